@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+namespace platform {
+
+// The per-user application-data folder (the roaming one on Windows,
+// ~/.local/share here), without trailing separator.
+QString AppDataFolder();
+// The user's desktop folder.
+QString DesktopFolder();
+// The folder that holds the running executable.
+QString ProgramFolder();
+
+}  // namespace platform
