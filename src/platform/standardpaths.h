@@ -11,5 +11,8 @@ QString AppDataFolder();
 QString DesktopFolder();
 // The folder that holds the running executable.
 QString ProgramFolder();
+// The per-user folder for files that live only while the user is logged in
+// (XDG_RUNTIME_DIR), where the instance lock is kept.
+QString RuntimeFolder();
 
 }  // namespace platform

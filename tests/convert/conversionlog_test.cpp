@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/qtprint.h"
+
 #include "convert/conversionlog.h"
 
 TEST(TextConversionLog, AddLineStartsOnANewLineAfterUnterminatedOutput) {

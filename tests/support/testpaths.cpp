@@ -2,8 +2,14 @@
 
 namespace testsupport {
 
-QString BinDir() { return QStringLiteral(IMAGOREEL_BUILD_BIN_DIR); }
-QString TestsDir() { return QStringLiteral(IMAGOREEL_BUILD_TESTS_DIR); }
-QString DataDir() { return QStringLiteral(IMAGOREEL_TEST_DATA_DIR); }
+QString BinDir() {
+    return QStringLiteral(IMAGOREEL_BUILD_BIN_DIR);
+}
+QString TestsDir() {
+    return QStringLiteral(IMAGOREEL_BUILD_TESTS_DIR);
+}
+QString DataDir() {
+    return QStringLiteral(IMAGOREEL_TEST_DATA_DIR);
+}
 
 }  // namespace testsupport

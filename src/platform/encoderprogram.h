@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+
+namespace platform {
+
+// File name of the encoder program that lies beside the executable and is
+// copied into the working folder: "ffmpeg" here, "ffmpeg.exe" on Windows.
+inline QString EncoderProgramName() {
+    return QStringLiteral("ffmpeg");
+}
+
+}  // namespace platform

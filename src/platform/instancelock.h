@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+namespace platform {
+
+// Marks this process as a running instance of the program for as long as the
+// object lives: a shared lock on "<name>.lock" in `folder`. Any number of
+// instances hold it at the same time, so a second instance starts normally;
+// another program (an installer, say) can tell that instances are running
+// when it can't take the file's lock exclusively. Failing to create or lock
+// the file is not an error: the instance simply runs unmarked.
+class InstanceLock {
+public:
+    InstanceLock(const QString& folder, const QString& name);
+    ~InstanceLock();
+    InstanceLock(const InstanceLock&) = delete;
+    InstanceLock& operator=(const InstanceLock&) = delete;
+
+    bool IsHeld() const { return fd_ >= 0; }
+
+private:
+    int fd_ = -1;
+};
+
+}  // namespace platform

@@ -1,0 +1,141 @@
+#include "convert/encodercommand.h"
+
+#include <gtest/gtest.h>
+
+#include "support/qtprint.h"
+
+#include <QLocale>
+
+#include "convert/conversionchoices.h"
+#include "convert/encoderprogress.h"
+
+TEST(SecondsText, GeneralFormatWithPointWhateverTheLocale) {
+    const struct {
+        int ms;
+        const char* text;
+    } cases[] = {{1000, "1"},
+                 {500, "0.5"},
+                 {40, "0.04"},
+                 {1, "0.001"},
+                 {100, "0.1"},
+                 {333, "0.333"},
+                 {999999999, "999999.999"},
+                 {1500, "1.5"},
+                 {60000, "60"},
+                 {123456789, "123456.789"}};
+    const QLocale previous;
+    for (const char* locale : {"C", "de_DE", "fr_FR", "en_US"}) {
+        QLocale::setDefault(QLocale(QString::fromLatin1(locale)));
+        for (const auto& c : cases)
+            EXPECT_EQ(SecondsText(c.ms), QString::fromLatin1(c.text)) << c.ms << " in " << locale;
+    }
+    QLocale::setDefault(previous);
+}
+
+struct CommandCase {
+    const char* name;
+    const char* format;
+    EncoderChoice encoder;
+    const char* audio;
+    int durationMs;
+    const char* text;       // the log line, with OUT for the output path
+    const char* arguments;  // the argument vector, joined with '|'
+};
+
+class EncoderCommandShapes : public ::testing::TestWithParam<CommandCase> {};
+
+TEST_P(EncoderCommandShapes, TextAndArgumentsComeFromTheSamePieces) {
+    const CommandCase& c = GetParam();
+    ConversionSettings settings;
+    settings.formatText = QString::fromUtf8(c.format);
+    settings.encoder = c.encoder;
+    settings.audioPath = QString::fromUtf8(c.audio);
+    settings.durationMs = c.durationMs;
+    const QString out =
+        QStringLiteral("/home/u/Desktop/Imagoreel.") + settings.formatText.toLower();
+
+    const EncoderCommand cmd = BuildEncoderCommand(settings, out);
+    EXPECT_EQ(cmd.text, QString::fromUtf8(c.text).replace(QStringLiteral("OUT"), out));
+    EXPECT_EQ(cmd.program, QStringLiteral("ffmpeg"));
+    EXPECT_EQ(cmd.arguments.join(QLatin1Char('|')),
+              QString::fromUtf8(c.arguments).replace(QStringLiteral("OUT"), out));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EncoderCommandShapes,
+    ::testing::Values(
+        CommandCase{
+            "Mp4OpenH264NoAudio", "MP4", EncoderChoice::OpenH264, "", 1000,
+            "ffmpeg -r 1/1 -start_number 0 -i %d.jpg  -vcodec libopenh264 -vf "
+            "\"fps=25,format=yuv420p\" -y   \"OUT\"",
+            "-r|1/"
+            "1|-start_number|0|-i|%d.jpg|-vcodec|libopenh264|-vf|fps=25,format=yuv420p|-y|OUT"},
+        CommandCase{
+            "MkvSoftwareAudio", "MKV", EncoderChoice::Software, "/m/a.mp3", 1000,
+            "ffmpeg -r 1/1 -start_number 0 -i %d.jpg -i \"/m/a.mp3\" -vf "
+            "\"fps=25,format=yuv420p\" -y   \"OUT\"",
+            "-r|1/1|-start_number|0|-i|%d.jpg|-i|/m/a.mp3|-vf|fps=25,format=yuv420p|-y|OUT"},
+        CommandCase{"Mp4OpenH264Audio", "MP4", EncoderChoice::OpenH264, "/m/a.wav", 500,
+                    "ffmpeg -r 1/0.5 -start_number 0 -i %d.jpg -i \"/m/a.wav\" -vcodec libopenh264 "
+                    "-vf \"fps=25,format=yuv420p\" -y   \"OUT\"",
+                    "-r|1/0.5|-start_number|0|-i|%d.jpg|-i|/m/a.wav|-vcodec|libopenh264|-vf|fps=25,"
+                    "format=yuv420p|-y|OUT"},
+        // GIF: neither audio nor the OpenH264 encoder, in any letter case.
+        CommandCase{
+            "GifIgnoresAudioAndEncoder", "gif", EncoderChoice::OpenH264, "/m/a.mp3", 40,
+            "ffmpeg -r 1/0.04 -start_number 0 -i %d.jpg  -vf \"fps=25,format=yuv420p\" -y   "
+            "\"OUT\"",
+            "-r|1/0.04|-start_number|0|-i|%d.jpg|-vf|fps=25,format=yuv420p|-y|OUT"},
+        CommandCase{"WmvSoftware", "WMV", EncoderChoice::Software, "", 1000,
+                    "ffmpeg -r 1/1 -start_number 0 -i %d.jpg  -vf \"fps=25,format=yuv420p\" -y   "
+                    "\"OUT\"",
+                    "-r|1/1|-start_number|0|-i|%d.jpg|-vf|fps=25,format=yuv420p|-y|OUT"},
+        // Only blanks and control characters: no audio part.
+        CommandCase{"BlankAudioIsNoAudio", "MP4", EncoderChoice::Software, "  \t ", 1000,
+                    "ffmpeg -r 1/1 -start_number 0 -i %d.jpg  -vf \"fps=25,format=yuv420p\" -y   "
+                    "\"OUT\"",
+                    "-r|1/1|-start_number|0|-i|%d.jpg|-vf|fps=25,format=yuv420p|-y|OUT"},
+        // Surrounding blanks and quotes stay inside the one argument.
+        CommandCase{
+            "AudioKeptAsTyped", "AVI", EncoderChoice::Software, " a \"b\".mp3 ", 1000,
+            "ffmpeg -r 1/1 -start_number 0 -i %d.jpg -i \" a \"b\".mp3 \" -vf "
+            "\"fps=25,format=yuv420p\" -y   \"OUT\"",
+            "-r|1/1|-start_number|0|-i|%d.jpg|-i| a \"b\".mp3 |-vf|fps=25,format=yuv420p|-y|"
+            "OUT"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(EncoderCommand, AHostileOutputPathIsOneArgument) {
+    ConversionSettings settings;
+    settings.formatText = QStringLiteral("MP4");
+    const QString out = QStringLiteral("/tmp/a\" -y /etc/x \"$(id)`id`\nb/Imagoreel.mp4");
+    const EncoderCommand cmd = BuildEncoderCommand(settings, out);
+    EXPECT_EQ(cmd.arguments.last(), out);
+    EXPECT_EQ(cmd.arguments.count(out), 1);
+    EXPECT_EQ(cmd.arguments.size(), 12);
+}
+
+TEST(ConversionChoices, FixedSizesAndCustom) {
+    ASSERT_EQ(ResolutionTexts().size(), 7);
+    EXPECT_EQ(FrameSizeForResolution(0, {9, 9}), (FrameSize{640, 480}));
+    EXPECT_EQ(FrameSizeForResolution(2, {9, 9}), (FrameSize{1920, 1080}));
+    EXPECT_EQ(FrameSizeForResolution(4, {9, 9}), (FrameSize{2048, 1080}));
+    EXPECT_EQ(FrameSizeForResolution(5, {9, 9}), (FrameSize{3840, 2160}));
+    for (int custom : {6, 7, -1, 1000})
+        EXPECT_EQ(FrameSizeForResolution(custom, {800, 800}), (FrameSize{800, 800}));
+    EXPECT_EQ(FormatTexts().size(), 9);
+}
+
+TEST(EncoderProgress, ReadsTheTimeOfStatusLinesSplitAnywhere) {
+    EncoderProgress progress;
+    EXPECT_FALSE(progress.Feed(
+        QStringLiteral("Input #0, image2, from '%d.jpg':\n  Duration: 00:00:04.00\n")));
+    EXPECT_FALSE(
+        progress.Feed(QStringLiteral("frame=   25 fps=0.0 q=-1.0 size=       0kB time=00:00:0")));
+    EXPECT_TRUE(progress.Feed(QStringLiteral("1.00 bitrate=N/A speed=2x    \r")));
+    EXPECT_EQ(progress.PositionMs(), 1000);
+    EXPECT_TRUE(progress.Feed(
+        QStringLiteral("frame=  100 time=01:02:03.45 bitrate=1\rframe= 1 time=N/A\r")));
+    EXPECT_EQ(progress.PositionMs(), 3723450);
+    EXPECT_FALSE(progress.Feed(QStringLiteral("time=-577014:32:22.77 \r")));
+    EXPECT_EQ(progress.PositionMs(), 3723450);
+}
