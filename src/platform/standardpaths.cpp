@@ -17,4 +17,8 @@ QString ProgramFolder() {
     return QCoreApplication::applicationDirPath();
 }
 
+QString RuntimeFolder() {
+    return QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+}
+
 }  // namespace platform
