@@ -1,0 +1,34 @@
+#include "imagelist/addimages.h"
+
+#include "imagelist/folderlisting.h"
+#include "imagelist/imageprobe.h"
+#include "imagelist/orderedwork.h"
+
+#include <vector>
+
+using namespace Qt::StringLiterals;
+
+QString AddFailureText(const QString& path, const QString& reason) {
+    return path + u"\r\r"_s + reason;
+}
+
+void AddImageFiles(ImageFileList& list, const QStringList& paths,
+                   const AddFailureHandler& onFailure, const std::function<void()>& afterEach) {
+    std::vector<ImageProbe> probes(paths.size());
+    RunOrdered(
+        static_cast<int>(paths.size()), 0, [&](int i) { probes[i] = ProbeImageSize(paths[i]); },
+        [&](int i) {
+            const ImageProbe& probe = probes[i];
+            if (probe.ok) {
+                list.Append({.path = paths[i], .width = probe.width, .height = probe.height});
+            } else if (onFailure) {
+                onFailure(paths[i], probe.reason);
+            }
+            if (afterEach) afterEach();
+        });
+}
+
+void AddAllFilesInDir(ImageFileList& list, const QString& folder,
+                      const AddFailureHandler& onFailure, const std::function<void()>& afterEach) {
+    AddImageFiles(list, ListImageFilesInFolder(folder), onFailure, afterEach);
+}

@@ -1,0 +1,8 @@
+#include "imagelist/imagefilelist.h"
+
+int ImageFileList::CurrentIndex() const {
+    for (int i = 0; i < Count(); ++i) {
+        if (entries_[i].selected) return i;
+    }
+    return -1;
+}

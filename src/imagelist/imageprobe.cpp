@@ -1,0 +1,73 @@
+#include "imagelist/imageprobe.h"
+
+#include "imagelist/decodelimits.h"
+#include "imagelist/exiforientation.h"
+#include "imagelist/imageextensions.h"
+#include "imagelist/jpegcodec.h"
+#include "imagelist/qtimagedecode.h"
+
+#include <QFile>
+
+using namespace Qt::StringLiterals;
+
+bool ReadImageFile(const QString& path, QByteArray* data, QString* reason) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *reason = file.errorString();
+        return false;
+    }
+    if (file.size() > decodelimits::kMaxFileBytes) {
+        *reason = u"The file is too large to be an image"_s;
+        return false;
+    }
+    *data = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        *reason = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+namespace {
+
+ImageProbe Refused(QString reason) {
+    ImageProbe probe;
+    probe.reason = std::move(reason);
+    return probe;
+}
+
+ImageProbe ProbeJpeg(const QString& path) {
+    QByteArray data;
+    QString reason;
+    if (!ReadImageFile(path, &data, &reason)) return Refused(reason);
+    JpegReader reader(data);
+    if (!reader.ReadHeader(&reason)) return Refused(reason);
+    try {
+        // DCT scaling skips most of the inverse transform and colour work but
+        // still entropy-decodes every block, so truncation and corrupt data
+        // are found just as a full decode finds them.
+        reader.Decode(8);
+    } catch (const JpegError& error) {
+        return Refused(QString::fromUtf8(error.what()));
+    }
+    ImageProbe probe;
+    probe.ok = true;
+    const bool swap = OrientationSwapsSides(reader.Orientation());
+    probe.width = swap ? reader.Height() : reader.Width();
+    probe.height = swap ? reader.Width() : reader.Height();
+    return probe;
+}
+
+}  // namespace
+
+ImageProbe ProbeImageSize(const QString& path) {
+    if (HasJpegExtension(path)) return ProbeJpeg(path);
+    QString reason;
+    const QImage image = DecodeWithQt(path, &reason);
+    if (image.isNull()) return Refused(reason);
+    ImageProbe probe;
+    probe.ok = true;
+    probe.width = image.width();
+    probe.height = image.height();
+    return probe;
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// What decoding a file to learn its size found.
+struct ImageProbe {
+    bool ok = false;
+    int width = 0;  // as shown: EXIF orientation applied
+    int height = 0;
+    QString reason;  // why the file was refused, when !ok
+};
+
+// Decodes a file to learn its pixel size; the pixels are not kept. Files
+// named .jpg/.jpeg go through libjpeg (all the compressed data is decoded, at
+// 1/8 scale, so damage anywhere is found), others through Qt's image readers
+// (the first image of an animated GIF or a multi-page TIFF).
+ImageProbe ProbeImageSize(const QString& path);
+
+// Reads a whole file within the size limit for image files; false with a
+// reason when that fails.
+bool ReadImageFile(const QString& path, QByteArray* data, QString* reason);

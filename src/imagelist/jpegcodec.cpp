@@ -1,0 +1,208 @@
+#include "imagelist/jpegcodec.h"
+
+#include "imagelist/decodelimits.h"
+#include "imagelist/exiforientation.h"
+
+// clang-format off
+#include <csetjmp>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <jpeglib.h>
+// clang-format on
+
+namespace {
+
+// A progressive file can declare any number of scans, each a full pass over
+// the coefficients; far more than any real encoder writes is refused.
+constexpr int kMaxScans = 1000;
+
+// libjpeg reports errors by calling error_exit, which must not return; we jump
+// back to the Guarded call that started the library call. No C++ object with
+// a destructor lives in the frames that the jump leaves.
+struct ErrorManager {
+    jpeg_error_mgr base;
+    std::jmp_buf jump;
+    char message[JMSG_LENGTH_MAX] = {};
+};
+
+[[noreturn]] void JumpWithMessage(j_common_ptr info, const char* text) {
+    auto* manager = reinterpret_cast<ErrorManager*>(info->err);
+    std::snprintf(manager->message, sizeof manager->message, "%s", text);
+    std::longjmp(manager->jump, 1);
+}
+
+[[noreturn]] void OnError(j_common_ptr info) {
+    char text[JMSG_LENGTH_MAX];
+    (*info->err->format_message)(info, text);
+    JumpWithMessage(info, text);
+}
+
+// Level -1 is a warning, which libjpeg uses for corrupt data it can step over.
+void OnMessage(j_common_ptr info, int level) {
+    if (level < 0) OnError(info);
+}
+
+void OnProgress(j_common_ptr info) {
+    if (!info->is_decompressor) return;
+    if (reinterpret_cast<j_decompress_ptr>(info)->input_scan_number > kMaxScans) {
+        JumpWithMessage(info, "Too many scans in JPEG file");
+    }
+}
+
+void InstallErrorManager(ErrorManager& manager) {
+    jpeg_std_error(&manager.base);
+    manager.base.error_exit = OnError;
+    manager.base.emit_message = OnMessage;
+}
+
+// Runs one step of libjpeg calls; false when the library reported an error.
+template <typename Call>
+bool Guarded(ErrorManager& manager, Call&& call) {
+    if (setjmp(manager.jump)) return false;
+    call();
+    return true;
+}
+
+QString TooLarge(qint64 width, qint64 height) {
+    return QStringLiteral("The image is too large to decode (%1 x %2 pixels)")
+        .arg(width)
+        .arg(height);
+}
+
+}  // namespace
+
+struct JpegReader::Context {
+    QByteArrayView data;
+    jpeg_decompress_struct info = {};
+    ErrorManager errors;
+    jpeg_progress_mgr progress = {};
+    bool created = false;
+    bool headerRead = false;
+    int orientation = 1;
+
+    ~Context() {
+        if (created) jpeg_destroy_decompress(&info);
+    }
+    [[noreturn]] void Fail() { throw JpegError(errors.message); }
+};
+
+JpegReader::JpegReader(QByteArrayView data) : context_(std::make_unique<Context>()) {
+    context_->data = data;
+}
+
+JpegReader::~JpegReader() = default;
+
+bool JpegReader::ReadHeader(QString* reason) {
+    Context& c = *context_;
+    InstallErrorManager(c.errors);
+    c.info.err = &c.errors.base;
+    int result = 0;
+    const bool ok = Guarded(c.errors, [&] {
+        jpeg_create_decompress(&c.info);
+        c.created = true;
+        c.progress.progress_monitor = OnProgress;
+        c.info.progress = &c.progress;
+        jpeg_mem_src(&c.info, reinterpret_cast<const unsigned char*>(c.data.data()),
+                     static_cast<unsigned long>(c.data.size()));
+        jpeg_save_markers(&c.info, JPEG_APP0 + 1, 0xffff);
+        result = jpeg_read_header(&c.info, TRUE);
+    });
+    if (!ok || result != JPEG_HEADER_OK) {
+        if (reason) {
+            *reason =
+                ok ? QStringLiteral("No image in JPEG file") : QString::fromUtf8(c.errors.message);
+        }
+        return false;
+    }
+    for (jpeg_saved_marker_ptr marker = c.info.marker_list; marker; marker = marker->next) {
+        if (marker->marker == JPEG_APP0 + 1 && marker->data_length >= 6 &&
+            std::memcmp(marker->data, "Exif\0\0", 6) == 0) {
+            c.orientation = ExifOrientationFromApp1(marker->data, marker->data_length);
+            break;
+        }
+    }
+    c.headerRead = true;
+    return true;
+}
+
+int JpegReader::Width() const {
+    return static_cast<int>(context_->info.image_width);
+}
+int JpegReader::Height() const {
+    return static_cast<int>(context_->info.image_height);
+}
+int JpegReader::Orientation() const {
+    return context_->orientation;
+}
+
+RgbImage JpegReader::Decode(int scaleDenom) {
+    Context& c = *context_;
+    if (!c.headerRead) throw JpegError("No JPEG header");
+    // Checked on the stored size: the decoder's own buffers follow it even
+    // when the output is scaled down.
+    if (!decodelimits::FitsLimits(c.info.image_width, c.info.image_height, 3)) {
+        throw JpegError(TooLarge(c.info.image_width, c.info.image_height).toStdString());
+    }
+    c.info.scale_num = 1;
+    c.info.scale_denom = static_cast<unsigned int>(scaleDenom);
+    c.info.out_color_space = JCS_RGB;
+    if (!Guarded(c.errors, [&] { jpeg_start_decompress(&c.info); })) c.Fail();
+
+    RgbImage image;
+    image.width = static_cast<int>(c.info.output_width);
+    image.height = static_cast<int>(c.info.output_height);
+    image.pixels.resize(std::size_t(image.width) * image.height * 3);
+    constexpr int kBatch = 8;
+    JSAMPROW rows[kBatch];
+    while (c.info.output_scanline < c.info.output_height) {
+        const int first = static_cast<int>(c.info.output_scanline);
+        const int count = std::min(kBatch, image.height - first);
+        for (int i = 0; i < count; ++i) rows[i] = const_cast<JSAMPROW>(image.Row(first + i));
+        if (!Guarded(c.errors, [&] { jpeg_read_scanlines(&c.info, rows, count); })) c.Fail();
+    }
+    if (!Guarded(c.errors, [&] { jpeg_finish_decompress(&c.info); })) c.Fail();
+    return image;
+}
+
+QByteArray EncodeJpeg(int width, int height, int quality, const RgbRowSource& row) {
+    struct Encoder {
+        jpeg_compress_struct info = {};
+        ErrorManager errors;
+        unsigned char* output = nullptr;
+        unsigned long outputSize = 0;
+        bool created = false;
+        ~Encoder() {
+            if (created) jpeg_destroy_compress(&info);
+            std::free(output);
+        }
+    } e;
+    if (!decodelimits::FitsLimits(width, height, 3)) {
+        throw JpegError(TooLarge(width, height).toStdString());
+    }
+    InstallErrorManager(e.errors);
+    e.info.err = &e.errors.base;
+    const bool started = Guarded(e.errors, [&] {
+        jpeg_create_compress(&e.info);
+        e.created = true;
+        jpeg_mem_dest(&e.info, &e.output, &e.outputSize);
+        e.info.image_width = static_cast<JDIMENSION>(width);
+        e.info.image_height = static_cast<JDIMENSION>(height);
+        e.info.input_components = 3;
+        e.info.in_color_space = JCS_RGB;
+        // The IJG defaults: YCbCr, 2x2 chroma subsampling, sequential.
+        jpeg_set_defaults(&e.info);
+        jpeg_set_quality(&e.info, quality, TRUE);
+        jpeg_start_compress(&e.info, TRUE);
+    });
+    if (!started) throw JpegError(e.errors.message);
+    for (int y = 0; y < height; ++y) {
+        JSAMPROW line = const_cast<JSAMPROW>(row(y));
+        if (!Guarded(e.errors, [&] { jpeg_write_scanlines(&e.info, &line, 1); })) {
+            throw JpegError(e.errors.message);
+        }
+    }
+    if (!Guarded(e.errors, [&] { jpeg_finish_compress(&e.info); }))
+        throw JpegError(e.errors.message);
+    return QByteArray(reinterpret_cast<const char*>(e.output), qsizetype(e.outputSize));
+}

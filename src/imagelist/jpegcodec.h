@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+// Damaged or truncated JPEG data, an image beyond the decoding limits, or a
+// failure of the encoder. what() is the reason in English.
+class JpegError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Decoded pixels: height rows of width * 3 bytes (R, G, B), no padding.
+struct RgbImage {
+    int width = 0;
+    int height = 0;
+    std::vector<unsigned char> pixels;
+    const unsigned char* Row(int y) const { return pixels.data() + std::size_t(y) * width * 3; }
+};
+
+// Decodes one JPEG held in memory with libjpeg-turbo. Warnings about corrupt
+// data (a truncated file, a premature end, bad codes) count as errors, so a
+// damaged image is refused rather than shown half grey.
+class JpegReader {
+public:
+    // data must stay alive and unchanged while the reader is used.
+    explicit JpegReader(QByteArrayView data);
+    ~JpegReader();
+    JpegReader(const JpegReader&) = delete;
+    JpegReader& operator=(const JpegReader&) = delete;
+
+    // Parses the header and the EXIF orientation. False when the data holds no
+    // readable JPEG header; *reason (when given) then says why.
+    bool ReadHeader(QString* reason = nullptr);
+
+    // After ReadHeader: the size as stored, and the EXIF orientation (1 to 8).
+    int Width() const;
+    int Height() const;
+    int Orientation() const;
+
+    // Decodes every pixel at 1/scaleDenom of the stored size (1, 2, 4 or 8;
+    // all the compressed data is read whatever the scale). Throws JpegError
+    // for damaged data or an image beyond the decoding limits. Call once.
+    RgbImage Decode(int scaleDenom = 1);
+
+private:
+    struct Context;
+    std::unique_ptr<Context> context_;
+};
+
+// Gives the pixels of row y: width * 3 bytes of R, G, B.
+using RgbRowSource = std::function<const unsigned char*(int y)>;
+
+// Encodes width x height pixels as a baseline JPEG (YCbCr, 2x2 chroma
+// subsampling, not progressive) at an IJG quality of 1 to 100. Rows are asked
+// for in order, once each. Throws JpegError.
+QByteArray EncodeJpeg(int width, int height, int quality, const RgbRowSource& row);
