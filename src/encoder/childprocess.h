@@ -1,0 +1,35 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+namespace encoder {
+
+// One started program, without a shell. The child gets the given descriptors as its stdin and
+// stdout (-1 keeps ours) and our stderr, and the default action for SIGPIPE. A child that is
+// still running when the object goes away is killed and reaped, so no error path leaves one
+// behind.
+class ChildProcess {
+public:
+    ChildProcess() = default;
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
+    ~ChildProcess();
+
+    // Returns false and sets error when the program could not be started.
+    bool Start(const std::string& program, const std::vector<std::string>& args, int stdinFd,
+               int stdoutFd, std::string& error);
+    bool Running() const { return pid_ > 0; }
+    pid_t Pid() const { return pid_; }
+    // Kills the child at once (SIGKILL: ffmpeg would finish a shortened file on SIGTERM).
+    void Kill();
+    // Waits for the end; true when it exited with status 0. status describes the end.
+    bool Wait(std::string& status);
+
+private:
+    pid_t pid_ = -1;
+};
+
+}  // namespace encoder

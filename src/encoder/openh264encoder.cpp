@@ -1,0 +1,153 @@
+#include "encoder/openh264encoder.h"
+
+#include <wels/codec_api.h>
+
+#include <algorithm>
+#include <thread>
+
+namespace encoder {
+
+namespace {
+
+// OpenH264 encodes at most level 5.2: 36864 macroblocks of 16 x 16 pixels per frame
+// (4096 x 2304, 3072 x 3072, 8192 x 1152 and the like).
+constexpr long kMaxMacroblocks = 36864;
+// The library's rate control takes at most this input rate.
+constexpr double kMaxFrameRate = 60.0;
+
+// Rate control: quality mode with a generous target and the quantiser held between these
+// bounds. The upper bound keeps photo detail, the lower one stops the encoder from spending
+// bits on noise while a still picture stays on screen.
+constexpr int kTargetBitrate = 12'000'000;
+constexpr int kMinQp = 18;
+constexpr int kMaxQp = 28;
+// One IDR picture every ten seconds at 25 fps, as players expect for seeking.
+constexpr unsigned kIntraPeriod = 250;
+
+long Macroblocks(int pixels) {
+    return (static_cast<long>(pixels) + 15) / 16;
+}
+
+}  // namespace
+
+OpenH264Encoder::~OpenH264Encoder() {
+    if (encoder_) {
+        encoder_->Uninitialize();
+        WelsDestroySVCEncoder(encoder_);
+    }
+}
+
+std::optional<std::string> OpenH264Encoder::CheckFrameSize(int width, int height) {
+    if (width <= 0 || height <= 0) return "invalid frame size";
+    if (width % 2 != 0 || height % 2 != 0) {
+        return "frame size " + std::to_string(width) + "x" + std::to_string(height) +
+               " is not even in both directions, which H.264 with 4:2:0 colour requires";
+    }
+    if (Macroblocks(width) * Macroblocks(height) > kMaxMacroblocks) {
+        return "frame size " + std::to_string(width) + "x" + std::to_string(height) +
+               " is beyond what OpenH264 encodes (at most 36864 macroblocks of 16x16 pixels, "
+               "e.g. 4096x2304 or 3072x3072)";
+    }
+    return std::nullopt;
+}
+
+bool OpenH264Encoder::Open(int width, int height, double framesPerSecond, std::string& error) {
+    if (auto sizeError = CheckFrameSize(width, height)) {
+        error = *sizeError;
+        return false;
+    }
+    if (WelsCreateSVCEncoder(&encoder_) != 0 || !encoder_) {
+        error = "could not create the OpenH264 encoder";
+        return false;
+    }
+    int traceLevel = WELS_LOG_ERROR;
+    encoder_->SetOption(ENCODER_OPTION_TRACE_LEVEL, &traceLevel);
+
+    width_ = width;
+    height_ = height;
+    framesPerSecond_ = framesPerSecond;
+    const float rate = static_cast<float>(std::min(framesPerSecond, kMaxFrameRate));
+    const unsigned cores = std::max(1u, std::min(4u, std::thread::hardware_concurrency()));
+
+    SEncParamExt params;
+    encoder_->GetDefaultParams(&params);
+    params.iUsageType = CAMERA_VIDEO_REAL_TIME;
+    params.iPicWidth = width;
+    params.iPicHeight = height;
+    params.fMaxFrameRate = rate;
+    params.iRCMode = RC_QUALITY_MODE;
+    params.iTargetBitrate = kTargetBitrate;
+    params.iMaxBitrate = UNSPECIFIED_BIT_RATE;
+    params.iMinQp = kMinQp;
+    params.iMaxQp = kMaxQp;
+    params.bEnableFrameSkip = false;
+    params.uiIntraPeriod = kIntraPeriod;
+    params.iEntropyCodingModeFlag = 1;
+    params.bEnableSceneChangeDetect = true;
+    params.bEnableBackgroundDetection = true;
+    params.bEnableAdaptiveQuant = true;
+    params.bEnableDenoise = false;
+    params.iMultipleThreadIdc = static_cast<unsigned short>(cores);
+    params.iSpatialLayerNum = 1;
+    params.iTemporalLayerNum = 1;
+    SSpatialLayerConfig& layer = params.sSpatialLayers[0];
+    layer.iVideoWidth = width;
+    layer.iVideoHeight = height;
+    layer.fFrameRate = rate;
+    layer.iSpatialBitrate = kTargetBitrate;
+    layer.iMaxSpatialBitrate = UNSPECIFIED_BIT_RATE;
+    layer.uiProfileIdc = PRO_HIGH;
+    layer.uiLevelIdc = LEVEL_UNKNOWN;
+    layer.sSliceArgument.uiSliceMode = SM_FIXEDSLCNUM_SLICE;
+    layer.sSliceArgument.uiSliceNum = cores;
+
+    if (encoder_->InitializeExt(&params) != cmResultSuccess) {
+        error = "OpenH264 refused the settings for " + std::to_string(width) + "x" +
+                std::to_string(height);
+        return false;
+    }
+    int videoFormat = videoFormatI420;
+    encoder_->SetOption(ENCODER_OPTION_DATAFORMAT, &videoFormat);
+    return true;
+}
+
+bool OpenH264Encoder::Encode(const std::uint8_t* frame, std::vector<std::uint8_t>& stream,
+                             std::string& error) {
+    const int chromaWidth = (width_ + 1) / 2;
+    const int chromaHeight = (height_ + 1) / 2;
+    auto* planes = const_cast<unsigned char*>(frame);
+
+    SSourcePicture picture = {};
+    picture.iColorFormat = videoFormatI420;
+    picture.iPicWidth = width_;
+    picture.iPicHeight = height_;
+    picture.iStride[0] = width_;
+    picture.iStride[1] = chromaWidth;
+    picture.iStride[2] = chromaWidth;
+    picture.pData[0] = planes;
+    picture.pData[1] = planes + static_cast<std::size_t>(width_) * height_;
+    picture.pData[2] = picture.pData[1] + static_cast<std::size_t>(chromaWidth) * chromaHeight;
+    picture.uiTimeStamp = static_cast<long long>(frameIndex_ * 1000.0 / framesPerSecond_);
+
+    SFrameBSInfo info = {};
+    if (encoder_->EncodeFrame(&picture, &info) != cmResultSuccess) {
+        error = "OpenH264 failed on frame " + std::to_string(frameIndex_);
+        return false;
+    }
+    if (info.eFrameType == videoFrameTypeSkip || info.eFrameType == videoFrameTypeInvalid) {
+        error = "OpenH264 produced no picture for frame " + std::to_string(frameIndex_);
+        return false;
+    }
+    for (int layerIndex = 0; layerIndex < info.iLayerNum; ++layerIndex) {
+        const SLayerBSInfo& layer = info.sLayerInfo[layerIndex];
+        std::size_t bytes = 0;
+        for (int nal = 0; nal < layer.iNalCount; ++nal) {
+            bytes += static_cast<std::size_t>(layer.pNalLengthInByte[nal]);
+        }
+        stream.insert(stream.end(), layer.pBsBuf, layer.pBsBuf + bytes);
+    }
+    ++frameIndex_;
+    return true;
+}
+
+}  // namespace encoder

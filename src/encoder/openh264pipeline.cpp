@@ -1,0 +1,134 @@
+#include "encoder/openh264pipeline.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <vector>
+
+#include "encoder/childprocess.h"
+#include "encoder/fdio.h"
+#include "encoder/openh264encoder.h"
+#include "encoder/y4mreader.h"
+
+namespace encoder {
+
+namespace {
+
+constexpr const char* kReading = "reading the frames (ffmpeg)";
+constexpr const char* kEncoding = "encoding (OpenH264)";
+constexpr const char* kWriting = "writing the output (ffmpeg)";
+
+// A pipe whose ends close themselves; both ends are close-on-exec so that a child only
+// holds the end it was given as stdin or stdout.
+class Pipe {
+public:
+    Pipe() {
+        if (pipe2(fds_, O_CLOEXEC) != 0) fds_[0] = fds_[1] = -1;
+    }
+    Pipe(const Pipe&) = delete;
+    Pipe& operator=(const Pipe&) = delete;
+    ~Pipe() {
+        CloseRead();
+        CloseWrite();
+    }
+    bool Valid() const { return fds_[0] >= 0; }
+    int Read() const { return fds_[0]; }
+    int Write() const { return fds_[1]; }
+    void CloseRead() { Close(fds_[0]); }
+    void CloseWrite() { Close(fds_[1]); }
+
+private:
+    static void Close(int& fd) {
+        if (fd >= 0) close(fd);
+        fd = -1;
+    }
+    int fds_[2];
+};
+
+int Fail(const char* stage, const std::string& reason) {
+    std::fprintf(stderr, "OpenH264 encoder: %s failed: %s\n", stage, reason.c_str());
+    return 1;
+}
+
+}  // namespace
+
+int RunOpenH264Pipeline(const std::string& ffmpeg, const EncoderCommand& command) {
+    Pipe frames;
+    Pipe stream;
+    if (!frames.Valid() || !stream.Valid()) return Fail(kReading, "could not create a pipe");
+    EnlargePipe(frames.Write());
+    EnlargePipe(stream.Write());
+
+    std::string error;
+    ChildProcess reader;
+    if (!reader.Start(ffmpeg, DecoderArguments(command), -1, frames.Write(), error)) {
+        return Fail(kReading, error);
+    }
+    frames.CloseWrite();
+
+    Y4mReader y4m(frames.Read());
+    if (!y4m.ReadHeader(error)) {
+        std::string status;
+        if (!reader.Wait(status)) error = "ffmpeg " + status;
+        return Fail(kReading, error);
+    }
+    OpenH264Encoder h264;
+    if (!h264.Open(y4m.Width(), y4m.Height(), y4m.FramesPerSecond(), error)) {
+        return Fail(kEncoding, error);
+    }
+
+    // -y truncates an existing output as soon as the muxer starts; without it the muxer leaves
+    // an existing file alone, and so must the clean-up.
+    std::error_code ignored;
+    const bool outputExisted = std::filesystem::exists(command.output, ignored);
+    const bool removeOnFailure = command.overwrite == "-y" || !outputExisted;
+    ChildProcess muxer;
+    if (!muxer.Start(ffmpeg, MuxerArguments(command, y4m.FrameRate()), stream.Read(), -1, error)) {
+        return Fail(kWriting, error);
+    }
+    stream.CloseRead();
+
+    const auto fail = [&](const char* stage, const std::string& reason) {
+        reader.Kill();
+        muxer.Kill();
+        std::string status;
+        reader.Wait(status);
+        muxer.Wait(status);
+        if (removeOnFailure) std::filesystem::remove(command.output, ignored);
+        return Fail(stage, reason);
+    };
+
+    std::vector<std::uint8_t> frame;
+    std::vector<std::uint8_t> encoded;
+    long long frameCount = 0;
+    for (;;) {
+        const Y4mReader::Result result = y4m.ReadFrame(frame, error);
+        if (result == Y4mReader::Result::End) break;
+        if (result == Y4mReader::Result::Failed) return fail(kReading, error);
+        encoded.clear();
+        if (!h264.Encode(frame.data(), encoded, error)) return fail(kEncoding, error);
+        if (WriteFully(stream.Write(), encoded.data(), encoded.size(), error) != IoResult::Done) {
+            // Usually the muxer has ended (EPIPE): its exit status tells more than the pipe.
+            const bool muxerGone = errno == EPIPE;
+            std::string status;
+            reader.Kill();
+            stream.CloseWrite();
+            if (muxerGone && !muxer.Wait(status)) error = "ffmpeg " + status;
+            return fail(kWriting, error);
+        }
+        ++frameCount;
+    }
+
+    std::string status;
+    if (!reader.Wait(status)) return fail(kReading, "ffmpeg " + status);
+    if (frameCount == 0) return fail(kReading, "no frames arrived");
+    stream.CloseWrite();
+    if (!muxer.Wait(status)) return fail(kWriting, "ffmpeg " + status);
+    std::fprintf(stderr, "OpenH264 encoder: %lld frames encoded\n", frameCount);
+    return 0;
+}
+
+}  // namespace encoder
