@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include "convert/conversiontypes.h"
+
+// What the command line asked for.
+struct CliOptions {
+    ConversionSettings settings;
+    bool assumeYes = false;
+    QStringList paths;  // image files and folders, in the order given
+};
+
+// Parses the arguments (without the program name). On a usage error returns
+// false and sets error to a one-line reason.
+bool ParseCliOptions(const QStringList& arguments, const QString& currentFolder,
+                     CliOptions* options, QString* error);
+
+// The text of --help.
+QString CliUsage();

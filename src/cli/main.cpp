@@ -1,0 +1,84 @@
+// imagoreel-cli: converts image files and folders to one video from the
+// command line, with the same engine as the window.
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+#include "cli/clioptions.h"
+#include "cli/terminalhost.h"
+#include "convert/conversionlog.h"
+#include "convert/runconversion.h"
+#include "imagelist/addimages.h"
+#include "imagelist/imagefilelist.h"
+
+namespace {
+
+constexpr int kExitFailure = 1;
+constexpr int kExitUsage = 2;
+constexpr int kExitCancelled = 130;
+
+// Adds the paths in the order given; runs of plain files are probed together.
+void AddPaths(ImageFileList& list, const QStringList& paths) {
+    const AddFailureHandler report = [](const QString& path, const QString& reason) {
+        PrintError(QStringLiteral("ERROR: ") + AddFailureText(path, reason));
+    };
+    QStringList files;
+    for (const QString& path : paths) {
+        if (QFileInfo(path).isDir()) {
+            AddImageFiles(list, files, report);
+            files.clear();
+            AddAllFilesInDir(list, path, report);
+        } else {
+            files << path;
+        }
+    }
+    AddImageFiles(list, files, report);
+}
+
+int ExitStatus(ConversionOutcome outcome) {
+    switch (outcome) {
+        case ConversionOutcome::Succeeded:
+            return 0;
+        case ConversionOutcome::Cancelled:
+            return kExitCancelled;
+        default:
+            return kExitFailure;
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const QString companyName = QStringLiteral("ZELPRAM");
+    const QString productName = QStringLiteral("Imagoreel");
+
+    const QStringList args = app.arguments().mid(1);
+    if (args.contains(QLatin1String("--help"))) {
+        std::fputs(CliUsage().toLocal8Bit().constData(), stdout);
+        return 0;
+    }
+
+    CliOptions options;
+    QString error;
+    if (!ParseCliOptions(args, QDir::currentPath(), &options, &error)) {
+        PrintError(QStringLiteral("imagoreel-cli: ") + error +
+                   QStringLiteral("\nTry 'imagoreel-cli --help'."));
+        return kExitUsage;
+    }
+
+    TerminalHost::CatchStopSignals();
+    ImageFileList list;
+    AddPaths(list, options.paths);
+    if (TerminalHost::StopRequested()) return kExitCancelled;
+    if (list.IsEmpty()) {
+        PrintError(QStringLiteral("imagoreel-cli: no image could be added"));
+        return kExitFailure;
+    }
+
+    TerminalHost host(options.assumeYes);
+    TextConversionLog log;
+    const ConversionOutcome outcome =
+        RunConversion(list, options.settings, companyName, productName, host, log);
+    return ExitStatus(outcome);
+}

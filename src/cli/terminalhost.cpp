@@ -1,0 +1,100 @@
+#include "cli/terminalhost.h"
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QTextStream>
+#include <cstdio>
+
+namespace {
+
+volatile sig_atomic_t stopSignal = 0;
+
+void OnStopSignal(int) {
+    stopSignal = 1;
+}
+
+QString ForTerminal(const QString& text) {
+    QString t = text;
+    return t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+}
+
+void Print(FILE* stream, const QString& text) {
+    const QByteArray bytes = text.toLocal8Bit();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
+    std::fflush(stream);
+}
+
+}  // namespace
+
+void PrintError(const QString& text) {
+    Print(stderr, ForTerminal(text) + QLatin1Char('\n'));
+}
+
+TerminalHost::TerminalHost(bool assumeYes) : assumeYes_(assumeYes) {}
+
+int TerminalHost::Confirm(const QString& text, const QString& caption) {
+    Q_UNUSED(caption);
+    if (assumeYes_) return ModalResult::Yes;
+    if (!::isatty(STDIN_FILENO)) return ModalResult::No;
+    ClearProgressLine();
+    Print(stderr, ForTerminal(text) + QStringLiteral(" [y/N] "));
+    QTextStream in(stdin);
+    const QString answer = in.readLine().trimmed().toLower();
+    return answer == QLatin1String("y") || answer == QLatin1String("yes") ? ModalResult::Yes
+                                                                          : ModalResult::No;
+}
+
+void TerminalHost::ShowInfo(const QString& text, const QString& caption) {
+    Q_UNUSED(caption);
+    ClearProgressLine();
+    Print(stdout, ForTerminal(text) + QLatin1Char('\n'));
+}
+
+void TerminalHost::ShowError(const QString& text, const QString& caption) {
+    ClearProgressLine();
+    PrintError(caption + QStringLiteral(": ") + text);
+}
+
+void TerminalHost::SetBusy(bool on) {
+    if (!on) ClearProgressLine();
+}
+
+void TerminalHost::ProcessPendingEvents() {
+    QCoreApplication::processEvents();
+}
+
+void TerminalHost::ReportProgress(ConversionPhase phase, qint64 done, qint64 total) {
+    if (!::isatty(STDERR_FILENO) || total <= 0) return;
+    const QString line = phase == ConversionPhase::Staging
+                             ? QStringLiteral("Preparing frames: %1 of %2").arg(done).arg(total)
+                             : QStringLiteral("Encoding: %1%").arg(done * 100 / total);
+    if (line == lastLine_) return;
+    lastLine_ = line;
+    Print(stderr, QStringLiteral("\r\x1b[K") + line);
+    progressShown_ = true;
+}
+
+bool TerminalHost::CancelRequested() {
+    return StopRequested();
+}
+
+void TerminalHost::ClearProgressLine() {
+    if (!progressShown_) return;
+    Print(stderr, QStringLiteral("\r\x1b[K"));
+    progressShown_ = false;
+    lastLine_.clear();
+}
+
+void TerminalHost::CatchStopSignals() {
+    struct sigaction action = {};
+    action.sa_handler = OnStopSignal;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+}
+
+bool TerminalHost::StopRequested() {
+    return stopSignal != 0;
+}

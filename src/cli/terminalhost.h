@@ -1,0 +1,36 @@
+#pragma once
+
+#include <atomic>
+
+#include "convert/conversionhost.h"
+
+// The conversion host of imagoreel-cli: answers on the terminal, prints the
+// product's messages, draws a one-line progress display when standard error
+// is a terminal, and cancels when Ctrl+C (or SIGTERM) has been received.
+class TerminalHost : public ConversionHost {
+public:
+    explicit TerminalHost(bool assumeYes);
+
+    int Confirm(const QString& text, const QString& caption) override;
+    void ShowInfo(const QString& text, const QString& caption) override;
+    void ShowError(const QString& text, const QString& caption) override;
+    void SetBusy(bool on) override;
+    void ProcessPendingEvents() override;
+    void ReportProgress(ConversionPhase phase, qint64 done, qint64 total) override;
+    bool CancelRequested() override;
+
+    // Routes SIGINT and SIGTERM to CancelRequested() from now on.
+    static void CatchStopSignals();
+    static bool StopRequested();
+
+private:
+    void ClearProgressLine();
+
+    bool assumeYes_;
+    bool progressShown_ = false;
+    QString lastLine_;
+};
+
+// Prints a message of the product on standard error; its carriage returns
+// become line breaks.
+void PrintError(const QString& text);
