@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+namespace testsupport {
+
+// What ffprobe reports about a media file.
+struct MediaInfo {
+    bool ok = false;    // ffprobe could read the file
+    QString container;  // format_name
+    QString videoCodec;
+    QString pixelFormat;
+    int width = 0;
+    int height = 0;
+    double frameRate = 0;      // r_frame_rate
+    qint64 frameCount = -1;    // counted by decoding
+    double videoDuration = 0;  // seconds, from the stream (or the container when absent)
+    double duration = 0;       // seconds, container
+    bool hasAudio = false;
+    QString audioCodec;
+};
+
+// Runs ffprobe on path; counts the video frames by decoding when countFrames.
+MediaInfo ProbeMedia(const QString& path, bool countFrames = false);
+
+}  // namespace testsupport
