@@ -1,0 +1,88 @@
+#include "imagelist/imageprobe.h"
+
+#include "support/imagefixtures.h"
+
+#include <gtest/gtest.h>
+#include <QDir>
+#include <QTemporaryDir>
+
+using namespace Qt::StringLiterals;
+using namespace testsupport;
+
+class ImageProbeTest : public ::testing::Test {
+protected:
+    QString Write(const QString& name, const QByteArray& bytes) {
+        const QString path = QDir(dir_.path()).filePath(name);
+        EXPECT_TRUE(WriteBytes(path, bytes));
+        return path;
+    }
+    QTemporaryDir dir_;
+};
+
+TEST_F(ImageProbeTest, ReportsTheSizeOfEveryFormat) {
+    const QImage picture = QuarterPicture(40, 30);
+    QImage transparent(40, 30, QImage::Format_ARGB32);
+    transparent.fill(Qt::transparent);
+    const QString gif = QDir(dir_.path()).filePath(u"anim.gif"_s);
+    ASSERT_TRUE(WriteAnimatedGif(gif, Qt::red, Qt::blue, 40, 30));
+    const QString bmp = QDir(dir_.path()).filePath(u"a.bmp"_s);
+    ASSERT_TRUE(picture.save(bmp, "BMP"));
+    const QString paths[] = {
+        Write(u"a.jpg"_s, JpegBytes(picture)),
+        Write(u"PHOTO.JPEG"_s, JpegBytes(picture)),
+        Write(u"a.png"_s, PngBytes(transparent)),
+        Write(u"pages.tif"_s, MultiPageTiff({picture, QuarterPicture(80, 60)})),
+        gif,
+        bmp,
+        // "Add Files" makes no extension test: the decoder decides.
+        Write(u"png-inside.dat"_s, PngBytes(picture)),
+    };
+    for (const QString& path : paths) {
+        const ImageProbe probe = ProbeImageSize(path);
+        EXPECT_TRUE(probe.ok) << path.toStdString() << ": " << probe.reason.toStdString();
+        EXPECT_EQ(probe.width, 40) << path.toStdString();
+        EXPECT_EQ(probe.height, 30) << path.toStdString();
+    }
+}
+
+TEST_F(ImageProbeTest, ExifOrientationTurnsTheReportedSize) {
+    const QByteArray jpeg = JpegBytes(QuarterPicture(40, 30));
+    for (int orientation = 1; orientation <= 8; ++orientation) {
+        const ImageProbe probe =
+            ProbeImageSize(Write(u"o.jpg"_s, WithExifOrientation(jpeg, orientation)));
+        ASSERT_TRUE(probe.ok) << probe.reason.toStdString();
+        const bool turned = orientation >= 5;
+        EXPECT_EQ(probe.width, turned ? 30 : 40) << orientation;
+        EXPECT_EQ(probe.height, turned ? 40 : 30) << orientation;
+    }
+}
+
+TEST_F(ImageProbeTest, RefusesBrokenAndHostileFilesWithAReason) {
+    const QByteArray jpeg = JpegBytes(QuarterPicture(256, 192));
+    QByteArray corrupt = jpeg;
+    for (qsizetype i = corrupt.size() / 2; i < corrupt.size() / 2 + 64; ++i) corrupt[i] = '\xff';
+    const QByteArray png = PngBytes(QuarterPicture(256, 192));
+    struct Case {
+        QString path;
+        QString reasonPart;  // empty: any reason
+    };
+    const Case cases[] = {
+        {Write(u"truncated.jpg"_s, jpeg.left(jpeg.size() / 2)), u"Premature end"_s},
+        {Write(u"corrupt.jpg"_s, corrupt), {}},
+        {Write(u"text.jpg"_s, "not an image at all"), u"Not a JPEG file"_s},
+        {Write(u"empty.jpg"_s, {}), {}},
+        {Write(u"text.png"_s, "not an image at all"), {}},
+        {Write(u"truncated.png"_s, png.left(png.size() / 2)), {}},
+        {Write(u"huge.jpg"_s, WithDeclaredJpegSize(jpeg, 60000, 60000)), u"too large"_s},
+        {Write(u"huge.bmp"_s, BmpDeclaringSize(16000, 16000)), u"too large"_s},
+        {QDir(dir_.path()).filePath(u"missing.png"_s), {}},
+        {QDir(dir_.path()).filePath(u"missing.jpg"_s), {}},
+    };
+    for (const Case& c : cases) {
+        const ImageProbe probe = ProbeImageSize(c.path);
+        EXPECT_FALSE(probe.ok) << c.path.toStdString();
+        EXPECT_FALSE(probe.reason.isEmpty()) << c.path.toStdString();
+        EXPECT_TRUE(probe.reason.contains(c.reasonPart, Qt::CaseInsensitive))
+            << c.path.toStdString() << ": " << probe.reason.toStdString();
+    }
+}

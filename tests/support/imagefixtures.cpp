@@ -1,0 +1,204 @@
+#include "support/imagefixtures.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImageWriter>
+#include <QPainter>
+#include <QProcess>
+#include <QtEndian>
+
+using namespace Qt::StringLiterals;
+
+namespace testsupport {
+
+namespace {
+
+QByteArray Encode(const QImage& image, const char* format, int quality) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format);
+    writer.setQuality(quality);
+    writer.write(image);
+    return bytes;
+}
+
+void Append16(QByteArray& out, quint16 value, bool bigEndian) {
+    char b[2];
+    if (bigEndian) {
+        qToBigEndian(value, b);
+    } else {
+        qToLittleEndian(value, b);
+    }
+    out.append(b, 2);
+}
+
+void Append32(QByteArray& out, quint32 value) {
+    char b[4];
+    qToLittleEndian(value, b);
+    out.append(b, 4);
+}
+
+}  // namespace
+
+QImage QuarterPicture(int width, int height) {
+    QImage image(width, height, QImage::Format_RGB32);
+    QPainter painter(&image);
+    const int w = width / 2;
+    const int h = height / 2;
+    painter.fillRect(0, 0, w, h, Qt::red);
+    painter.fillRect(w, 0, width - w, h, Qt::green);
+    painter.fillRect(0, h, w, height - h, Qt::blue);
+    painter.fillRect(w, h, width - w, height - h, Qt::yellow);
+    return image;
+}
+
+QColor QuarterColor(const QImage& image, int column, int row) {
+    const int w = image.width() / 2;
+    const int h = image.height() / 2;
+    const QRect area(column * w + w / 4, row * h + h / 4, w / 2, h / 2);
+    qint64 r = 0, g = 0, b = 0, n = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QRgb pixel = image.pixel(x, y);
+            r += qRed(pixel);
+            g += qGreen(pixel);
+            b += qBlue(pixel);
+            ++n;
+        }
+    }
+    return n ? QColor(int(r / n), int(g / n), int(b / n)) : QColor();
+}
+
+bool Near(QColor a, QColor b, int tolerance) {
+    return std::abs(a.red() - b.red()) <= tolerance &&
+           std::abs(a.green() - b.green()) <= tolerance &&
+           std::abs(a.blue() - b.blue()) <= tolerance;
+}
+
+QByteArray JpegBytes(const QImage& image, int quality) {
+    return Encode(image, "jpg", quality);
+}
+QByteArray PngBytes(const QImage& image) {
+    return Encode(image, "png", -1);
+}
+
+QByteArray WithExifOrientation(const QByteArray& jpeg, int orientation) {
+    QByteArray exif("Exif\0\0", 6);
+    exif.append("II*\0", 4);        // little-endian TIFF header
+    Append32(exif, 8);              // first IFD right after it
+    Append16(exif, 1, false);       // one entry
+    Append16(exif, 0x0112, false);  // Orientation
+    Append16(exif, 3, false);       // SHORT
+    Append32(exif, 1);              // one value
+    Append16(exif, quint16(orientation), false);
+    Append16(exif, 0, false);
+    Append32(exif, 0);  // no next IFD
+    QByteArray segment("\xFF\xE1", 2);
+    Append16(segment, quint16(exif.size() + 2), true);
+    segment.append(exif);
+    return jpeg.left(2) + segment + jpeg.mid(2);
+}
+
+QByteArray WithDeclaredJpegSize(const QByteArray& jpeg, int width, int height) {
+    QByteArray out = jpeg;
+    // Walk the marker segments to the first start-of-frame marker.
+    qsizetype at = 2;
+    while (at + 9 < out.size()) {
+        const auto marker = static_cast<unsigned char>(out[at + 1]);
+        const int length = (static_cast<unsigned char>(out[at + 2]) << 8) |
+                           static_cast<unsigned char>(out[at + 3]);
+        if (marker >= 0xC0 && marker <= 0xC2) {
+            char b[2];
+            qToBigEndian(quint16(height), b);
+            out[at + 5] = b[0];
+            out[at + 6] = b[1];
+            qToBigEndian(quint16(width), b);
+            out[at + 7] = b[0];
+            out[at + 8] = b[1];
+            return out;
+        }
+        at += 2 + length;
+    }
+    return out;
+}
+
+QByteArray BmpDeclaringSize(int width, int height) {
+    QByteArray out("BM", 2);
+    Append32(out, 54 + 16);  // file size as written
+    Append32(out, 0);
+    Append32(out, 54);  // pixel data offset
+    Append32(out, 40);  // BITMAPINFOHEADER
+    Append32(out, quint32(width));
+    Append32(out, quint32(height));
+    Append16(out, 1, false);  // planes
+    Append16(out, 24, false);
+    Append32(out, 0);  // no compression
+    Append32(out, 0);
+    Append32(out, 2835);
+    Append32(out, 2835);
+    Append32(out, 0);
+    Append32(out, 0);
+    out.append(16, '\x7f');
+    return out;
+}
+
+QByteArray MultiPageTiff(const QList<QImage>& pages) {
+    constexpr int kEntries = 8;
+    QByteArray out("II*\0", 4);
+    Append32(out, 8);
+    for (int p = 0; p < pages.size(); ++p) {
+        const QImage rgb = pages[p].convertToFormat(QImage::Format_RGB888);
+        const quint32 ifdStart = quint32(out.size());
+        const quint32 ifdSize = 2 + kEntries * 12 + 4;
+        const quint32 bitsAt = ifdStart + ifdSize;
+        const quint32 dataAt = bitsAt + 6;
+        const quint32 dataSize = quint32(rgb.width() * rgb.height() * 3);
+        const quint32 next = p + 1 < pages.size() ? dataAt + dataSize : 0;
+        const auto entry = [&](quint16 tag, quint16 type, quint32 count, quint32 value) {
+            Append16(out, tag, false);
+            Append16(out, type, false);
+            Append32(out, count);
+            if (type == 3 && count == 1) {
+                Append16(out, quint16(value), false);
+                Append16(out, 0, false);
+            } else {
+                Append32(out, value);
+            }
+        };
+        Append16(out, kEntries, false);
+        entry(256, 3, 1, quint32(rgb.width()));   // ImageWidth
+        entry(257, 3, 1, quint32(rgb.height()));  // ImageLength
+        entry(258, 3, 3, bitsAt);                 // BitsPerSample 8,8,8
+        entry(262, 3, 1, 2);                      // RGB
+        entry(273, 4, 1, dataAt);                 // StripOffsets
+        entry(277, 3, 1, 3);                      // SamplesPerPixel
+        entry(278, 3, 1, quint32(rgb.height()));  // RowsPerStrip
+        entry(279, 4, 1, dataSize);               // StripByteCounts
+        Append32(out, next);
+        for (int i = 0; i < 3; ++i) Append16(out, 8, false);
+        for (int y = 0; y < rgb.height(); ++y) {
+            out.append(reinterpret_cast<const char*>(rgb.constScanLine(y)), rgb.width() * 3);
+        }
+    }
+    return out;
+}
+
+bool WriteAnimatedGif(const QString& path, QColor first, QColor second, int width, int height) {
+    const QString size = u"%1x%2"_s.arg(width).arg(height);
+    const auto source = [&](QColor c) { return u"color=c=%1:s=%2:r=1:d=1"_s.arg(c.name(), size); };
+    QProcess ffmpeg;
+    ffmpeg.start(u"ffmpeg"_s, {u"-v"_s, u"error"_s, u"-y"_s, u"-f"_s, u"lavfi"_s, u"-i"_s,
+                               source(first), u"-f"_s, u"lavfi"_s, u"-i"_s, source(second),
+                               u"-filter_complex"_s, u"concat=n=2:v=1:a=0"_s, path});
+    return ffmpeg.waitForFinished(60000) && ffmpeg.exitStatus() == QProcess::NormalExit &&
+           ffmpeg.exitCode() == 0;
+}
+
+bool WriteBytes(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+           file.write(bytes) == bytes.size();
+}
+
+}  // namespace testsupport

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QByteArray>
+#include <QColor>
+#include <QImage>
+#include <QList>
+#include <QString>
+
+// Small image files made by the tests themselves.
+namespace testsupport {
+
+// A picture of four coloured quarters: red top left, green top right, blue
+// bottom left, yellow bottom right; shows any turn or mirror.
+QImage QuarterPicture(int width, int height);
+
+// The colour averaged over the central half of one quarter of an image
+// (column 0 or 1, row 0 or 1).
+QColor QuarterColor(const QImage& image, int column, int row);
+
+// True when two colours differ by at most tolerance in each channel.
+bool Near(QColor a, QColor b, int tolerance = 24);
+
+// Encodes with Qt's own JPEG writer (independent of the code under test).
+QByteArray JpegBytes(const QImage& image, int quality = 95);
+QByteArray PngBytes(const QImage& image);
+
+// A JPEG with an EXIF APP1 segment holding only the given orientation.
+QByteArray WithExifOrientation(const QByteArray& jpeg, int orientation);
+
+// A JPEG whose frame header declares another size.
+QByteArray WithDeclaredJpegSize(const QByteArray& jpeg, int width, int height);
+
+// A BMP header declaring width x height 24-bit pixels with almost no data.
+QByteArray BmpDeclaringSize(int width, int height);
+
+// An uncompressed RGB TIFF with one page per image.
+QByteArray MultiPageTiff(const QList<QImage>& pages);
+
+// An animated GIF of two frames of the given colours, made with ffmpeg.
+// False when ffmpeg failed.
+bool WriteAnimatedGif(const QString& path, QColor first, QColor second, int width, int height);
+
+// Writes bytes to a file, replacing it; false on failure.
+bool WriteBytes(const QString& path, const QByteArray& bytes);
+
+}  // namespace testsupport
