@@ -1,0 +1,170 @@
+#include "app/settingsstore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+#include <QStringDecoder>
+#include <algorithm>
+
+namespace {
+
+// Removes leading and trailing blanks: spaces and control characters.
+QString TrimBlanks(QStringView text) {
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && text[begin].unicode() <= u' ') ++begin;
+    while (end > begin && text[end - 1].unicode() <= u' ') --end;
+    return text.sliced(begin, end - begin).toString();
+}
+
+bool HasLineBreak(QStringView text) {
+    return text.contains(u'\r') || text.contains(u'\n');
+}
+
+bool SameName(QStringView a, QStringView b) {
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+QString NativePath(const QString& path) {
+    return QDir::toNativeSeparators(path);
+}
+
+}  // namespace
+
+SettingsStore::SettingsStore(QString filePath) : filePath_(std::move(filePath)) {}
+
+SettingsStore SettingsStore::Open(const QString& filePath) {
+    SettingsStore store(filePath);
+    QFile file(filePath);
+    if (!file.exists()) return store;
+    if (!file.open(QIODevice::ReadOnly))
+        throw SettingsError(QStringLiteral("Cannot read the settings file %1: %2")
+                                .arg(NativePath(filePath), file.errorString()));
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw SettingsError(QStringLiteral("Cannot read the settings file %1: %2")
+                                .arg(NativePath(filePath), file.errorString()));
+
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    QString text = decoder(bytes);
+    if (decoder.hasError())
+        throw SettingsError(
+            QStringLiteral("The settings file %1 is not UTF-8 text").arg(NativePath(filePath)));
+    if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
+    store.Parse(text);
+    return store;
+}
+
+void SettingsStore::Parse(const QString& text) {
+    qsizetype current = -1;
+    for (const QStringView rawLine : QStringView(text).tokenize(u'\n')) {
+        for (const QStringView piece : rawLine.tokenize(u'\r')) {
+            const QString line = TrimBlanks(piece);
+            if (line.isEmpty() || line.startsWith(u';')) continue;
+            if (line.startsWith(u'[') && line.endsWith(u']')) {
+                const QString name = TrimBlanks(QStringView(line).sliced(1, line.size() - 2));
+                current = FindSection(name);
+                if (current < 0) current = AddSection(name);
+                continue;
+            }
+            if (current < 0) continue;  // lines before the first section
+            const qsizetype equals = line.indexOf(u'=');
+            if (equals < 0)
+                sections_[current].lines.append({line, {}, false});
+            else
+                sections_[current].lines.append({TrimBlanks(QStringView(line).left(equals)),
+                                                 TrimBlanks(QStringView(line).sliced(equals + 1)),
+                                                 true});
+        }
+    }
+}
+
+qsizetype SettingsStore::FindSection(QStringView name) const {
+    for (qsizetype i = 0; i < sections_.size(); ++i)
+        if (SameName(sections_[i].name, name)) return i;
+    return -1;
+}
+
+qsizetype SettingsStore::AddSection(const QString& name) {
+    sections_.append({name, {}});
+    return sections_.size() - 1;
+}
+
+const SettingsStore::Line* SettingsStore::FindKey(QStringView section, QStringView key) const {
+    const qsizetype index = FindSection(section);
+    if (index < 0) return nullptr;
+    for (const Line& line : sections_[index].lines)
+        if (line.isKey && SameName(line.key, key)) return &line;
+    return nullptr;
+}
+
+QString SettingsStore::ReadString(QStringView section, QStringView key,
+                                  const QString& defaultValue) const {
+    const Line* line = FindKey(section, key);
+    return line ? line->value : defaultValue;
+}
+
+int SettingsStore::ReadInteger(QStringView section, QStringView key, int defaultValue) const {
+    const Line* line = FindKey(section, key);
+    if (!line) return defaultValue;
+    const QString& value = line->value;
+    bool ok = false;
+    int result = 0;
+    if (value.size() > 2 && value.startsWith(QLatin1String("0x"), Qt::CaseInsensitive)) {
+        const QStringView digits = QStringView(value).sliced(2);
+        // Only digits: toInt() would also take a sign or a second "0x".
+        const bool plainDigits = std::all_of(digits.begin(), digits.end(), [](QChar c) {
+            const char16_t u = c.unicode();
+            return (u >= u'0' && u <= u'9') || (u >= u'a' && u <= u'f') || (u >= u'A' && u <= u'F');
+        });
+        if (plainDigits) result = digits.toInt(&ok, 16);
+    } else {
+        result = value.toInt(&ok, 10);
+    }
+    return ok ? result : defaultValue;
+}
+
+void SettingsStore::WriteString(QStringView section, QStringView key, const QString& value) {
+    if (HasLineBreak(section) || HasLineBreak(key) || HasLineBreak(value) || key.contains(u'='))
+        throw SettingsError(
+            QStringLiteral("The setting %1 can't be stored: it holds a line break").arg(key));
+    qsizetype index = FindSection(section);
+    if (index < 0) index = AddSection(section.toString());
+    for (Line& line : sections_[index].lines) {
+        if (line.isKey && SameName(line.key, key)) {
+            line.value = value;
+            return;
+        }
+    }
+    sections_[index].lines.append({key.toString(), value, true});
+}
+
+void SettingsStore::WriteInteger(QStringView section, QStringView key, int value) {
+    WriteString(section, key, QString::number(value));
+}
+
+QByteArray SettingsStore::Serialize() const {
+    QString text;
+    for (const Section& section : sections_) {
+        text += u'[' + section.name + QStringLiteral("]\r\n");
+        for (const Line& line : section.lines)
+            text += line.isKey ? line.key + u'=' + line.value + QStringLiteral("\r\n")
+                               : line.key + QStringLiteral("\r\n");
+        text += QStringLiteral("\r\n");
+    }
+    return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
+}
+
+void SettingsStore::UpdateFile() {
+    if (!writing_) return;
+    const QByteArray bytes = Serialize();
+    QSaveFile file(filePath_);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        throw SettingsError(QStringLiteral("Cannot save the settings to %1: %2")
+                                .arg(NativePath(filePath_), file.errorString()));
+}
+
+void SettingsStore::DeleteFileAndStopWriting() {
+    writing_ = false;
+    QFile::remove(filePath_);
+}

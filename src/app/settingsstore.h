@@ -1,0 +1,81 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringView>
+#include <stdexcept>
+
+// A settings file that can't be read or written; the text names the file and
+// gives the system's reason.
+class SettingsError : public std::runtime_error {
+public:
+    explicit SettingsError(const QString& message) : std::runtime_error(message.toStdString()) {}
+};
+
+// The settings file in memory: sections of "key=value" lines, kept in the
+// order first read or written, including sections, keys and lines the
+// program doesn't use, which go back to the file unchanged.
+//
+// The file is UTF-8 text with a byte-order mark and CR LF line ends. Reading
+// trims every line; skips blank lines, ";" comments and lines before the
+// first "[section]"; splits "key=value" at the first "=" and trims both. A
+// line without "=" is kept but is no key. Names match without regard to case.
+class SettingsStore {
+public:
+    // An empty store that writes to `filePath`.
+    explicit SettingsStore(QString filePath);
+
+    // A store holding the file at `filePath`, or an empty one when there is
+    // no file. Throws SettingsError when the file can't be read or isn't
+    // valid UTF-8.
+    static SettingsStore Open(const QString& filePath);
+
+    const QString& FilePath() const { return filePath_; }
+
+    // The key's value; `defaultValue` when the key is missing. A key with an
+    // empty value reads as empty.
+    QString ReadString(QStringView section, QStringView key, const QString& defaultValue) const;
+    // The key's value as a decimal integer, or hexadecimal after "0x"/"0X";
+    // `defaultValue` when the key is missing or the value is not a 32-bit
+    // integer.
+    int ReadInteger(QStringView section, QStringView key, int defaultValue) const;
+
+    // Replaces the key's value, or adds the key at the end of its section
+    // (and the section at the end of the store). Throws SettingsError for a
+    // line break in any of the three, or an "=" in the key, which the file
+    // could not hold; the store is then unchanged.
+    void WriteString(QStringView section, QStringView key, const QString& value);
+    void WriteInteger(QStringView section, QStringView key, int value);
+
+    // Replaces the file with the whole store in one step, so that a reader
+    // (another instance) sees either the old or the new file, never a part.
+    // Throws SettingsError with the system's reason when the file can't be
+    // written; the store keeps every value, and the next successful update
+    // writes them.
+    void UpdateFile();
+
+    // Deletes the file and turns every later UpdateFile into a no-op, so that
+    // an instance that is ending after a reset can't write the old values back.
+    void DeleteFileAndStopWriting();
+
+private:
+    struct Line {
+        QString key;  // for a line without "=": the whole line
+        QString value;
+        bool isKey = true;
+    };
+    struct Section {
+        QString name;
+        QList<Line> lines;
+    };
+
+    void Parse(const QString& text);
+    qsizetype FindSection(QStringView name) const;
+    qsizetype AddSection(const QString& name);
+    const Line* FindKey(QStringView section, QStringView key) const;
+    QByteArray Serialize() const;
+
+    QString filePath_;
+    QList<Section> sections_;
+    bool writing_ = true;
+};
