@@ -5,6 +5,7 @@
 #include <QImageWriter>
 #include <QPainter>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QtEndian>
 
 using namespace Qt::StringLiterals;
@@ -50,6 +51,20 @@ QImage QuarterPicture(int width, int height) {
     painter.fillRect(w, 0, width - w, h, Qt::green);
     painter.fillRect(0, h, w, height - h, Qt::blue);
     painter.fillRect(w, h, width - w, height - h, Qt::yellow);
+    return image;
+}
+
+QImage NoisePicture(int width, int height, quint32 seed) {
+    QImage image(width, height, QImage::Format_RGB32);
+    QRandomGenerator random(seed);
+    for (int y = 0; y < height; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            const int n = int(random.bounded(64u));
+            line[x] =
+                qRgb((x * 191 / width + n) & 255, (y * 191 / height + n) & 255, (n * 3) & 255);
+        }
+    }
     return image;
 }
 

@@ -13,6 +13,10 @@ namespace testsupport {
 // bottom left, yellow bottom right; shows any turn or mirror.
 QImage QuarterPicture(int width, int height);
 
+// Seeded noise over a gradient: compresses like a photo, so most of a JPEG
+// of it is entropy-coded data.
+QImage NoisePicture(int width, int height, quint32 seed = 1);
+
 // The colour averaged over the central half of one quarter of an image
 // (column 0 or 1, row 0 or 1).
 QColor QuarterColor(const QImage& image, int column, int row);

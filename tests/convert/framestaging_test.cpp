@@ -1,0 +1,145 @@
+#include "convert/framestaging.h"
+
+#include "support/imagefixtures.h"
+#include "support/recordinghost.h"
+
+#include <gtest/gtest.h>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+using namespace Qt::StringLiterals;
+using namespace testsupport;
+
+class FrameStagingTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(QDir().mkpath(Work())); }
+    QString Source(const QString& name) const { return root_.path() + u"/src/"_s + name; }
+    QString Work() const { return root_.path() + u"/work"_s; }
+    QString Frame(int k) const { return Work() + u"/%1.jpg"_s.arg(k); }
+    QString Add(const QString& name, const QByteArray& bytes) {
+        QDir().mkpath(root_.path() + u"/src"_s);
+        EXPECT_TRUE(WriteBytes(Source(name), bytes));
+        return AddPath(Source(name));
+    }
+    QString AddPath(const QString& path) {
+        list_.Append({.path = path, .width = 1, .height = 1});
+        return path;
+    }
+    QStringList Frames() const {
+        return QDir(Work()).entryList({u"*.jpg"_s}, QDir::Files, QDir::Name);
+    }
+    static QByteArray ReadAll(const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    QTemporaryDir root_;
+    ImageFileList list_;
+    RecordingHost host_;
+};
+
+TEST_F(FrameStagingTest, StagesEveryFormatStretchedToTheFrameSize) {
+    const QImage quarters = QuarterPicture(40, 30);
+    QImage black(20, 20, QImage::Format_RGB32);
+    black.fill(Qt::black);
+    QImage clear(10, 10, QImage::Format_ARGB32);
+    clear.fill(Qt::transparent);
+    QDir().mkpath(root_.path() + u"/src"_s);
+    ASSERT_TRUE(WriteAnimatedGif(Source(u"anim.gif"_s), Qt::red, Qt::blue, 40, 30));
+    ASSERT_TRUE(quarters.save(Source(u"q.bmp"_s), "BMP"));
+
+    Add(u"PHOTO.JPG"_s, JpegBytes(quarters));                   // 0
+    Add(u"black.png"_s, PngBytes(black));                       // 1
+    Add(u"clear.png"_s, PngBytes(clear));                       // 2: white, not black
+    AddPath(Source(u"anim.gif"_s));                             // 3: first frame
+    Add(u"pages.tif"_s, MultiPageTiff({quarters, black}));      // 4: first page
+    Add(u"icon.ico"_s, "whatever");                             // 5: skipped silently
+    Add(u"picture.PNG"_s, PngBytes(quarters));                  // 6
+    AddPath(Source(u"q.bmp"_s));                                // 7
+    Add(u"photo.jpeg"_s, JpegBytes(QuarterPicture(100, 100)));  // 8
+
+    ASSERT_TRUE(StageFrames(list_, {64, 48}, Work(), host_));
+    EXPECT_TRUE(host_.errors.isEmpty()) << host_.errors.join(u'\n').toStdString();
+    EXPECT_EQ(Frames(), (QStringList{u"0.jpg"_s, u"1.jpg"_s, u"2.jpg"_s, u"3.jpg"_s, u"4.jpg"_s,
+                                     u"6.jpg"_s, u"7.jpg"_s, u"8.jpg"_s, u"9.jpg"_s}));
+    for (const int k : {0, 4, 6, 7, 8}) {
+        const QImage frame(Frame(k));
+        ASSERT_EQ(frame.size(), QSize(64, 48)) << k;
+        EXPECT_TRUE(Near(QuarterColor(frame, 0, 0), Qt::red)) << k;
+        EXPECT_TRUE(Near(QuarterColor(frame, 1, 0), Qt::green)) << k;
+        EXPECT_TRUE(Near(QuarterColor(frame, 0, 1), Qt::blue)) << k;
+        EXPECT_TRUE(Near(QuarterColor(frame, 1, 1), Qt::yellow)) << k;
+    }
+    EXPECT_TRUE(Near(QImage(Frame(1)).pixelColor(32, 24), Qt::black));
+    EXPECT_TRUE(Near(QImage(Frame(2)).pixelColor(32, 24), Qt::white));
+    EXPECT_TRUE(Near(QImage(Frame(3)).pixelColor(32, 24), Qt::red));
+    EXPECT_EQ(ReadAll(Frame(9)), ReadAll(Frame(8)));
+}
+
+TEST_F(FrameStagingTest, ThreeEntriesMakeFourFramesAndProgressCountsThem) {
+    for (int i = 0; i < 3; ++i) Add(u"%1.png"_s.arg(i), PngBytes(QuarterPicture(10 + i, 10)));
+    ASSERT_TRUE(StageFrames(list_, {32, 24}, Work(), host_));
+    EXPECT_EQ(Frames(), (QStringList{u"0.jpg"_s, u"1.jpg"_s, u"2.jpg"_s, u"3.jpg"_s}));
+    EXPECT_EQ(ReadAll(Frame(3)), ReadAll(Frame(2)));
+    ASSERT_EQ(host_.progress.size(), 3);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(host_.progress[i].phase, ConversionPhase::Staging);
+        EXPECT_EQ(host_.progress[i].done, i + 1);
+        EXPECT_EQ(host_.progress[i].total, 3);
+    }
+}
+
+TEST_F(FrameStagingTest, ReportsEachBadEntryInListOrderAndGoesOn) {
+    const QByteArray jpeg = JpegBytes(QuarterPicture(64, 48));
+    QStringList expected;
+    // Repeated so that two workers finish out of order.
+    for (int round = 0; round < 4; ++round) {
+        const QString r = QString::number(round);
+        Add(r + u"good.jpg"_s, jpeg);
+        const QString deleted = Add(r + u"deleted.jpg"_s, jpeg);
+        QFile::remove(deleted);
+        const QString text = Add(r + u"text.jpg"_s, "this is no JPEG");
+        const QString cut = Add(r + u"cut.jpg"_s, jpeg.left(jpeg.size() / 2));
+        const QString huge = Add(r + u"huge.jpg"_s, WithDeclaredJpegSize(jpeg, 60000, 60000));
+        Add(r + u"good.png"_s, PngBytes(QuarterPicture(8, 8)));
+        const QString missing = AddPath(Source(r + u"missing.png"_s));
+        const QString textGif = Add(r + u"text.gif"_s, "this is no GIF");
+        const QString hugeBmp = Add(r + u"huge.bmp"_s, BmpDeclaringSize(16000, 16000));
+        for (const QString& path : {deleted, text, cut, huge}) {
+            expected.append(path + u" is NOT a valid JPEG file!"_s);
+        }
+        for (const QString& path : {missing, textGif, hugeBmp}) {
+            expected.append(path + u" is NOT a valid image file!"_s);
+        }
+    }
+    Add(u"last.jpg"_s, jpeg);
+
+    ASSERT_TRUE(StageFrames(list_, {32, 24}, Work(), host_, 2));
+    EXPECT_EQ(host_.errors, expected);
+    for (const QString& call : host_.calls) EXPECT_TRUE(call.startsWith(u"error ERROR|"_s));
+    const int count = list_.Count();
+    EXPECT_EQ(Frames().size(), 4 * 2 + 1 + 1);
+    EXPECT_TRUE(QFile::exists(Frame(0)));
+    EXPECT_FALSE(QFile::exists(Frame(1)));
+    EXPECT_TRUE(QFile::exists(Frame(count - 1)));
+    EXPECT_EQ(ReadAll(Frame(count)), ReadAll(Frame(count - 1)));
+}
+
+TEST_F(FrameStagingTest, NoExtraFrameWhenTheLastEntryFails) {
+    Add(u"a.png"_s, PngBytes(QuarterPicture(8, 8)));
+    Add(u"b.png"_s, "broken");
+    ASSERT_TRUE(StageFrames(list_, {16, 16}, Work(), host_));
+    EXPECT_EQ(host_.errors, QStringList{Source(u"b.png"_s) + u" is NOT a valid image file!"_s});
+    EXPECT_EQ(Frames(), QStringList{u"0.jpg"_s});
+}
+
+TEST_F(FrameStagingTest, CancelStopsBetweenFrames) {
+    for (int i = 0; i < 40; ++i) Add(u"%1.png"_s.arg(i), PngBytes(QuarterPicture(200, 150)));
+    host_.cancelWhen = [&] { return host_.progress.size() >= 2; };
+    EXPECT_FALSE(StageFrames(list_, {640, 480}, Work(), host_, 2));
+    EXPECT_EQ(host_.progress.size(), 2);
+    // Only the frames already under way were finished; no extra last frame.
+    EXPECT_LT(Frames().size(), 10);
+    EXPECT_FALSE(QFile::exists(Frame(40)));
+}
