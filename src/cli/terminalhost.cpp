@@ -37,9 +37,12 @@ TerminalHost::TerminalHost(bool assumeYes) : assumeYes_(assumeYes) {}
 int TerminalHost::Confirm(const QString& text, const QString& caption) {
     Q_UNUSED(caption);
     if (assumeYes_) return ModalResult::Yes;
-    if (!::isatty(STDIN_FILENO)) return ModalResult::No;
     ClearProgressLine();
     Print(stderr, ForTerminal(text) + QStringLiteral(" [y/N] "));
+    if (!::isatty(STDIN_FILENO)) {
+        Print(stderr, QStringLiteral("no (no terminal to ask; --yes answers yes)\n"));
+        return ModalResult::No;
+    }
     QTextStream in(stdin);
     const QString answer = in.readLine().trimmed().toLower();
     return answer == QLatin1String("y") || answer == QLatin1String("yes") ? ModalResult::Yes

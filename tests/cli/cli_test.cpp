@@ -1,0 +1,202 @@
+// imagoreel-cli run as a program, the way scripts use it.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include "support/mediaprobe.h"
+#include "support/qtprint.h"
+#include "support/testpaths.h"
+
+namespace {
+
+struct CliRun {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+class CliTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(dir.isValid()); }
+
+    QProcessEnvironment Environment() const {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_DATA_HOME"), dir.filePath(QStringLiteral("data")));
+        return env;
+    }
+
+    void StartCli(QProcess& process, const QStringList& args,
+                  const QString& cli =
+                      QDir(testsupport::BinDir()).filePath(QStringLiteral("imagoreel-cli"))) {
+        process.setProcessEnvironment(Environment());
+        process.setWorkingDirectory(dir.path());
+        process.setStandardInputFile(QProcess::nullDevice());
+        process.start(cli, args);
+        ASSERT_TRUE(process.waitForStarted());
+    }
+
+    CliRun Cli(const QStringList& args) {
+        QProcess process;
+        StartCli(process, args);
+        CliRun run;
+        if (!process.waitForFinished(300000)) return run;
+        run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        run.out = QString::fromUtf8(process.readAllStandardOutput());
+        run.err = QString::fromUtf8(process.readAllStandardError());
+        return run;
+    }
+
+    QString Image(const QString& name, int width, int height, const char* format) {
+        const QString path = dir.filePath(name);
+        QDir().mkpath(QFileInfo(path).path());
+        QImage image(width, height, QImage::Format_ARGB32);
+        image.fill(QColor(30, 140, 200, 180));
+        if (qstrcmp(format, "GIF") != 0) {
+            EXPECT_TRUE(image.save(path, format));
+            return path;
+        }
+        // Qt reads GIF but can't write it: ffmpeg makes the file.
+        const QString png = path + QStringLiteral(".png");
+        EXPECT_TRUE(image.save(png, "PNG"));
+        EXPECT_EQ(QProcess::execute(QStringLiteral("ffmpeg"),
+                                    {QStringLiteral("-v"), QStringLiteral("error"),
+                                     QStringLiteral("-i"), png, path}),
+                  0);
+        QFile::remove(png);
+        return path;
+    }
+
+    QTemporaryDir dir;
+};
+
+}  // namespace
+
+TEST_F(CliTest, ConvertsAFolderOfMixedImagesAndReportsTheBrokenOne) {
+    Image(QStringLiteral("photos/1 a.png"), 96, 64, "PNG");
+    Image(QStringLiteral("photos/2 b.JPG"), 96, 64, "JPEG");
+    Image(QStringLiteral("photos/3 c.gif"), 96, 64, "GIF");
+    Image(QStringLiteral("photos/10 d.bmp"), 96, 64, "BMP");
+    Image(QStringLiteral("photos/11 e.tiff"), 96, 64, "TIFF");
+    Image(QStringLiteral("photos/sub/ignored.png"), 96, 64, "PNG");
+    QFile broken(dir.filePath(QStringLiteral("photos/4 broken.jpg")));
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("not a picture");
+    broken.close();
+
+    const CliRun run =
+        Cli({QStringLiteral("--format"), QStringLiteral("mkv"), QStringLiteral("--duration"),
+             QStringLiteral("200"), QStringLiteral("--encoder"), QStringLiteral("software"),
+             QStringLiteral("--dest"), QStringLiteral("videos"), QStringLiteral("photos")});
+    const QString video = dir.filePath(QStringLiteral("videos/Imagoreel.mkv"));
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(run.out, QStringLiteral("Filename: ") + video + QLatin1Char('\n'));
+    EXPECT_TRUE(run.err.contains(dir.filePath(QStringLiteral("photos/4 broken.jpg"))))
+        << run.err.toStdString();
+
+    // Five images (the subfolder is not scanned), the last one shown twice.
+    const testsupport::MediaInfo info = testsupport::ProbeMedia(video, true);
+    EXPECT_EQ(info.frameCount, 6 * 200 / 40);
+    EXPECT_EQ(info.width, 640);
+    EXPECT_FALSE(QDir(dir.filePath(QStringLiteral("data/ZELPRAM/Imagoreel/temp"))).exists());
+}
+
+TEST_F(CliTest, DifferentSizesNeedYesWithoutATerminal) {
+    const QString a = Image(QStringLiteral("a.png"), 80, 60, "PNG");
+    const QString b = Image(QStringLiteral("b.png"), 60, 80, "PNG");
+    const CliRun no = Cli({QStringLiteral("--format"), QStringLiteral("GIF"), a, b});
+    EXPECT_EQ(no.exitCode, 1);
+    EXPECT_TRUE(no.out.isEmpty());
+    EXPECT_TRUE(
+        no.err.contains(QStringLiteral("Image dimensions (width and height) are not identical!")));
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("Imagoreel.gif"))));
+
+    const CliRun yes =
+        Cli({QStringLiteral("--yes"), QStringLiteral("--format"), QStringLiteral("GIF"),
+             QStringLiteral("--resolution"), QStringLiteral("Custom"), a, b});
+    EXPECT_EQ(yes.exitCode, 0) << yes.err.toStdString();
+    const testsupport::MediaInfo info =
+        testsupport::ProbeMedia(dir.filePath(QStringLiteral("Imagoreel.gif")));
+    EXPECT_EQ(info.width, 80);
+    EXPECT_EQ(info.height, 80);
+}
+
+TEST_F(CliTest, WrongCommandLinesExitWithTwoAndSayWhy) {
+    const QString image = Image(QStringLiteral("a.png"), 8, 8, "PNG");
+    const struct {
+        QStringList args;
+        const char* says;
+    } cases[] = {
+        {{QStringLiteral("--format"), QStringLiteral("mp3"), image},
+         "--format takes one of MP4, WEBM"},
+        {{QStringLiteral("--duration"), QStringLiteral("0"), image}, "--duration takes"},
+        {{QStringLiteral("--duration"), QStringLiteral("1e3"), image}, "--duration takes"},
+        {{QStringLiteral("--resolution"), QStringLiteral("7"), image}, "--resolution takes"},
+        {{QStringLiteral("--encoder"), QStringLiteral("x264"), image}, "--encoder takes"},
+        {{QStringLiteral("--frobnicate"), image}, "unknown option --frobnicate"},
+        {{QStringLiteral("--dest")}, "--dest needs a value"},
+        {{}, "no image files or folders given"},
+    };
+    for (const auto& c : cases) {
+        const CliRun run = Cli(c.args);
+        EXPECT_EQ(run.exitCode, 2) << c.says;
+        EXPECT_TRUE(run.err.contains(QString::fromLatin1(c.says))) << run.err.toStdString();
+        EXPECT_TRUE(run.out.isEmpty());
+    }
+    const CliRun help = Cli({QStringLiteral("--help")});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_TRUE(help.out.contains(QStringLiteral("--resolution")));
+}
+
+TEST_F(CliTest, NothingAddableFailsWithTheDecoderReason) {
+    QFile text(dir.filePath(QStringLiteral("notes.txt")));
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("hello");
+    text.close();
+    const CliRun run = Cli({text.fileName(), dir.filePath(QStringLiteral("missing.png"))});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.err.contains(text.fileName()));
+    EXPECT_TRUE(run.err.contains(dir.filePath(QStringLiteral("missing.png"))));
+    EXPECT_TRUE(run.err.contains(QStringLiteral("no image could be added")));
+}
+
+// Ctrl+C while the encoder runs: the encoder is ended, the half-written video
+// and the working folder are removed, and the exit status is 130.
+TEST_F(CliTest, InterruptCancelsCleanly) {
+    // A program folder with the CLI beside a stand-in encoder that never ends.
+    const QString program = dir.filePath(QStringLiteral("program"));
+    QDir().mkpath(program);
+    for (const auto& [from, name] :
+         {std::pair{testsupport::BinDir(), QStringLiteral("imagoreel-cli")},
+          std::pair{QDir(testsupport::TestsDir()).filePath(QStringLiteral("testprogram")),
+                    QStringLiteral("ffmpeg")},
+          std::pair{testsupport::BinDir(), QStringLiteral("font.ttf")}})
+        ASSERT_TRUE(QFile::copy(QDir(from).filePath(name), QDir(program).filePath(name)));
+    const QString image = Image(QStringLiteral("a.png"), 8, 8, "PNG");
+
+    QProcessEnvironment env = Environment();
+    env.insert(QStringLiteral("TEST_ENCODER_MODE"), QStringLiteral("hang"));
+    QProcess process;
+    process.setProcessEnvironment(env);
+    process.setWorkingDirectory(dir.path());
+    process.start(QDir(program).filePath(QStringLiteral("imagoreel-cli")), {image});
+    ASSERT_TRUE(process.waitForStarted());
+
+    const QString partial = dir.filePath(QStringLiteral("Imagoreel.mp4"));
+    QElapsedTimer waited;
+    waited.start();
+    while (!QFile::exists(partial) && waited.elapsed() < 60000) QThread::msleep(20);
+    ASSERT_TRUE(QFile::exists(partial));
+    ::kill(pid_t(process.processId()), SIGINT);
+    ASSERT_TRUE(process.waitForFinished(30000));
+    EXPECT_EQ(process.exitCode(), 130);
+    EXPECT_FALSE(QFile::exists(partial));
+    EXPECT_TRUE(process.readAllStandardOutput().isEmpty());
+    EXPECT_FALSE(QDir(dir.filePath(QStringLiteral("data/ZELPRAM/Imagoreel/temp"))).exists());
+}
