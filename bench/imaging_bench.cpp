@@ -1,0 +1,267 @@
+// Benchmarks of the image side of a conversion, run by hand (bench/run-imaging):
+//   imaging_bench generate DIR       photo-like 4000x3000 JPEGs plus a few broken ones
+//   imaging_bench stage DIR          staging 100 photos to 1920x1080: 2 vs 1 threads, vs a bare
+//   loop imaging_bench probe DIR          learning the size of 200 files vs a full decode of each
+//   imaging_bench memory DIR         staging 4K frames; prints the peak resident size
+#include "convert/framestaging.h"
+#include "imagelist/addimages.h"
+#include "imagelist/imageprobe.h"
+#include "imagelist/jpegcodec.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+
+// clang-format off
+#include <cstdio>
+#include <jpeglib.h>
+// clang-format on
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int kPhotoWidth = 4000;
+constexpr int kPhotoHeight = 3000;
+constexpr int kGoodPhotos = 194;
+constexpr int kBrokenPhotos = 6;
+
+class SilentHost : public ConversionHost {
+public:
+    int Confirm(const QString&, const QString&) override { return ModalResult::Yes; }
+    void ShowInfo(const QString&, const QString&) override {}
+    void ShowError(const QString& text, const QString&) override {
+        std::fprintf(stderr, "error: %s\n", qPrintable(text));
+    }
+    void SetBusy(bool) override {}
+    void ProcessPendingEvents() override {}
+};
+
+QString PhotoPath(const QString& dir, int i) {
+    return QDir(dir).filePath(u"photo%1.jpg"_s.arg(i, 3, 10, QChar(u'0')));
+}
+QString BrokenPath(const QString& dir, int i) {
+    return QDir(dir).filePath(u"broken%1.jpg"_s.arg(i));
+}
+
+QByteArray ReadAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void WriteAll(const QString& path, const QByteArray& data) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size()) {
+        std::fprintf(stderr, "can't write %s\n", qPrintable(path));
+        std::exit(1);
+    }
+}
+
+// Gradients, soft waves and per-pixel noise: compresses like a photo.
+QByteArray PhotoLikeJpeg(int seed) {
+    std::vector<unsigned char> row(std::size_t(kPhotoWidth) * 3);
+    quint32 state = 2463534242u + quint32(seed) * 7919u;
+    return EncodeJpeg(kPhotoWidth, kPhotoHeight, 92, [&](int y) {
+        for (int x = 0; x < kPhotoWidth; ++x) {
+            state ^= state << 13;
+            state ^= state >> 17;
+            state ^= state << 5;
+            const int noise = int(state % 48) - 24;
+            const double wave = 40.0 * std::sin((x + seed * 37) / 90.0) * std::cos(y / 70.0);
+            row[x * 3 + 0] = static_cast<unsigned char>(
+                std::clamp(int(x * 200 / kPhotoWidth + wave) + noise + 20, 0, 255));
+            row[x * 3 + 1] = static_cast<unsigned char>(
+                std::clamp(int(y * 200 / kPhotoHeight - wave) + noise + 30, 0, 255));
+            row[x * 3 + 2] =
+                static_cast<unsigned char>(std::clamp(int(128 + wave * 2) + noise, 0, 255));
+        }
+        return row.data();
+    });
+}
+
+int Generate(const QString& dir) {
+    QDir().mkpath(dir);
+    for (int i = 0; i < kGoodPhotos; ++i) {
+        if (!QFile::exists(PhotoPath(dir, i))) WriteAll(PhotoPath(dir, i), PhotoLikeJpeg(i));
+    }
+    // Three cut short, three with junk written into the compressed data.
+    for (int i = 0; i < kBrokenPhotos; ++i) {
+        QByteArray data = ReadAll(PhotoPath(dir, i));
+        if (i < 3) {
+            data.truncate(data.size() * (5 + i) / 10);
+        } else {
+            for (qsizetype at = data.size() / 3; at < data.size() / 3 + 4000; at += 7)
+                data[at] = char(at * 31);
+        }
+        WriteAll(BrokenPath(dir, i), data);
+    }
+    std::printf("generated %d photos and %d broken files in %s\n", kGoodPhotos, kBrokenPhotos,
+                qPrintable(dir));
+    return 0;
+}
+
+ImageFileList StagingList(const QString& dir, int count) {
+    ImageFileList list;
+    for (int i = 0; i < count; ++i)
+        list.Append({.path = PhotoPath(dir, i), .width = kPhotoWidth, .height = kPhotoHeight});
+    return list;
+}
+
+double SecondsToStage(const ImageFileList& list, FrameSize size, int threads) {
+    QTemporaryDir work;
+    SilentHost host;
+    QElapsedTimer timer;
+    timer.start();
+    StageFrames(list, size, work.path(), host, threads);
+    return timer.nsecsElapsed() / 1e9;
+}
+
+// The floor: libjpeg-turbo decode, nearest-neighbour scale, encode, write.
+void BareFrame(const QString& source, const QString& destination, int width, int height) {
+    const QByteArray data = ReadAll(source);
+    jpeg_decompress_struct in;
+    jpeg_error_mgr inErrors;
+    in.err = jpeg_std_error(&inErrors);
+    jpeg_create_decompress(&in);
+    jpeg_mem_src(&in, reinterpret_cast<const unsigned char*>(data.constData()), data.size());
+    jpeg_read_header(&in, TRUE);
+    in.out_color_space = JCS_RGB;
+    jpeg_start_decompress(&in);
+    const int sw = int(in.output_width), sh = int(in.output_height);
+    std::vector<unsigned char> pixels(std::size_t(sw) * sh * 3);
+    while (in.output_scanline < in.output_height) {
+        JSAMPROW row = pixels.data() + std::size_t(in.output_scanline) * sw * 3;
+        jpeg_read_scanlines(&in, &row, 1);
+    }
+    jpeg_finish_decompress(&in);
+    jpeg_destroy_decompress(&in);
+
+    std::vector<int> columns(width);
+    for (int x = 0; x < width; ++x) columns[x] = int(qint64(x) * sw / width) * 3;
+    jpeg_compress_struct out;
+    jpeg_error_mgr outErrors;
+    out.err = jpeg_std_error(&outErrors);
+    jpeg_create_compress(&out);
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&out, &buffer, &size);
+    out.image_width = width;
+    out.image_height = height;
+    out.input_components = 3;
+    out.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&out);
+    jpeg_set_quality(&out, 95, TRUE);
+    jpeg_start_compress(&out, TRUE);
+    std::vector<unsigned char> line(std::size_t(width) * 3);
+    for (int y = 0; y < height; ++y) {
+        const unsigned char* src = pixels.data() + std::size_t(qint64(y) * sh / height) * sw * 3;
+        for (int x = 0; x < width; ++x) std::memcpy(&line[x * 3], src + columns[x], 3);
+        JSAMPROW row = line.data();
+        jpeg_write_scanlines(&out, &row, 1);
+    }
+    jpeg_finish_compress(&out);
+    jpeg_destroy_compress(&out);
+    WriteAll(destination, QByteArray(reinterpret_cast<const char*>(buffer), qsizetype(size)));
+    std::free(buffer);
+}
+
+int Stage(const QString& dir) {
+    constexpr int kCount = 100;
+    const ImageFileList list = StagingList(dir, kCount);
+    const FrameSize size{1920, 1080};
+    SecondsToStage(StagingList(dir, 4), size, 1);  // warm the file cache
+    const double one = SecondsToStage(list, size, 1);
+    const double two = SecondsToStage(list, size, 2);
+    QTemporaryDir work;
+    QElapsedTimer timer;
+    timer.start();
+    for (int i = 0; i < kCount; ++i)
+        BareFrame(PhotoPath(dir, i), QDir(work.path()).filePath(u"%1.jpg"_s.arg(i)), 1920, 1080);
+    const double bare = timer.nsecsElapsed() / 1e9;
+    std::printf(
+        "staging %d photos to 1920x1080: 1 thread %.2f s, 2 threads %.2f s, bare loop %.2f s\n",
+        kCount, one, two, bare);
+    std::printf("  2 threads / 1 thread          = %.2f  (target <= 0.60)\n", two / one);
+    std::printf("  1 thread per frame / bare loop = %.2f  (target <= 1.30)\n", one / bare);
+    return 0;
+}
+
+int Probe(const QString& dir) {
+    QStringList paths;
+    for (int i = 0; i < kGoodPhotos; ++i) paths.append(PhotoPath(dir, i));
+    for (int i = 0; i < kBrokenPhotos; ++i) paths.insert(i * 30 + 5, BrokenPath(dir, i));
+
+    QStringList fullRejects;
+    QElapsedTimer timer;
+    timer.start();
+    for (const QString& path : paths) {
+        const QByteArray data = ReadAll(path);
+        JpegReader reader(data);
+        bool ok = reader.ReadHeader();
+        if (ok) {
+            try {
+                reader.Decode(1);
+            } catch (const JpegError&) {
+                ok = false;
+            }
+        }
+        if (!ok) fullRejects.append(path);
+    }
+    const double full = timer.nsecsElapsed() / 1e9;
+
+    ImageFileList list;
+    QStringList probeRejects;
+    timer.restart();
+    AddImageFiles(list, paths,
+                  [&](const QString& path, const QString&) { probeRejects.append(path); });
+    const double probe = timer.nsecsElapsed() / 1e9;
+
+    std::printf(
+        "learning the size of %lld files (%d broken): full decode on 1 core %.2f s, adding %.2f "
+        "s\n",
+        qlonglong(paths.size()), kBrokenPhotos, full, probe);
+    std::printf("  adding / full decode = %.2f  (target <= 0.35)\n", probe / full);
+    std::printf("  rejected: full decode %lld, adding %lld, same files: %s\n",
+                qlonglong(fullRejects.size()), qlonglong(probeRejects.size()),
+                fullRejects == probeRejects ? "yes" : "NO");
+    return fullRejects == probeRejects ? 0 : 1;
+}
+
+int Memory(const QString& dir) {
+    constexpr int kCount = 30;
+    SecondsToStage(StagingList(dir, kCount), {3840, 2160}, 2);
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const double megabytes = usage.ru_maxrss / 1024.0;
+    std::printf(
+        "staging %d photos to 3840x2160 frames on 2 threads: peak resident %.0f MB  (target <= "
+        "400)\n",
+        kCount, megabytes);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() != 3) {
+        std::fprintf(stderr, "usage: imaging_bench generate|stage|probe|memory DIR\n");
+        return 2;
+    }
+    const QString& dir = args[2];
+    if (args[1] == u"generate"_s) return Generate(dir);
+    if (args[1] == u"stage"_s) return Stage(dir);
+    if (args[1] == u"probe"_s) return Probe(dir);
+    if (args[1] == u"memory"_s) return Memory(dir);
+    std::fprintf(stderr, "unknown command\n");
+    return 2;
+}
