@@ -15,12 +15,13 @@ constexpr long kMaxMacroblocks = 36864;
 // The library's rate control takes at most this input rate.
 constexpr double kMaxFrameRate = 60.0;
 
-// Rate control: quality mode with a generous target and the quantiser held between these
-// bounds. The upper bound keeps photo detail, the lower one stops the encoder from spending
-// bits on noise while a still picture stays on screen.
+// Rate control: quality mode with the quantiser held between 12 and 18. The target bitrate
+// hardly matters inside that range. On grainy 1080p photos this gives about 45.6 dB PSNR (no
+// frame below 44 dB) at about the size of libx264's default (CRF 23) MP4; a looser upper bound
+// (28) saves 40 % of the size but falls to under 42 dB.
 constexpr int kTargetBitrate = 12'000'000;
-constexpr int kMinQp = 18;
-constexpr int kMaxQp = 28;
+constexpr int kMinQp = 12;
+constexpr int kMaxQp = 18;
 // One IDR picture every ten seconds at 25 fps, as players expect for seeking.
 constexpr unsigned kIntraPeriod = 250;
 
