@@ -1,0 +1,205 @@
+// The encoder program's understanding of the command it receives, of ffmpeg's encoder list,
+// of the raw frame stream and of OpenH264's size limits.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "encoder/encodercommand.h"
+#include "encoder/openh264encoder.h"
+#include "encoder/systemffmpeg.h"
+#include "encoder/y4mreader.h"
+
+namespace {
+
+using Args = std::vector<std::string>;
+
+// The command the conversion runs, with OpenH264 and an audio file.
+const Args kWithAudio = {"-r",
+                         "1/0.5",
+                         "-start_number",
+                         "0",
+                         "-i",
+                         "%d.jpg",
+                         "-i",
+                         "/music/a b.mp3",
+                         "-vcodec",
+                         "libopenh264",
+                         "-vf",
+                         "fps=25,format=yuv420p",
+                         "-y",
+                         "/out/Imagoreel (2).mp4"};
+
+TEST(CommandSplit, SplitsTheConversionCommand) {
+    const encoder::ParseResult parsed = encoder::ParseEncoderCommand(kWithAudio);
+    ASSERT_TRUE(parsed.command) << parsed.error;
+    const encoder::EncoderCommand& command = *parsed.command;
+    ASSERT_EQ(command.inputs.size(), 2u);
+    EXPECT_EQ(command.inputs[0], (Args{"-r", "1/0.5", "-start_number", "0", "-i", "%d.jpg"}));
+    EXPECT_EQ(command.inputs[1], (Args{"-i", "/music/a b.mp3"}));
+    EXPECT_EQ(command.videoCodec, "libopenh264");
+    EXPECT_EQ(command.videoOptions, (Args{"-vf", "fps=25,format=yuv420p"}));
+    EXPECT_TRUE(command.outputOptions.empty());
+    EXPECT_EQ(command.overwrite, "-y");
+    EXPECT_EQ(command.output, "/out/Imagoreel (2).mp4");
+}
+
+TEST(CommandSplit, ReaderGetsTheFirstInputAndTheFilters) {
+    const auto command = *encoder::ParseEncoderCommand(kWithAudio).command;
+    EXPECT_EQ(encoder::DecoderArguments(command),
+              (Args{"-nostdin", "-r", "1/0.5", "-start_number", "0", "-i", "%d.jpg", "-map",
+                    "0:v:0", "-vf", "fps=25,format=yuv420p", "-pix_fmt", "yuv420p", "-f",
+                    "yuv4mpegpipe", "pipe:1"}));
+}
+
+TEST(CommandSplit, MuxerGetsTheStreamTheAudioAndTheOutput) {
+    const auto command = *encoder::ParseEncoderCommand(kWithAudio).command;
+    EXPECT_EQ(encoder::MuxerArguments(command, "25/1"),
+              (Args{"-nostdin", "-hide_banner", "-y", "-f", "h264", "-r", "25/1", "-i", "pipe:0",
+                    "-i", "/music/a b.mp3", "-map", "0:v:0", "-map", "1:a:0?", "-c:v", "copy",
+                    "/out/Imagoreel (2).mp4"}));
+}
+
+TEST(CommandSplit, MuxerWithoutAudioMapsOnlyTheVideoAndKeepsOverwriteAsGiven) {
+    const auto command =
+        *encoder::ParseEncoderCommand({"-i", "%d.jpg", "-c:v", "libopenh264", "o.mkv"}).command;
+    EXPECT_EQ(encoder::MuxerArguments(command, "25/1"),
+              (Args{"-nostdin", "-hide_banner", "-f", "h264", "-r", "25/1", "-i", "pipe:0", "-map",
+                    "0:v:0", "-c:v", "copy", "o.mkv"}));
+}
+
+TEST(CommandSplit, RefusesMalformedCommands) {
+    const std::vector<Args> cases = {
+        {},
+        {"-vcodec", "libopenh264", "out.mp4"},              // no input
+        {"-r", "1/1", "-i"},                                // input without a name
+        {"-i", "%d.jpg", "-vcodec", "libopenh264"},         // no output
+        {"-i", "%d.jpg", "a.mp4", "b.mp4"},                 // two outputs
+        {"-i", "%d.jpg", "out.mp4", "-vf", "fps=25"},       // options after the output
+        {"-i", "%d.jpg", "-vcodec", "libopenh264", "-vf"},  // option without a value
+        {"-i", "%d.jpg", "out.mp4", "-i", "a.mp3"},         // input after the output
+    };
+    for (const Args& args : cases) {
+        const encoder::ParseResult parsed = encoder::ParseEncoderCommand(args);
+        EXPECT_FALSE(parsed.command) << ::testing::PrintToString(args);
+        EXPECT_FALSE(parsed.error.empty());
+    }
+}
+
+TEST(CommandSplit, RecognisesTheOpenH264Request) {
+    const struct {
+        Args args;
+        bool wanted;
+    } cases[] = {
+        {{"-i", "%d.jpg", "-vcodec", "libopenh264", "o.mp4"}, true},
+        {{"-i", "%d.jpg", "-c:v", "libopenh264", "o.mp4"}, true},
+        {{"-i", "%d.jpg", "-codec:v", "libopenh264", "o.mp4"}, true},
+        {{"-i", "%d.jpg", "-vf", "fps=25", "-y", "o.mp4"}, false},
+        {{"-i", "%d.jpg", "-vcodec", "libx264", "o.mp4"}, false},
+        // The last codec option wins, as with ffmpeg.
+        {{"-i", "%d.jpg", "-c:v", "libopenh264", "-c:v", "libx264", "o.mp4"}, false},
+        // In front of an input it names a decoder, not the encoder.
+        {{"-c:v", "libopenh264", "-i", "x.mp4", "o.mp4"}, false},
+        // A broken command that asks for it is still ours to refuse clearly.
+        {{"-vcodec", "libopenh264", "o.mp4"}, true},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(encoder::WantsOpenH264(c.args), c.wanted) << ::testing::PrintToString(c.args);
+    }
+}
+
+TEST(SystemFfmpeg, FindsOpenH264InTheEncoderList) {
+    const std::string header =
+        "Encoders:\n V..... = Video\n ------\n"
+        " V....D libx264              libx264 H.264 / AVC (codec h264)\n";
+    EXPECT_FALSE(encoder::EncoderListHasOpenH264(header));
+    EXPECT_FALSE(encoder::EncoderListHasOpenH264(
+        header + " V....D h264_vaapi  H.264/AVC (VAAPI) (mentions libopenh264)\n"));
+    EXPECT_TRUE(encoder::EncoderListHasOpenH264(
+        header + " V....D libopenh264          OpenH264 H.264 / AVC (codec h264)\n"));
+}
+
+TEST(SystemFfmpeg, IsNotThisProgram) {
+    EXPECT_EQ(encoder::CheckSystemFfmpeg(encoder::SystemFfmpegPath()), "");
+    EXPECT_NE(encoder::CheckSystemFfmpeg("/proc/self/exe"), "");
+    EXPECT_NE(encoder::CheckSystemFfmpeg("/nonexistent/ffmpeg"), "");
+}
+
+TEST(OpenH264Limits, AcceptsWhatTheLibraryEncodesAndNamesTheRest) {
+    // The accepted sizes must really open: the check must not drift from the library.
+    for (auto [width, height] : {std::pair{4096, 2304}, {3072, 3072}, {8192, 1152}, {16, 16}}) {
+        EXPECT_FALSE(encoder::OpenH264Encoder::CheckFrameSize(width, height));
+        encoder::OpenH264Encoder h264;
+        std::string error;
+        EXPECT_TRUE(h264.Open(width, height, 25.0, error)) << width << "x" << height << error;
+    }
+    for (auto [width, height] : {std::pair{4112, 2304}, {4096, 2320}, {4096, 4096}}) {
+        const auto error = encoder::OpenH264Encoder::CheckFrameSize(width, height);
+        ASSERT_TRUE(error);
+        EXPECT_NE(error->find("beyond what OpenH264 encodes"), std::string::npos);
+    }
+    EXPECT_TRUE(encoder::OpenH264Encoder::CheckFrameSize(321, 240));
+    EXPECT_TRUE(encoder::OpenH264Encoder::CheckFrameSize(320, 241));
+}
+
+// A pipe whose write end is filled with the given bytes and closed.
+int PipeWith(const std::string& bytes) {
+    int fds[2];
+    EXPECT_EQ(pipe(fds), 0);
+    EXPECT_EQ(write(fds[1], bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    close(fds[1]);
+    return fds[0];
+}
+
+TEST(Y4mReader, ReadsFramesOfOddSizeUntilTheEnd) {
+    // 3x3: 9 luma bytes and two 2x2 chroma planes.
+    const std::string frame = "FRAME\n" + std::string(9 + 4 + 4, 'x');
+    const int fd =
+        PipeWith("YUV4MPEG2 W3 H3 F30000:1001 Ip A1:1 C420jpeg XYSCSS=420JPEG\n" + frame + frame);
+    encoder::Y4mReader reader(fd);
+    std::string error;
+    ASSERT_TRUE(reader.ReadHeader(error)) << error;
+    EXPECT_EQ(reader.Width(), 3);
+    EXPECT_EQ(reader.Height(), 3);
+    EXPECT_EQ(reader.FrameRate(), "30000/1001");
+    std::vector<std::uint8_t> data;
+    EXPECT_EQ(reader.ReadFrame(data, error), encoder::Y4mReader::Result::Frame);
+    EXPECT_EQ(data.size(), 17u);
+    EXPECT_EQ(reader.ReadFrame(data, error), encoder::Y4mReader::Result::Frame);
+    EXPECT_EQ(reader.ReadFrame(data, error), encoder::Y4mReader::Result::End);
+    close(fd);
+}
+
+TEST(Y4mReader, RefusesBrokenStreams) {
+    const std::string header = "YUV4MPEG2 W4 H2 F25:1 C420jpeg\n";
+    const struct {
+        std::string stream;
+        bool headerOk;
+    } cases[] = {
+        {"", false},
+        {"RIFF....\n", false},
+        {"YUV4MPEG2 W4 H2 F25:1 C444\n", false},
+        {"YUV4MPEG2 W0 H2\n", false},
+        {"YUV4MPEG2 W99999999999 H2\n", false},
+        {"YUV4MPEG2 W4 H2 F25:0\n", false},
+        {header + "FRAME\n" + std::string(5, 'x'), true},  // ends inside the frame
+        {header + "FRAMEXYZ", true},                       // ends inside the frame line
+        {header + "JUNK\n" + std::string(12, 'x'), true},  // no FRAME marker
+    };
+    for (const auto& c : cases) {
+        const int fd = PipeWith(c.stream);
+        encoder::Y4mReader reader(fd);
+        std::string error;
+        EXPECT_EQ(reader.ReadHeader(error), c.headerOk) << c.stream;
+        if (c.headerOk) {
+            std::vector<std::uint8_t> data;
+            EXPECT_EQ(reader.ReadFrame(data, error), encoder::Y4mReader::Result::Failed)
+                << c.stream;
+        }
+        EXPECT_FALSE(error.empty()) << c.stream;
+        close(fd);
+    }
+}
+
+}  // namespace
