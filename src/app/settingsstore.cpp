@@ -126,8 +126,9 @@ int SettingsStore::ReadInteger(QStringView section, QStringView key, int default
 
 void SettingsStore::WriteString(QStringView section, QStringView key, const QString& value) {
     if (HasLineBreak(section) || HasLineBreak(key) || HasLineBreak(value) || key.contains(u'='))
-        throw SettingsError(
-            QStringLiteral("The setting %1 can't be stored: it holds a line break").arg(key));
+        throw SettingsError(QStringLiteral("The setting %1 can't be stored: the settings file "
+                                           "holds no line breaks, nor an \"=\" in a name")
+                                .arg(key));
     qsizetype index = FindSection(section);
     if (index < 0) index = AddSection(section.toString());
     for (Line& line : sections_[index].lines) {

@@ -9,6 +9,7 @@
 namespace platform {
 
 bool IsFolderWritable(const QString& folder) {
+    if (folder.isEmpty()) return false;  // no folder, rather than the current one
     const QByteArray probe = QFile::encodeName(QDir(folder).filePath(QStringLiteral("chk.tmp")));
     const int fd = ::open(probe.constData(), O_CREAT | O_EXCL | O_RDWR | O_CLOEXEC, 0600);
     if (fd < 0) return false;

@@ -38,7 +38,8 @@ TEST(IsFolderWritable, FoldersNobodyCanWriteTo) {
     ASSERT_TRUE(plainFile.open(QIODevice::WriteOnly));
     plainFile.close();
 
-    for (const QString& folder : {dir.filePath(u"missing"_s), plainFile.fileName(), u"/proc"_s}) {
+    for (const QString& folder :
+         {dir.filePath(u"missing"_s), plainFile.fileName(), u"/proc"_s, QString()}) {
         SCOPED_TRACE(folder.toStdString());
         EXPECT_FALSE(platform::IsFolderWritable(folder));
     }
