@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "about/identity.h"
 #include "cli/clioptions.h"
 #include "cli/terminalhost.h"
 #include "convert/conversionlog.h"
@@ -50,12 +51,24 @@ int ExitStatus(ConversionOutcome outcome) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    const QString companyName = QStringLiteral("ZELPRAM");
-    const QString productName = QStringLiteral("Imagoreel");
-
     const QStringList args = app.arguments().mid(1);
     if (args.contains(QLatin1String("--help"))) {
         std::fputs(CliUsage().toLocal8Bit().constData(), stdout);
+        return 0;
+    }
+
+    // The program's names and version come from its own file.
+    try {
+        about::InitAppIdentity(QCoreApplication::applicationFilePath());
+    } catch (const std::exception& e) {
+        PrintError(QStringLiteral("imagoreel-cli: can't read the program's version information: ") +
+                   QString::fromUtf8(e.what()));
+        return kExitFailure;
+    }
+    if (args.contains(QLatin1String("--version"))) {
+        std::fputs(qPrintable(about::AppTitle() + QLatin1Char(' ') + about::AppVersion() +
+                              QLatin1Char('\n')),
+                   stdout);
         return 0;
     }
 
@@ -78,7 +91,7 @@ int main(int argc, char** argv) {
 
     TerminalHost host(options.assumeYes);
     TextConversionLog log;
-    const ConversionOutcome outcome =
-        RunConversion(list, options.settings, companyName, productName, host, log);
+    const ConversionOutcome outcome = RunConversion(list, options.settings, about::AppCompanyName(),
+                                                    about::AppProductName(), host, log);
     return ExitStatus(outcome);
 }

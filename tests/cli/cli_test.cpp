@@ -154,6 +154,14 @@ TEST_F(CliTest, WrongCommandLinesExitWithTwoAndSayWhy) {
     EXPECT_TRUE(help.out.contains(QStringLiteral("--resolution")));
 }
 
+// The title and version are read from the executable's own version resource,
+// which the build writes from the project's values.
+TEST_F(CliTest, VersionComesFromTheProgramFile) {
+    const CliRun run = Cli({QStringLiteral("--version")});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.out, QStringLiteral(EXPECTED_TITLE_AND_VERSION "\n"));
+}
+
 TEST_F(CliTest, NothingAddableFailsWithTheDecoderReason) {
     QFile text(dir.filePath(QStringLiteral("notes.txt")));
     ASSERT_TRUE(text.open(QIODevice::WriteOnly));
