@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <vector>
@@ -46,6 +47,17 @@ private:
         fd = -1;
     }
     int fds_[2];
+};
+
+class Stopwatch {
+public:
+    void Start() { started_ = std::chrono::steady_clock::now(); }
+    void Stop() { total_ += std::chrono::steady_clock::now() - started_; }
+    double Seconds() const { return std::chrono::duration<double>(total_).count(); }
+
+private:
+    std::chrono::steady_clock::time_point started_;
+    std::chrono::steady_clock::duration total_{};
 };
 
 int Fail(const char* stage, const std::string& reason) {
@@ -104,13 +116,25 @@ int RunOpenH264Pipeline(const std::string& ffmpeg, const EncoderCommand& command
     std::vector<std::uint8_t> frame;
     std::vector<std::uint8_t> encoded;
     long long frameCount = 0;
+    // Where the time goes, for the closing line: waiting for frames, encoding, handing over.
+    Stopwatch waiting;
+    Stopwatch encoding;
+    Stopwatch handing;
     for (;;) {
+        waiting.Start();
         const Y4mReader::Result result = y4m.ReadFrame(frame, error);
+        waiting.Stop();
         if (result == Y4mReader::Result::End) break;
         if (result == Y4mReader::Result::Failed) return fail(kReading, error);
         encoded.clear();
-        if (!h264.Encode(frame.data(), encoded, error)) return fail(kEncoding, error);
-        if (WriteFully(stream.Write(), encoded.data(), encoded.size(), error) != IoResult::Done) {
+        encoding.Start();
+        const bool encodedOk = h264.Encode(frame.data(), encoded, error);
+        encoding.Stop();
+        if (!encodedOk) return fail(kEncoding, error);
+        handing.Start();
+        const IoResult written = WriteFully(stream.Write(), encoded.data(), encoded.size(), error);
+        handing.Stop();
+        if (written != IoResult::Done) {
             // Usually the muxer has ended (EPIPE): its exit status tells more than the pipe.
             const bool muxerGone = errno == EPIPE;
             std::string status;
@@ -127,7 +151,10 @@ int RunOpenH264Pipeline(const std::string& ffmpeg, const EncoderCommand& command
     if (frameCount == 0) return fail(kReading, "no frames arrived");
     stream.CloseWrite();
     if (!muxer.Wait(status)) return fail(kWriting, "ffmpeg " + status);
-    std::fprintf(stderr, "OpenH264 encoder: %lld frames encoded\n", frameCount);
+    std::fprintf(stderr,
+                 "OpenH264 encoder: %lld frames encoded (%.2f s encoding, %.2f s waiting for "
+                 "frames, %.2f s writing to the muxer)\n",
+                 frameCount, encoding.Seconds(), waiting.Seconds(), handing.Seconds());
     return 0;
 }
 
