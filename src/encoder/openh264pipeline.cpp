@@ -12,6 +12,7 @@
 #include "encoder/childprocess.h"
 #include "encoder/fdio.h"
 #include "encoder/openh264encoder.h"
+#include "encoder/stopsignals.h"
 #include "encoder/y4mreader.h"
 
 namespace encoder {
@@ -121,6 +122,8 @@ int RunOpenH264Pipeline(const std::string& ffmpeg, const EncoderCommand& command
     Stopwatch encoding;
     Stopwatch handing;
     for (;;) {
+        // A stop signal that arrived outside a blocking call has not interrupted anything.
+        if (StopRequested()) return fail(kEncoding, "stopped by a signal");
         waiting.Start();
         const Y4mReader::Result result = y4m.ReadFrame(frame, error);
         waiting.Stop();

@@ -300,6 +300,28 @@ TEST_P(ChildDiesEarly, ProgramEndsWithoutOutput) {
     EXPECT_FALSE(QFileInfo::exists(Path(u"out.mp4"_s)));
 }
 
+// A cancelled conversion ends the program with SIGTERM: it ends its children and removes the
+// unfinished output rather than letting the muxer close a shortened file.
+TEST_F(EncoderProgram, StopSignalEndsChildrenAndRemovesTheOutput) {
+    StageFrames(2, 640, 360);
+    QProcess process;
+    Start(process, Command(u"100"_s, {}, true, u"out.mp4"_s));
+    ASSERT_TRUE(process.waitForStarted());
+    QElapsedTimer clock;
+    clock.start();
+    while (!QFileInfo::exists(Path(u"out.mp4"_s)) && clock.elapsed() < 20000) QThread::msleep(20);
+    ASSERT_TRUE(QFileInfo::exists(Path(u"out.mp4"_s))) << "the muxer never started";
+    QThread::msleep(300);
+    ASSERT_EQ(kill(pid_t(process.processId()), SIGTERM), 0);
+
+    ASSERT_TRUE(process.waitForFinished(30000)) << "the program hangs";
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_NE(process.exitCode(), 0);
+    EXPECT_TRUE(
+        QString::fromUtf8(process.readAllStandardError()).contains(u"stopped by a signal"_s));
+    EXPECT_FALSE(QFileInfo::exists(Path(u"out.mp4"_s)));
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Children, ChildDiesEarly,
     ::testing::Values(ChildDeath{"Reader", "yuv4mpegpipe", "reading the frames (ffmpeg) failed"},
