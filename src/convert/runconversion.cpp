@@ -49,6 +49,14 @@ SizeSurvey SurveySizes(const ImageFileList& entries) {
     return survey;
 }
 
+// The video encoders store colour at half resolution (yuv420p) and refuse odd
+// sizes, which "Custom" can yield from odd-sized images; such a frame gets one
+// more row or column. GIF takes any size.
+FrameSize EncodableFrameSize(FrameSize size, const QString& formatText) {
+    if (IsGifFormat(formatText)) return size;
+    return {size.width + size.width % 2, size.height + size.height % 2};
+}
+
 // The encoder runs in the working folder, so a relative destination is taken
 // from the current folder here, where the output is looked for. A trailing
 // separator is dropped so that the output path has exactly one.
@@ -82,7 +90,8 @@ ConversionOutcome RunConversion(const ImageFileList& entries, const ConversionSe
     if (entries.IsEmpty()) return ConversionOutcome::NothingToDo;
 
     const SizeSurvey survey = SurveySizes(entries);
-    const FrameSize frameSize = FrameSizeForResolution(settings.resolutionIndex, survey.largest);
+    const FrameSize frameSize = EncodableFrameSize(
+        FrameSizeForResolution(settings.resolutionIndex, survey.largest), settings.formatText);
     if (!survey.uniform &&
         host.Confirm(QStringLiteral("Image dimensions (width and height) are not identical!\r\r"
                                     "Continue?"),

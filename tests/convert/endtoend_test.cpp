@@ -47,12 +47,12 @@ protected:
     }
 
     // Converts the images and returns the output path, or an empty text.
-    QString Convert(const ConversionSettings& settings) {
+    QString Convert(const ConversionSettings& settings, const ImageFileList& list = images) {
         ConversionPlaces places;
         places.programFolder = testsupport::BinDir();
         places.appDataFolder = work.filePath(QStringLiteral("appdata"));
         const ConversionOutcome outcome =
-            RunConversion(images, settings, QStringLiteral("ZELPRAM"), QStringLiteral("Imagoreel"),
+            RunConversion(list, settings, QStringLiteral("ZELPRAM"), QStringLiteral("Imagoreel"),
                           host, log, places);
         if (outcome != ConversionOutcome::Succeeded) return {};
         const QString info = host.calls.at(host.calls.size() - 2);
@@ -128,6 +128,27 @@ TEST_F(EndToEnd, DefaultOpenH264Mp4HasOneFramePerTwentyFifthOfASecond) {
     // The log holds the command and what the encoder printed.
     EXPECT_TRUE(log.Text().startsWith(
         QStringLiteral("ffmpeg -r 1/0.5 -start_number 0 -i %d.jpg  -vcodec libopenh264")));
+}
+
+// Odd sizes come from "Custom" with odd-sized images; the video encoders need
+// even ones, GIF does not.
+TEST_F(EndToEnd, CustomOddSizesAreMadeEvenForVideoOnly) {
+    QImage odd(81, 61, QImage::Format_RGB32);
+    odd.fill(Qt::darkCyan);
+    const QString path = work.filePath(QStringLiteral("odd.png"));
+    ASSERT_TRUE(odd.save(path));
+    ImageFileList oddList;
+    oddList.Append({path, 81, 61});
+    for (const auto& [format, width, height] :
+         {std::tuple{"MP4", 82, 62}, std::tuple{"GIF", 81, 61}}) {
+        ConversionSettings settings = Settings(format, EncoderChoice::Software, false);
+        settings.resolutionIndex = 6;
+        const QString output = Convert(settings, oddList);
+        ASSERT_FALSE(output.isEmpty()) << format << log.Text().toStdString();
+        const testsupport::MediaInfo info = testsupport::ProbeMedia(output);
+        EXPECT_EQ(info.width, width);
+        EXPECT_EQ(info.height, height);
+    }
 }
 
 // Quotes, dollar signs, backticks, line breaks and non-ASCII letters are legal
