@@ -3,6 +3,7 @@
 //   imaging_bench stage DIR          staging 100 photos to 1920x1080: 2 vs 1 threads, vs a bare
 //   loop imaging_bench probe DIR          learning the size of 200 files vs a full decode of each
 //   imaging_bench memory DIR         staging 4K frames; prints the peak resident size
+#include "bench/silenthost.h"
 #include "convert/framestaging.h"
 #include "imagelist/addimages.h"
 #include "imagelist/imageprobe.h"
@@ -33,17 +34,6 @@ constexpr int kPhotoWidth = 4000;
 constexpr int kPhotoHeight = 3000;
 constexpr int kGoodPhotos = 194;
 constexpr int kBrokenPhotos = 6;
-
-class SilentHost : public ConversionHost {
-public:
-    int Confirm(const QString&, const QString&) override { return ModalResult::Yes; }
-    void ShowInfo(const QString&, const QString&) override {}
-    void ShowError(const QString& text, const QString&) override {
-        std::fprintf(stderr, "error: %s\n", qPrintable(text));
-    }
-    void SetBusy(bool) override {}
-    void ProcessPendingEvents() override {}
-};
 
 QString PhotoPath(const QString& dir, int i) {
     return QDir(dir).filePath(u"photo%1.jpg"_s.arg(i, 3, 10, QChar(u'0')));
