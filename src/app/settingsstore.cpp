@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <algorithm>
@@ -36,10 +37,14 @@ SettingsStore::SettingsStore(QString filePath) : filePath_(std::move(filePath)) 
 SettingsStore SettingsStore::Open(const QString& filePath) {
     SettingsStore store(filePath);
     QFile file(filePath);
-    if (!file.exists()) return store;
-    if (!file.open(QIODevice::ReadOnly))
+    // Open first and ask about existence only when that fails: another
+    // instance may be replacing the file at this moment, and an existence
+    // test made beforehand can then wrongly say it is missing.
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (!QFileInfo::exists(filePath)) return store;
         throw SettingsError(QStringLiteral("Cannot read the settings file %1: %2")
                                 .arg(NativePath(filePath), file.errorString()));
+    }
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         throw SettingsError(QStringLiteral("Cannot read the settings file %1: %2")
