@@ -1,6 +1,7 @@
 #include "convert/workingfolder.h"
 
 #include "convert/deletefoldertree.h"
+#include "platform/encoderprogram.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -15,7 +16,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString kEncoderFileName = u"ffmpeg"_s;
 const QString kFontFileName = u"font.ttf"_s;
 
 // Opens and exclusively locks a lock file without waiting; -1 when another
@@ -84,9 +84,9 @@ WorkingFolder PrepareWorkingFolder(const QString& programFolder, const QString& 
     const QString path = QDir(base).filePath(name);
     DeleteFolderTree(path);
     QDir().mkdir(path);
-    const QString encoder = QDir(path).filePath(kEncoderFileName);
+    const QString encoder = QDir(path).filePath(platform::EncoderProgramName());
     const QString font = QDir(path).filePath(kFontFileName);
-    CopyReplacing(QDir(programFolder).filePath(kEncoderFileName), encoder);
+    CopyReplacing(QDir(programFolder).filePath(platform::EncoderProgramName()), encoder);
     CopyReplacing(QDir(programFolder).filePath(kFontFileName), font);
 
     MissingFile missing = MissingFile::None;
