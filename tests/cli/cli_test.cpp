@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include "support/imagefixtures.h"
 #include "support/mediaprobe.h"
 #include "support/qtprint.h"
 #include "support/testpaths.h"
@@ -62,14 +63,8 @@ protected:
             EXPECT_TRUE(image.save(path, format));
             return path;
         }
-        // Qt reads GIF but can't write it: ffmpeg makes the file.
-        const QString png = path + QStringLiteral(".png");
-        EXPECT_TRUE(image.save(png, "PNG"));
-        EXPECT_EQ(QProcess::execute(QStringLiteral("ffmpeg"),
-                                    {QStringLiteral("-v"), QStringLiteral("error"),
-                                     QStringLiteral("-i"), png, path}),
-                  0);
-        QFile::remove(png);
+        // Qt reads GIF but can't write it.
+        EXPECT_TRUE(testsupport::WriteAnimatedGif(path, Qt::darkCyan, Qt::darkCyan, width, height));
         return path;
     }
 
@@ -85,10 +80,8 @@ TEST_F(CliTest, ConvertsAFolderOfMixedImagesAndReportsTheBrokenOne) {
     Image(QStringLiteral("photos/10 d.bmp"), 96, 64, "BMP");
     Image(QStringLiteral("photos/11 e.tiff"), 96, 64, "TIFF");
     Image(QStringLiteral("photos/sub/ignored.png"), 96, 64, "PNG");
-    QFile broken(dir.filePath(QStringLiteral("photos/4 broken.jpg")));
-    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
-    broken.write("not a picture");
-    broken.close();
+    ASSERT_TRUE(testsupport::WriteBytes(dir.filePath(QStringLiteral("photos/4 broken.jpg")),
+                                        "not a picture"));
 
     const CliRun run =
         Cli({QStringLiteral("--format"), QStringLiteral("mkv"), QStringLiteral("--duration"),
@@ -163,13 +156,11 @@ TEST_F(CliTest, VersionComesFromTheProgramFile) {
 }
 
 TEST_F(CliTest, NothingAddableFailsWithTheDecoderReason) {
-    QFile text(dir.filePath(QStringLiteral("notes.txt")));
-    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
-    text.write("hello");
-    text.close();
-    const CliRun run = Cli({text.fileName(), dir.filePath(QStringLiteral("missing.png"))});
+    const QString text = dir.filePath(QStringLiteral("notes.txt"));
+    ASSERT_TRUE(testsupport::WriteBytes(text, "hello"));
+    const CliRun run = Cli({text, dir.filePath(QStringLiteral("missing.png"))});
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_TRUE(run.err.contains(text.fileName()));
+    EXPECT_TRUE(run.err.contains(text));
     EXPECT_TRUE(run.err.contains(dir.filePath(QStringLiteral("missing.png"))));
     EXPECT_TRUE(run.err.contains(QStringLiteral("no image could be added")));
 }
