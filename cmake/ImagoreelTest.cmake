@@ -1,15 +1,18 @@
 include(GoogleTest)
 
-# imagoreel_add_test(NAME [OWN_MAIN] SOURCES... LIBS...)
-# Without OWN_MAIN the test gets a main() that creates a QCoreApplication.
+# imagoreel_add_test(NAME [OWN_MAIN] [WIDGETS] SOURCES... LIBS...)
+# Without OWN_MAIN the test gets a main() that creates a QCoreApplication, or
+# with WIDGETS a QApplication on the offscreen platform.
 # One test executable per unit. Tests run from the build's bin folder so that
 # they find the encoder program and font.ttf like the program does.
 function(imagoreel_add_test name)
-  cmake_parse_arguments(T "OWN_MAIN" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "OWN_MAIN;WIDGETS" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE imagoreel_settings imagoreel_testsupport ${T_LIBS}
     GTest::gtest GTest::gmock)
-  if(NOT T_OWN_MAIN)
+  if(T_WIDGETS)
+    target_link_libraries(${name} PRIVATE imagoreel_widgettestmain)
+  elseif(NOT T_OWN_MAIN)
     target_link_libraries(${name} PRIVATE imagoreel_testmain)
   endif()
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QMessageBox>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class QWidget;
+
+namespace ui {
+
+// The standard message dialog with its own window caption and button
+// captions: the k-th of `buttonCaptions` goes to the k-th button in the
+// platform's order (Yes before No); buttons beyond the list keep their own.
+// With Yes and No, Enter answers Yes and Escape No. Returns the modal result:
+// ModalResult::Yes (6), ModalResult::No (7), ModalResult::Cancel (2) when the
+// title-bar close box closed it; OK is 1.
+int CaptionedMessageDlg(QWidget* parent, const QString& text, QMessageBox::Icon dialogType,
+                        QMessageBox::StandardButtons buttons, const QString& caption,
+                        const QStringList& buttonCaptions);
+
+// A modal box with one OK button, the icon and the window caption; with
+// `details`, a "Show Details..." button reveals them. Carriage returns in the
+// text are shown as line breaks.
+void ShowMessageBox(QWidget* parent, QMessageBox::Icon icon, const QString& text,
+                    const QString& caption, const QString& details = {});
+
+// Test seam: when set, the hook is called with every box of this file once
+// the box is on screen, inside its modal loop; it answers as a user would
+// (clicking a button, pressing a key, closing the window). Pass {} to clear.
+using MessageBoxHook = std::function<void(QMessageBox& box)>;
+void SetMessageBoxHook(MessageBoxHook hook);
+
+}  // namespace ui
