@@ -22,6 +22,14 @@ public:
     virtual int Confirm(const QString& text, const QString& caption) = 0;
     virtual void ShowInfo(const QString& text, const QString& caption) = 0;
     virtual void ShowError(const QString& text, const QString& caption) = 0;
+    // An error box that also carries details, such as the last lines the
+    // encoder printed, for a front end to show on request. The default shows
+    // the text alone.
+    virtual void ShowErrorWithDetails(const QString& text, const QString& caption,
+                                      const QString& details) {
+        Q_UNUSED(details);
+        ShowError(text, caption);
+    }
     virtual void SetBusy(bool on) = 0;
     virtual void ProcessPendingEvents() = 0;
 
