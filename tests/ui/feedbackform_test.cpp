@@ -75,6 +75,13 @@ protected:
         form->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
     }
+    // Opens the window for `https`, which answers "OK", with a text typed in.
+    void OpenWithTextFor(TestHttpServer& https) {
+        https.Answer(kPath.toStdString(), 200, "text/plain", "OK");
+        https.Start();
+        Open(https.Url(kPath.toStdString()), QStringLiteral("http://127.0.0.1:1/x"));
+        Child<QPlainTextEdit>("Memo1")->setPlainText(QStringLiteral("Nice"));
+    }
     template <typename T>
     T* Child(const char* name) {
         return form->findChild<T*>(QString::fromLatin1(name));
@@ -380,10 +387,7 @@ class Escape : public FeedbackWindow, public ::testing::WithParamInterface<Escap
 
 TEST_P(Escape, ClosesAndFreesTheWindowWithoutSending) {
     TestHttpServer https(Scheme::Https);
-    https.Answer(kPath.toStdString(), 200, "text/plain", "OK");
-    https.Start();
-    Open(https.Url(kPath.toStdString()), QStringLiteral("http://127.0.0.1:1/x"));
-    Child<QPlainTextEdit>("Memo1")->setPlainText(QStringLiteral("Nice"));
+    OpenWithTextFor(https);
     auto* edit = Child<QLineEdit>("Edit1");
     QWidget* control = Child<QWidget>(GetParam().control);
     control->setFocus();
@@ -403,10 +407,7 @@ INSTANTIATE_TEST_SUITE_P(Controls, Escape,
 
 TEST_F(FeedbackWindow, TheCloseBoxFreesTheWindowAndEnterDoesNotSend) {
     TestHttpServer https(Scheme::Https);
-    https.Answer(kPath.toStdString(), 200, "text/plain", "OK");
-    https.Start();
-    Open(https.Url(kPath.toStdString()), QStringLiteral("http://127.0.0.1:1/x"));
-    Child<QPlainTextEdit>("Memo1")->setPlainText(QStringLiteral("Nice"));
+    OpenWithTextFor(https);
     auto* edit = Child<QLineEdit>("Edit1");
     edit->setFocus();
     QTest::keyClick(edit, Qt::Key_Return);  // "Send" is no default button
