@@ -308,6 +308,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         CharsetCase{"NoneMeansUtf8", "text/plain", "\xC3\xA9t\xC3\xA9", QStringLiteral("été")},
         CharsetCase{"Latin1", "text/plain; charset=ISO-8859-1", "\xE9t\xE9", QStringLiteral("été")},
+        CharsetCase{"Windows1252", "text/plain; charset=windows-1252", "\x80 \x93OK\x94",
+                    QStringLiteral("€ “OK”")},
         CharsetCase{"QuotedAndCapitalised", "text/html; Charset=\"UTF-8\"", "\xE2\x82\xAC",
                     QStringLiteral("€")},
         CharsetCase{"Utf16LittleEndian", "text/plain;charset=utf-16le", std::string("O\0K\0", 4),
