@@ -46,6 +46,10 @@ struct BodyCase {
     std::string plainBody;
 };
 
+void PrintTo(const BodyCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class WireBody : public ::testing::TestWithParam<BodyCase> {};
 
 TEST_P(WireBody, EachSchemeEncodesTheFieldsItsOwnWay) {
@@ -179,6 +183,10 @@ struct DeadSecureCase {
     DeadPort::Kind kind;
 };
 
+void PrintTo(const DeadSecureCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class Fallback : public ::testing::TestWithParam<DeadSecureCase> {};
 
 TEST_P(Fallback, ASecurePortThatFailsLeadsToOnePlainAttempt) {
@@ -229,6 +237,10 @@ struct RedirectCase {
     int hops;
     bool arrives;
 };
+
+void PrintTo(const RedirectCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class Redirects : public ::testing::TestWithParam<RedirectCase> {};
 
@@ -290,6 +302,10 @@ struct CharsetCase {
     std::string body;
     QString text;
 };
+
+void PrintTo(const CharsetCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class Charset : public ::testing::TestWithParam<CharsetCase> {};
 

@@ -120,6 +120,10 @@ struct SendCase {
     bool staysOpen;
 };
 
+void PrintTo(const SendCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class SendProcedure : public FeedbackWindow, public ::testing::WithParamInterface<SendCase> {};
 
 TEST_P(SendProcedure, SendsTheFieldsAndTellsTheOutcome) {
@@ -382,6 +386,10 @@ struct EscapeCase {
     const char* name;
     const char* control;
 };
+
+void PrintTo(const EscapeCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class Escape : public FeedbackWindow, public ::testing::WithParamInterface<EscapeCase> {};
 
