@@ -466,9 +466,14 @@ TEST_F(FeedbackWindow, LayoutCaptionLimitsAndNames) {
 
 // --- With the maker's server ---------------------------------------------------
 
-TEST_F(FeedbackWindow, FeedbackArrivesAtTheMakersServerAsOneJsonLine) {
+class MakersServer : public FeedbackWindow, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(MakersServer, FeedbackArrivesAsOneJsonLine) {
+    const bool httpsReachable = GetParam();
     testsupport::MakerServer server;
-    Open(server.HttpsUrl(kPath), server.HttpUrl(kPath));
+    DeadPort refusing(DeadPort::Kind::Refusing);
+    Open(httpsReachable ? server.HttpsUrl(kPath) : refusing.Url(QStringLiteral("https"), kPath),
+         server.HttpUrl(kPath));
     QTest::mouseClick(Child<QLabel>("Image1"), Qt::LeftButton);
     Child<QPlainTextEdit>("Memo1")->setPlainText(QStringLiteral("Nice \"work\"\nthanks"));
     Child<QLineEdit>("Edit1")->setText(QStringLiteral("user@example.com"));
@@ -481,5 +486,9 @@ TEST_F(FeedbackWindow, FeedbackArrivesAtTheMakersServerAsOneJsonLine) {
             R"({"cmd":"feedback","appname":"ZELPRAM - Imagoreel","version":"2.6",)"
             R"("feedback":"I like it!\rNice \"work\"\r\nthanks","email":"user@example.com"})"});
 }
+
+INSTANTIATE_TEST_SUITE_P(Https, MakersServer, ::testing::Values(true, false), [](const auto& info) {
+    return std::string(info.param ? "Reachable" : "UnreachableSoPlainHttp");
+});
 
 }  // namespace
