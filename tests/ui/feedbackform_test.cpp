@@ -464,6 +464,25 @@ TEST_F(FeedbackWindow, LayoutCaptionLimitsAndNames) {
     }
 }
 
+TEST_F(FeedbackWindow, ShowFeedbackWindowRunsItModallyAndItFreesItself) {
+    QPointer<ui::TFeedbackForm> shown;
+    bool wasModal = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (auto* modal = qobject_cast<ui::TFeedbackForm*>(QApplication::activeModalWidget())) {
+            poll.stop();
+            shown = modal;
+            wasModal = modal->isModal();
+            QTest::keyClick(modal, Qt::Key_Escape);
+        }
+    });
+    poll.start(10);
+    ui::ShowFeedbackWindow(nullptr);
+    EXPECT_TRUE(wasModal);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(shown, nullptr);
+}
+
 // --- With the maker's server ---------------------------------------------------
 
 class MakersServer : public FeedbackWindow, public ::testing::WithParamInterface<bool> {};
