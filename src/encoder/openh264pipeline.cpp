@@ -110,7 +110,11 @@ int RunOpenH264Pipeline(const std::string& ffmpeg, const EncoderCommand& command
         std::string status;
         reader.Wait(status);
         muxer.Wait(status);
-        if (removeOnFailure) std::filesystem::remove(command.output, ignored);
+        // Only a file is ever the unfinished output; a folder or link of that name is not ours.
+        if (removeOnFailure && std::filesystem::is_regular_file(
+                                   std::filesystem::symlink_status(command.output, ignored))) {
+            std::filesystem::remove(command.output, ignored);
+        }
         return Fail(stage, reason);
     };
 
