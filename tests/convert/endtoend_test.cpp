@@ -12,6 +12,7 @@
 #include "convert/conversionlog.h"
 #include "convert/runconversion.h"
 #include "imagelist/imagefilelist.h"
+#include "support/imagefixtures.h"
 #include "support/mediaprobe.h"
 #include "support/qtprint.h"
 #include "support/recordinghost.h"
@@ -232,19 +233,35 @@ TEST_F(EndToEnd, ALongerAudioTrackPlaysToItsEnd) {
     }
 }
 
-// MPEG with OpenH264 carries its timing: ffprobe finds 25 frames per second
-// and the same length as the Software encoder's MPEG.
+// MPEG with OpenH264 carries its timing: every picture has its timestamp, so
+// ffprobe finds 25 frames per second and the whole length (it saw 1.3 s of a
+// 3 s video before). ffprobe only estimates an MPEG's length from the
+// timestamps it finds near the end.
 TEST_F(EndToEnd, OpenH264MpegCarriesItsTiming) {
-    const QString software = Convert(Settings("MPEG", EncoderChoice::Software, false));
-    const QString openH264 = Convert(Settings("MPEG", EncoderChoice::OpenH264, false));
+    ImageFileList photos;
+    for (int i = 0; i < kImages; ++i) {
+        const QString path = work.filePath(QStringLiteral("photo%1.jpg").arg(i));
+        ASSERT_TRUE(testsupport::WriteBytes(
+            path, testsupport::JpegBytes(testsupport::NoisePicture(640, 480, i + 1))));
+        photos.Append({path, 640, 480});
+    }
+    ConversionSettings settings = Settings("MPEG", EncoderChoice::Software, false);
+    settings.durationMs = 1000;
+    const QString software = Convert(settings, photos);
+    settings.encoder = EncoderChoice::OpenH264;
+    const QString openH264 = Convert(settings, photos);
     ASSERT_FALSE(software.isEmpty());
     ASSERT_FALSE(openH264.isEmpty()) << log.Text().toStdString();
     const testsupport::MediaInfo reference = testsupport::ProbeMedia(software);
     const testsupport::MediaInfo info = testsupport::ProbeMedia(openH264, true);
     EXPECT_EQ(info.videoCodec, QStringLiteral("h264"));
     EXPECT_EQ(info.frameRate, 25);
-    EXPECT_EQ(info.frameCount, kFrames);
-    EXPECT_NEAR(info.duration, reference.duration, 0.04);
+    EXPECT_EQ(info.frameCount, kImages * 25);
+    // Exact to the frame, where ffprobe's estimate of the Software MPEG (whose
+    // pictures have timestamps through their own frame rate) reads a little
+    // short of it.
+    EXPECT_NEAR(info.duration, kImages, 0.04);
+    EXPECT_GE(info.duration, reference.duration - 0.04);
 }
 
 // A failing encoder (H.264 can't go into WebM) leaves nothing behind, and a
