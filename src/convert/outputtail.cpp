@@ -3,10 +3,10 @@
 namespace {
 
 // What a terminal shows of a line: the text after its last carriage return
-// that was followed by anything.
+// that was followed by anything, without trailing blanks.
 QString Shown(const QString& line) {
     QString text = line;
-    while (text.endsWith(QLatin1Char('\r'))) text.chop(1);
+    while (!text.isEmpty() && text.back().isSpace()) text.chop(1);
     return text.mid(text.lastIndexOf(QLatin1Char('\r')) + 1);
 }
 
@@ -16,8 +16,8 @@ void OutputTail::Feed(const QString& text) {
     current_ += text;
     qsizetype start = 0;
     for (qsizetype end; (end = current_.indexOf(QLatin1Char('\n'), start)) >= 0; start = end + 1) {
-        const QString line = Shown(current_.mid(start, end - start)).trimmed();
-        if (line.isEmpty()) continue;
+        const QString line = Shown(current_.mid(start, end - start));
+        if (line.trimmed().isEmpty()) continue;
         lines_.append(line);
         if (lines_.size() > maxLines_) lines_.removeFirst();
     }
@@ -29,8 +29,8 @@ void OutputTail::Feed(const QString& text) {
 
 QStringList OutputTail::Lines() const {
     QStringList lines = lines_;
-    const QString last = Shown(current_).trimmed();
-    if (!last.isEmpty()) lines.append(last);
+    const QString last = Shown(current_);
+    if (!last.trimmed().isEmpty()) lines.append(last);
     while (lines.size() > maxLines_) lines.removeFirst();
     return lines;
 }
