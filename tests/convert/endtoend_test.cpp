@@ -1,6 +1,8 @@
 // Whole conversions with the encoder program the build places beside the
 // executables, checked with ffprobe.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 
 #include <QDir>
 #include <QFile>
@@ -36,12 +38,15 @@ protected:
             images.Append({path, 160, 120});
         }
         audio = folder->filePath(QStringLiteral("tone.wav"));
-        ASSERT_EQ(
-            QProcess::execute(QStringLiteral("ffmpeg"),
-                              {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-f"),
-                               QStringLiteral("lavfi"), QStringLiteral("-i"),
-                               QStringLiteral("sine=frequency=440:duration=1"), audio}),
-            0);
+        ASSERT_TRUE(WriteTone(audio, 1));
+    }
+    // A sine tone of the given length, made by ffmpeg.
+    static bool WriteTone(const QString& path, int seconds) {
+        return QProcess::execute(
+                   QStringLiteral("ffmpeg"),
+                   {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-f"),
+                    QStringLiteral("lavfi"), QStringLiteral("-i"),
+                    QStringLiteral("sine=frequency=440:duration=%1").arg(seconds), path}) == 0;
     }
     static void TearDownTestSuite() {
         delete folder;
@@ -60,6 +65,18 @@ protected:
         if (outcome != ConversionOutcome::Succeeded) return {};
         const QString info = host.calls.at(host.calls.size() - 2);
         return info.mid(info.indexOf(QStringLiteral("Filename: ")) + 10);
+    }
+
+    // Photo-like pictures of 640 x 480, as many as the fixture's images.
+    ImageFileList Photos() {
+        ImageFileList photos;
+        for (int i = 0; i < kImages; ++i) {
+            const QString path = work.filePath(QStringLiteral("photo%1.jpg").arg(i));
+            EXPECT_TRUE(testsupport::WriteBytes(
+                path, testsupport::JpegBytes(testsupport::NoisePicture(640, 480, i + 1))));
+            photos.Append({path, 640, 480});
+        }
+        return photos;
     }
 
     ConversionSettings Settings(const char* format, EncoderChoice encoder, bool withAudio) {
@@ -216,12 +233,7 @@ TEST_F(EndToEnd, AnEntryRemovedBeforeConvertingLeavesTheOthersInOrder) {
 // picture stream stops after the last image's time.
 TEST_F(EndToEnd, ALongerAudioTrackPlaysToItsEnd) {
     const QString longAudio = work.filePath(QStringLiteral("long.wav"));
-    ASSERT_EQ(
-        QProcess::execute(QStringLiteral("ffmpeg"),
-                          {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-f"),
-                           QStringLiteral("lavfi"), QStringLiteral("-i"),
-                           QStringLiteral("sine=duration=4"), longAudio}),
-        0);
+    ASSERT_TRUE(WriteTone(longAudio, 4));
     for (EncoderChoice encoder : {EncoderChoice::Software, EncoderChoice::OpenH264}) {
         ConversionSettings settings = Settings("MKV", encoder, false);
         settings.audioPath = longAudio;
@@ -238,13 +250,7 @@ TEST_F(EndToEnd, ALongerAudioTrackPlaysToItsEnd) {
 // 3 s video before). ffprobe only estimates an MPEG's length from the
 // timestamps it finds near the end.
 TEST_F(EndToEnd, OpenH264MpegCarriesItsTiming) {
-    ImageFileList photos;
-    for (int i = 0; i < kImages; ++i) {
-        const QString path = work.filePath(QStringLiteral("photo%1.jpg").arg(i));
-        ASSERT_TRUE(testsupport::WriteBytes(
-            path, testsupport::JpegBytes(testsupport::NoisePicture(640, 480, i + 1))));
-        photos.Append({path, 640, 480});
-    }
+    const ImageFileList photos = Photos();
     ConversionSettings settings = Settings("MPEG", EncoderChoice::Software, false);
     settings.durationMs = 1000;
     const QString software = Convert(settings, photos);
@@ -280,6 +286,41 @@ TEST_F(EndToEnd, AFailedRunRemovesItsOutputAndNothingElse) {
                   .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System),
               QStringList{QStringLiteral("Imagoreel.webm")});
     EXPECT_TRUE(QFileInfo(folderNamedLikeTheOutput).isDir());
+}
+
+// The disk fills up while the encoder writes (here a file size limit that the
+// encoder inherits): the partial video goes, and the box carries the
+// encoder's reason.
+TEST_F(EndToEnd, AFullDiskWhileEncodingLeavesNoPartialVideo) {
+    const ImageFileList photos = Photos();
+    rlimit previous{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previous), 0);
+    const auto previousHandler = signal(SIGXFSZ, SIG_IGN);  // stays ignored in the encoder
+    for (const auto& [format, encoder] : {std::pair{"MP4", EncoderChoice::Software},
+                                          {"MKV", EncoderChoice::OpenH264},
+                                          {"GIF", EncoderChoice::Software}}) {
+        host = {};
+        // Set once every frame is staged, before the encoder starts.
+        host.onProgress = [&](const testsupport::RecordingHost::Progress& p) {
+            if (p.phase == ConversionPhase::Staging && p.done == p.total) {
+                const rlimit small{32 * 1024, previous.rlim_max};
+                setrlimit(RLIMIT_FSIZE, &small);
+            }
+        };
+        ConversionSettings settings = Settings(format, encoder, false);
+        const QString output = Convert(settings, photos);
+        setrlimit(RLIMIT_FSIZE, &previous);
+        EXPECT_TRUE(output.isEmpty()) << format;
+        EXPECT_EQ(host.errors, QStringList{QStringLiteral("The file could not be created!")});
+        ASSERT_EQ(host.details.size(), 1);
+        EXPECT_TRUE(host.details[0].contains(QStringLiteral("File too large")))
+            << host.details[0].toStdString();
+        EXPECT_TRUE(QDir(settings.destinationFolder)
+                        .entryList(QDir::AllEntries | QDir::NoDotAndDotDot)
+                        .isEmpty())
+            << format;
+    }
+    signal(SIGXFSZ, previousHandler);
 }
 
 struct AudioCase {

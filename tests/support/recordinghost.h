@@ -21,8 +21,9 @@ public:
     int confirmAnswer = ModalResult::Yes;
     // Polled by CancelRequested; cancels when it returns true.
     std::function<bool()> cancelWhen;
-    // Called by ProcessPendingEvents, after it is recorded.
+    // Called by ProcessPendingEvents and ReportProgress, after they are recorded.
     std::function<void()> onEvents;
+    std::function<void(const Progress&)> onProgress;
 
     QList<QString> calls;
     QList<QString> errors;   // texts of ShowError, in order
@@ -55,6 +56,7 @@ public:
     }
     void ReportProgress(ConversionPhase phase, qint64 done, qint64 total) override {
         progress.append({phase, done, total});
+        if (onProgress) onProgress(progress.last());
     }
     bool CancelRequested() override { return cancelWhen && cancelWhen(); }
 };
