@@ -385,3 +385,18 @@ TEST_F(RunConversionTest, NoStagedFrameMeansNoEncoderRun) {
     EXPECT_TRUE(log.Text().isEmpty());
     EXPECT_FALSE(QDir(WorkingFolder()).exists());
 }
+
+// The audio path names a file on disk and nothing else: a URL or one of
+// ffmpeg's protocols is refused before the encoder could read from it.
+TEST_F(RunConversionTest, AnAudioPathThatIsNoFileIsRefusedBeforeStaging) {
+    AddImage(80, 60);
+    for (const char* path : {"concat:/etc/hostname|/etc/hostname", "http://127.0.0.1:9/a.mp3"}) {
+        host = {};
+        settings.audioPath = QString::fromLatin1(path);
+        EXPECT_EQ(Run(), ConversionOutcome::Failed);
+        EXPECT_EQ(host.errors, QStringList{QStringLiteral("The audio file ") + settings.audioPath +
+                                           QStringLiteral(" does not exist.")});
+        EXPECT_FALSE(QDir(WorkingFolder()).exists());
+        EXPECT_TRUE(log.Text().isEmpty());
+    }
+}
