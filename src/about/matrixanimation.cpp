@@ -102,14 +102,21 @@ void MatrixAnimation::SetCell(int column, int row, QChar character, MatrixColor 
     }
 }
 
-std::vector<MatrixCell> MatrixAnimation::TakeChangedCells() {
+std::vector<MatrixCell> MatrixAnimation::ChangedCells(size_t from) const {
     std::vector<MatrixCell> cells;
-    cells.reserve(changedOrder_.size());
-    for (int index : changedOrder_) {
-        cells.push_back(changed_[index]);
-        isChanged_[index] = false;
-    }
+    for (size_t k = from; k < changedOrder_.size(); ++k)
+        cells.push_back(changed_[changedOrder_[k]]);
+    return cells;
+}
+
+void MatrixAnimation::ClearChangedCells() {
+    for (int index : changedOrder_) isChanged_[index] = false;
     changedOrder_.clear();
+}
+
+std::vector<MatrixCell> MatrixAnimation::TakeChangedCells() {
+    std::vector<MatrixCell> cells = ChangedCells();
+    ClearChangedCells();
     return cells;
 }
 

@@ -51,8 +51,9 @@ struct MatrixCell {
 // The falling-characters animation of the about box, without a window:
 // columns of the letters of a word trickle down in shades of green over a
 // grid of 8 x 12 pixel cells. Each tick draws at most three cells per drop;
-// the cells drawn since the window last took them are kept (the latest
-// content of each, in the order first drawn) so the window paints only those.
+// the cells drawn since the window last painted are kept (the latest content
+// of each, at most one entry per cell) so the window paints only those.
+// ResetMatrix forgets them: the window then repaints all black.
 class MatrixAnimation {
 public:
     static constexpr int kCharWidth = 8;
@@ -84,9 +85,12 @@ public:
     // trail character above the head (not at row 0) and the head.
     void DrawDrop(int index, QChar character);
 
-    // The cells drawn since the last call, each once with its latest
-    // content, in the order first drawn. ResetMatrix drops them (the window
-    // repaints all black then).
+    // The cells drawn since they were last cleared, each once with its latest
+    // content, in the order first drawn, from the `from`-th on.
+    std::vector<MatrixCell> ChangedCells(size_t from = 0) const;
+    size_t ChangedCellCount() const { return changedOrder_.size(); }
+    void ClearChangedCells();
+    // ChangedCells, then ClearChangedCells.
     std::vector<MatrixCell> TakeChangedCells();
 
     int MatrixWidth() const { return matrixWidth_; }
