@@ -233,7 +233,16 @@ TEST_F(AboutBoxTest, LinksOpenTheMakersPages) {
     auto* menu = Control<QMenu>("PopupMenu1");
     menu->actions().at(0)->trigger();
     menu->actions().at(1)->trigger();
-    emit Control<QLabel>("Label5")->linkActivated(about::HomePageAddress(host));
+    // The link is reached with Tab after "Info"; Tab inside it picks the
+    // address and Enter follows it.
+    box->show();
+    QApplication::setActiveWindow(box);
+    Control("BitBtn2")->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), Control("Label5"));
+    QTest::keyClick(Control("Label5"), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), Control("Label5"));
+    QTest::keyClick(Control("Label5"), Qt::Key_Return);
     EXPECT_EQ(opened,
               (QList<QUrl>{QUrl(about::CreditsAddress(host)), QUrl(about::UninstallAddress(host)),
                            QUrl(about::HomePageAddress(host))}));
