@@ -12,9 +12,9 @@
 #include "online/updatechecktimer.h"
 #include "platform/localetag.h"
 #include "platform/osdescription.h"
+#include "support/checkrig.h"
 #include "support/makerserver.h"
 #include "support/qtprint.h"
-#include "support/scratchsettings.h"
 #include "support/testcertificates.h"
 #include "support/testhttpserver.h"
 
@@ -24,42 +24,14 @@ using namespace Qt::StringLiterals;
 using testsupport::DeadPort;
 using testsupport::TestHttpServer;
 
+using testsupport::CheckRig;
+
 const QString kToday = u"12/13/26"_s;
-const QString kYesterday = u"12/12/26"_s;
 const QString kAppVersion = u"2.6"_s;
 
 const std::string kNewer =
     "<version>2.7</version>\r\n<url>https://example.invalid/get</url>\r\n\r\n"
     "<result>1</result>\r\n\r\n<important></important>\r\n";
-
-// A check set up against the given addresses, with a store in a scratch
-// folder, a fixed "today" and a recorder for the announcement box.
-struct CheckRig {
-    testsupport::ScratchSettings scratch;
-    online::UpdateSettings settings{u"ZELPRAM"_s, u"Imagoreel"_s};
-    QString today = kToday;
-    QStringList boxes;
-
-    online::UpdateCheckSetup Setup(const QString& secureUrl, const QString& plainUrl) {
-        online::UpdateCheckSetup setup{
-            .target = {.secureUrl = secureUrl,
-                       .plainUrl = plainUrl,
-                       .connectTimeoutMs = 3000,
-                       .responseTimeoutMs = 3000,
-                       .options = {testsupport::SharedTestCertificates().caFile}},
-            .settings = settings,
-            .appTitle = u"ZELPRAM - Imagoreel"_s,
-            .appVersion = kAppVersion,
-            .today = [this] { return today; },
-            .showImportant = [this](const QString& text) { boxes << text; },
-        };
-        return setup;
-    }
-    void Store(const char* name, const char* value) {
-        if (value) settings.WriteText(QString::fromUtf8(name), QString::fromUtf8(value));
-    }
-    QString Stored(const char* name) const { return settings.ReadText(QString::fromUtf8(name)); }
-};
 
 // --- The decision table: stored values x ShowUpdate x reply ------------------
 
