@@ -43,8 +43,8 @@ void ContactServer(const UpdateCheckSetup& setup, UpdateCheckState& state, const
     const std::optional<CheckReply> reply = ParseCheckReply(*text);
     if (!reply) return;
 
-    // 64 bits, so that a stored count at the top of the 32-bit range can't overflow.
-    const qint64 newCount = lastDate == today ? qint64{lastCount} + 1 : 1;
+    // Below the daily limit here when the date is today's, so this can't overflow.
+    const int newCount = lastDate == today ? lastCount + 1 : 1;
     // A contact that can't be recorded still counts for this run.
     setup.settings.WriteText(kLastUpdateCheck, today);
     setup.settings.WriteText(kLastUpdateCheckCount, QString::number(newCount));
