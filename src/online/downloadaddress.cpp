@@ -1,13 +1,13 @@
 #include "online/downloadaddress.h"
 
-#include "config/serverhost.h"
+#include "about/weblinks.h"
 
 namespace online {
 
 using namespace Qt::StringLiterals;
 
 QUrl MakerHomePage() {
-    return QUrl(u"http://"_s + QString::fromUtf8(kServerHost) + u'/');
+    return QUrl(about::HomePageAddress(about::ServerHost()));
 }
 
 QUrl DownloadAddress(const QString& downloadUrl) {

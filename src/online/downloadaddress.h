@@ -5,7 +5,7 @@
 
 namespace online {
 
-// The maker's home page, "http://" and the server's host.
+// The maker's home page (about::HomePageAddress of the server's host).
 QUrl MakerHomePage();
 
 // The address the update notification opens: `downloadUrl` when it is an
