@@ -12,6 +12,18 @@ struct EmailCase {
     bool valid;
 };
 
+// Line breaks written out, so that test names stay on one line.
+std::string Visible(const char* text) {
+    QString shown = QString::fromUtf8(text);
+    shown.replace(QLatin1Char('\r'), QStringLiteral("\\r"))
+        .replace(QLatin1Char('\n'), QStringLiteral("\\n"));
+    return '"' + shown.toStdString() + '"';
+}
+
+void PrintTo(const EmailCase& c, std::ostream* os) {
+    *os << Visible(c.address);
+}
+
 class Email : public ::testing::TestWithParam<EmailCase> {};
 
 TEST_P(Email, MatchesThePatternAsAWhole) {
@@ -57,6 +69,10 @@ struct ReplyCase {
     bool accepted;
 };
 
+void PrintTo(const ReplyCase& c, std::ostream* os) {
+    *os << Visible(c.reply);
+}
+
 class Reply : public ::testing::TestWithParam<ReplyCase> {};
 
 TEST_P(Reply, OnlyOkAfterTrimmingIsAccepted) {
@@ -75,6 +91,10 @@ struct LinesCase {
     const char* text;
     QStringList lines;
 };
+
+void PrintTo(const LinesCase& c, std::ostream* os) {
+    *os << Visible(c.text);
+}
 
 class ReplyLines : public ::testing::TestWithParam<LinesCase> {};
 

@@ -46,6 +46,10 @@ struct BodyCase {
     std::string plainBody;
 };
 
+void PrintTo(const BodyCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class WireBody : public ::testing::TestWithParam<BodyCase> {};
 
 TEST_P(WireBody, EachSchemeEncodesTheFieldsItsOwnWay) {
@@ -179,6 +183,10 @@ struct DeadSecureCase {
     DeadPort::Kind kind;
 };
 
+void PrintTo(const DeadSecureCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class Fallback : public ::testing::TestWithParam<DeadSecureCase> {};
 
 TEST_P(Fallback, ASecurePortThatFailsLeadsToOnePlainAttempt) {
@@ -229,6 +237,10 @@ struct RedirectCase {
     int hops;
     bool arrives;
 };
+
+void PrintTo(const RedirectCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class Redirects : public ::testing::TestWithParam<RedirectCase> {};
 
@@ -291,6 +303,10 @@ struct CharsetCase {
     QString text;
 };
 
+void PrintTo(const CharsetCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class Charset : public ::testing::TestWithParam<CharsetCase> {};
 
 TEST_P(Charset, TheReplyIsDecodedAsItsContentTypeSays) {
@@ -308,6 +324,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         CharsetCase{"NoneMeansUtf8", "text/plain", "\xC3\xA9t\xC3\xA9", QStringLiteral("été")},
         CharsetCase{"Latin1", "text/plain; charset=ISO-8859-1", "\xE9t\xE9", QStringLiteral("été")},
+        CharsetCase{"Windows1252", "text/plain; charset=windows-1252", "\x80 \x93OK\x94",
+                    QStringLiteral("€ “OK”")},
         CharsetCase{"QuotedAndCapitalised", "text/html; Charset=\"UTF-8\"", "\xE2\x82\xAC",
                     QStringLiteral("€")},
         CharsetCase{"Utf16LittleEndian", "text/plain;charset=utf-16le", std::string("O\0K\0", 4),

@@ -74,6 +74,10 @@ struct CheckCase {
     const char* result;
 };
 
+void PrintTo(const CheckCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class CheckReply : public ::testing::TestWithParam<CheckCase> {};
 
 TEST_P(CheckReply, AnswersFromItsSettingsInTheLinesTheCheckReads) {
