@@ -109,8 +109,10 @@ TNewVer::TNewVer(QWidget* owner, const QString& productName, const QString& serv
 
     // FormCreate: the icon, the place and the texts.
     Image1->setPixmap(QApplication::windowIcon().pixmap(32, 32));
-    const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    move(screen.x() + screen.width() - kWidth - 5, screen.y() + 5);
+    if (const QScreen* primary = QGuiApplication::primaryScreen()) {
+        const QRect screen = primary->geometry();
+        move(screen.x() + screen.width() - kWidth - 5, screen.y() + 5);
+    }
     Label1->setText(u"UPDATE AVAILABLE"_s);
     Label2->setText(u"Click to download "_s + productName + u' ' + serverVersion);
 
