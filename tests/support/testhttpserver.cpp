@@ -100,7 +100,7 @@ std::vector<TestHttpServer::Request> TestHttpServer::Requests() const {
 
 void TestHttpServer::Stall(int ms) {
     std::unique_lock<std::mutex> lock(mutex_);
-    stopping_.wait_for(lock, std::chrono::milliseconds(ms), [this] { return stopped_; });
+    stopping_.wait_for(lock, std::chrono::milliseconds(ms), [this] { return stopped_.load(); });
 }
 
 DeadPort::DeadPort(Kind kind) {

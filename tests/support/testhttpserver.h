@@ -3,6 +3,7 @@
 #include <httplib.h>
 
 #include <QString>
+#include <atomic>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -56,7 +57,7 @@ private:
     int port_ = 0;
     mutable std::mutex mutex_;
     std::condition_variable stopping_;
-    bool stopped_ = false;
+    std::atomic<bool> stopped_ = false;
     std::vector<Request> requests_;
 };
 

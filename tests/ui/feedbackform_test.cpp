@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QUrlQuery>
+#include <atomic>
 
 #include "about/identity.h"
 #include "support/makerserver.h"
@@ -319,31 +320,36 @@ TEST_F(FeedbackWindow, AnInvalidAddressGetsTheFocusAndAnEmptyTextTheTextBox) {
 }
 
 TEST_F(FeedbackWindow, TheWindowKeepsRunningWhileThePostWaits) {
+    // The server holds its answer until the test has looked at the window
+    // (at most 2.5 s, within the 3 s response time-out).
+    std::atomic<bool> answer = false;
     TestHttpServer https(Scheme::Https);
-    https.Post(kPath.toStdString(), [&https](const httplib::Request&, httplib::Response& res) {
-        https.Stall(600);
+    https.Post(kPath.toStdString(), [&](const httplib::Request&, httplib::Response& res) {
+        for (int waited = 0; !answer && waited < 2500; waited += 10) https.Stall(10);
         res.set_content("OK", "text/plain");
     });
     https.Start();
     Open(https.Url(kPath.toStdString()), QStringLiteral("http://127.0.0.1:1/x"));
     Child<QPlainTextEdit>("Memo1")->setPlainText(QStringLiteral("Nice"));
     QTest::mouseClick(Child<QPushButton>("BitBtn1"), Qt::LeftButton);
-
-    // Back in the event loop at once: timers run, the busy pointer shows, and
-    // the window neither takes input nor closes.
     ASSERT_TRUE(form->IsSending());
-    bool timerRan = false;
-    QTimer::singleShot(50, [&] { timerRan = true; });
-    QTest::qWait(150);
-    EXPECT_TRUE(timerRan);
-    ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
-    EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::BusyCursor);
-    EXPECT_FALSE(form->isEnabled());
-    form->close();
-    EXPECT_TRUE(form->isVisible());
-    EXPECT_TRUE(boxes.empty());
 
+    // Back in the event loop at once: timers run while the post waits, the
+    // busy pointer shows, and the window neither takes input nor closes.
+    bool looked = false;
+    QTimer::singleShot(10, [&] {
+        looked = true;
+        EXPECT_TRUE(form->IsSending());
+        ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
+        EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::BusyCursor);
+        EXPECT_FALSE(form->isEnabled());
+        form->close();
+        EXPECT_TRUE(form->isVisible());
+        EXPECT_TRUE(boxes.empty());
+        answer = true;
+    });
     EXPECT_TRUE(QTest::qWaitFor([&] { return !boxes.empty(); }, 10000));
+    EXPECT_TRUE(looked);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].title, QStringLiteral("Success"));
 }
@@ -462,6 +468,25 @@ TEST_F(FeedbackWindow, LayoutCaptionLimitsAndNames) {
         EXPECT_FALSE(w->accessibleName().isEmpty())
             << w->metaObject()->className() << " " << w->objectName().toStdString();
     }
+}
+
+TEST_F(FeedbackWindow, ShowFeedbackWindowRunsItModallyAndItFreesItself) {
+    QPointer<ui::TFeedbackForm> shown;
+    bool wasModal = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (auto* modal = qobject_cast<ui::TFeedbackForm*>(QApplication::activeModalWidget())) {
+            poll.stop();
+            shown = modal;
+            wasModal = modal->isModal();
+            QTest::keyClick(modal, Qt::Key_Escape);
+        }
+    });
+    poll.start(10);
+    ui::ShowFeedbackWindow(nullptr);
+    EXPECT_TRUE(wasModal);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(shown, nullptr);
 }
 
 // --- With the maker's server ---------------------------------------------------
