@@ -16,7 +16,10 @@ ImageListModel::ImageListModel(QObject* parent)
     : QAbstractTableModel(parent), dragToken_(QUuid::createUuid().toByteArray()) {}
 
 void ImageListModel::Append(ImageFileEntry entry) {
-    entry.iconIndex = icons_.Append(iconProvider_.icon(QFileInfo(entry.path)));
+    QIcon icon = iconProvider_.icon(QFileInfo(entry.path));
+    // A file removed since its size was learned has no icon of its own.
+    if (icon.isNull()) icon = iconProvider_.icon(QAbstractFileIconProvider::File);
+    entry.iconIndex = icons_.Append(icon);
     const int row = list_.Count();
     beginInsertRows({}, row, row);
     list_.Append(std::move(entry));

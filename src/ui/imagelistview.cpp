@@ -18,7 +18,9 @@ ImageListView::ImageListView(QWidget* parent) : QTableView(parent) {
     setAcceptDrops(true);
     setDragDropMode(DragDrop);
     setDefaultDropAction(Qt::MoveAction);
-    setDropIndicatorShown(true);
+    // The entry lands before the one under the pointer, whichever half the
+    // pointer is in; a line drawn below it would say otherwise.
+    setDropIndicatorShown(false);
     verticalHeader()->hide();
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
