@@ -149,7 +149,7 @@ TEST_F(ImageListPanelTest, AddsRequestedWhileOneRunsFollowInOrder) {
 
 TEST_F(ImageListPanelTest, CancelStopsAddingAndLeavesNoWorker) {
     QStringList paths;
-    for (int i = 0; i < 60; ++i) paths.append(Write(u"c%1.png"_s.arg(i), 300, 200));
+    for (int i = 0; i < 60; ++i) paths.append(Write(u"c%1.png"_s.arg(i), 64, 48));
     panel_.AddFiles(paths);
     panel_.CancelAdding();
     EXPECT_FALSE(panel_.IsAdding());
