@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QTimer>
 
+#include "bench/median.h"
 #include "imagelist/addimages.h"
 #include "ui/imagelistpanel.h"
 #include "ui/imagelistview.h"
@@ -114,11 +115,6 @@ Run OnTheUiThread(const QString& folder) {
     run.longestBusyMs = meter.StopMs();
     run.entries = list.Count();
     return run;
-}
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 }  // namespace
