@@ -32,6 +32,11 @@ void CallFileManager(const QString& method, const QStringList& uris,
                      });
 }
 
+// A local path as the percent-encoded file URI that FileManager1 expects.
+QString FileUri(const QString& path) {
+    return QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded);
+}
+
 DesktopCalls RealCalls() {
     return {.openUrl = [](const QUrl& url) { QDesktopServices::openUrl(url); },
             .fileManager = CallFileManager};
@@ -46,10 +51,6 @@ DesktopCalls& Calls() {
 
 void SetDesktopCalls(DesktopCalls calls) {
     Calls() = calls.openUrl && calls.fileManager ? std::move(calls) : RealCalls();
-}
-
-QString FileUri(const QString& path) {
-    return QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded);
 }
 
 void OpenDocument(const QString& path) {

@@ -27,10 +27,6 @@ struct DesktopCalls {
 // Test seam: replaces the calls; pass {} to restore the real ones.
 void SetDesktopCalls(DesktopCalls calls);
 
-// The file URI of a local path, percent-encoded as the FileManager1 interface
-// expects it.
-QString FileUri(const QString& path);
-
 void OpenDocument(const QString& path);
 // Opens the file's folder in the file manager with the file selected;
 // without a file manager that offers it, opens the folder.
