@@ -225,7 +225,13 @@ TEST_P(DeleteKeyTest, DeletesTheSelectionWhateverModifierIsHeld) {
 
 INSTANTIATE_TEST_SUITE_P(Modifiers, DeleteKeyTest,
                          ::testing::Values(Qt::NoModifier, Qt::ShiftModifier, Qt::ControlModifier,
-                                           Qt::ShiftModifier | Qt::ControlModifier));
+                                           Qt::ShiftModifier | Qt::ControlModifier),
+                         [](const auto& info) {
+                             std::string name;
+                             if (info.param & Qt::ShiftModifier) name += "Shift";
+                             if (info.param & Qt::ControlModifier) name += "Ctrl";
+                             return name.empty() ? std::string("None") : name;
+                         });
 
 TEST_F(ImageListPanelTest, MoveButtonsActOnTheViewsSelection) {
     const QStringList p = Fill(6);
