@@ -10,7 +10,6 @@
 #include "imagelist/imagefilelist.h"
 #include "ui/imageadder.h"
 
-class QAction;
 class QDragMoveEvent;
 class QDropEvent;
 class QIcon;
@@ -93,9 +92,10 @@ private:
     void ListView1DragDrop(QDropEvent* event);
     void ListView1ContextPopup(const QPoint& pos);
 
-    // Runs a list edit with the view's selection in the entries' flags and
-    // shows the flags it leaves as the selection; the edit returns the row
-    // to scroll into view, or -1.
+    // The entries' flags mirror the view's selection at all times, so the
+    // list edits see it. RunEdit runs one edit as one update and shows the
+    // flags it leaves as the selection; the edit returns the row to scroll
+    // into view, or -1.
     void RunEdit(const std::function<int(ImageFileList&)>& edit);
     void SelectFromFlags();
     void MirrorSelection(const QItemSelection& selected, const QItemSelection& deselected);
