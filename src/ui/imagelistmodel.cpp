@@ -13,13 +13,13 @@ const QString kDragFormat = u"application/x-imagoreel-list-rows"_s;
 }  // namespace
 
 ImageListModel::ImageListModel(QObject* parent)
-    : QAbstractTableModel(parent), dragToken_(QUuid::createUuid().toByteArray()) {}
+    : QAbstractTableModel(parent),
+      fileIcon_(iconProvider_.icon(QAbstractFileIconProvider::File)),
+      dragToken_(QUuid::createUuid().toByteArray()) {}
 
 void ImageListModel::Append(ImageFileEntry entry) {
-    QIcon icon = iconProvider_.icon(QFileInfo(entry.path));
-    // A file removed since its size was learned has no icon of its own.
-    if (icon.isNull()) icon = iconProvider_.icon(QAbstractFileIconProvider::File);
-    entry.iconIndex = icons_.Append(icon);
+    const QIcon icon = iconProvider_.icon(QFileInfo(entry.path));
+    entry.iconIndex = icons_.Append(icon.isNull() ? fileIcon_ : icon);
     const int row = list_.Count();
     beginInsertRows({}, row, row);
     list_.Append(std::move(entry));

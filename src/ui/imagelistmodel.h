@@ -3,6 +3,7 @@
 #include <QAbstractTableModel>
 #include <QByteArray>
 #include <QFileIconProvider>
+#include <QIcon>
 #include <functional>
 
 #include "imagelist/imagefilelist.h"
@@ -45,6 +46,10 @@ private:
     ImageFileList list_;
     SmallIconStore icons_;
     QFileIconProvider iconProvider_;
+    // For a file removed since its size was learned. Fetching it first thing
+    // also loads the icon theme (some 30 ms) while the window is built rather
+    // than when the first files come in.
+    QIcon fileIcon_;
     // Marks drags that start here, so that a drop from another window or
     // another instance of the program is not taken for a reorder.
     QByteArray dragToken_;
