@@ -18,7 +18,8 @@
 #include "imagelist/addimages.h"
 #include "imagelist/imageextensions.h"
 #include "imagelist/listediting.h"
-#include "ui/desktopshell.h"
+#include "ui/desktopopen.h"
+#include "ui/filemanager.h"
 #include "ui/filepropertiesdialog.h"
 #include "ui/imagelistmodel.h"
 #include "ui/imagelistview.h"
@@ -334,7 +335,7 @@ void ImageListPanel::ListView1ContextPopup(const QPoint& pos) {
 
 void ImageListPanel::Open1Click() {
     const int current = model_->List().CurrentIndex();
-    if (current >= 0) ui::OpenDocument(model_->List().At(current).path);
+    if (current >= 0) ui::OpenWithDesktop(QUrl::fromLocalFile(model_->List().At(current).path));
 }
 
 void ImageListPanel::OpenFolderLocation1Click() {

@@ -15,7 +15,8 @@
 
 #include "support/imagefixtures.h"
 #include "support/qtprint.h"
-#include "ui/desktopshell.h"
+#include "ui/desktopopen.h"
+#include "ui/filemanager.h"
 #include "ui/filepropertiesdialog.h"
 #include "ui/imagelistmodel.h"
 #include "ui/imagelistview.h"
@@ -43,7 +44,8 @@ protected:
     }
     void TearDown() override {
         ui::SetMessageBoxHook({});
-        ui::SetDesktopCalls({});
+        ui::SetDesktopOpenHook({});
+        ui::SetFileManagerHook({});
     }
 
     // A PNG of the given size; `broken` writes text under the name instead.
@@ -303,13 +305,12 @@ TEST_F(ImageListPanelTest, ShellActionsAskForTheCurrentEntrysFile) {
     QList<QUrl> opened;
     QStringList calls;
     bool fileManagerPresent = true;
-    ui::SetDesktopCalls({.openUrl = [&](const QUrl& url) { opened.append(url); },
-                         .fileManager =
-                             [&](const QString& method, const QStringList& uris,
-                                 const std::function<void()>& unavailable) {
-                                 calls.append(method + u" "_s + uris.join(u","_s));
-                                 if (!fileManagerPresent) unavailable();
-                             }});
+    ui::SetDesktopOpenHook([&](const QUrl& url) { opened.append(url); });
+    ui::SetFileManagerHook([&](const QString& method, const QStringList& uris,
+                               const std::function<void()>& unavailable) {
+        calls.append(method + u" "_s + uris.join(u","_s));
+        if (!fileManagerPresent) unavailable();
+    });
 
     // Nothing selected: nothing is asked.
     panel_.Open1Click();

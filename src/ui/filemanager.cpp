@@ -1,18 +1,30 @@
-#include "ui/desktopshell.h"
+#include "ui/filemanager.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
-#include <QDesktopServices>
 #include <QFileInfo>
+#include <QUrl>
+
+#include "ui/desktopopen.h"
 
 using namespace Qt::StringLiterals;
 
 namespace ui {
 namespace {
 
-void CallFileManager(const QString& method, const QStringList& uris,
+FileManagerHook& Hook() {
+    static FileManagerHook hook;
+    return hook;
+}
+
+void CallFileManager(const QString& method, const QString& path,
                      const std::function<void()>& unavailable) {
+    const QStringList uris{QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded)};
+    if (const FileManagerHook& hook = Hook()) {
+        hook(method, uris, unavailable);
+        return;
+    }
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) {
         unavailable();
@@ -32,39 +44,20 @@ void CallFileManager(const QString& method, const QStringList& uris,
                      });
 }
 
-// A local path as the percent-encoded file URI that FileManager1 expects.
-QString FileUri(const QString& path) {
-    return QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded);
-}
-
-DesktopCalls RealCalls() {
-    return {.openUrl = [](const QUrl& url) { QDesktopServices::openUrl(url); },
-            .fileManager = CallFileManager};
-}
-
-DesktopCalls& Calls() {
-    static DesktopCalls calls = RealCalls();
-    return calls;
-}
-
 }  // namespace
-
-void SetDesktopCalls(DesktopCalls calls) {
-    Calls() = calls.openUrl && calls.fileManager ? std::move(calls) : RealCalls();
-}
-
-void OpenDocument(const QString& path) {
-    Calls().openUrl(QUrl::fromLocalFile(path));
-}
 
 void ShowInFileManager(const QString& path) {
     const QString folder = QFileInfo(path).absolutePath();
-    Calls().fileManager(u"ShowItems"_s, {FileUri(path)},
-                        [folder] { Calls().openUrl(QUrl::fromLocalFile(folder)); });
+    CallFileManager(u"ShowItems"_s, path,
+                    [folder] { OpenWithDesktop(QUrl::fromLocalFile(folder)); });
 }
 
 void ShowFileProperties(const QString& path, const std::function<void()>& fallback) {
-    Calls().fileManager(u"ShowItemProperties"_s, {FileUri(path)}, fallback);
+    CallFileManager(u"ShowItemProperties"_s, path, fallback);
+}
+
+void SetFileManagerHook(FileManagerHook hook) {
+    Hook() = std::move(hook);
 }
 
 }  // namespace ui
