@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QMimeDatabase>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -346,7 +347,9 @@ TEST_F(ImageListPanelTest, ShellActionsAskForTheCurrentEntrysFile) {
     EXPECT_EQ(field(u"Path"_s), path);
     EXPECT_EQ(field(u"Pixel size"_s), u"30 x 20"_s);
     EXPECT_TRUE(field(u"Size"_s).contains(QString::number(QFileInfo(path).size())));
-    EXPECT_EQ(field(u"Type"_s), QStringLiteral("PNG image"));
+    // The desktop's name of the type, in the user's language.
+    EXPECT_EQ(field(u"Type"_s), QMimeDatabase().mimeTypeForName(u"image/png"_s).comment());
+    EXPECT_FALSE(field(u"Type"_s).isEmpty());
     EXPECT_FALSE(field(u"Modified"_s).isEmpty());
     dialog->close();
 }
