@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "bench/median.h"
 #include "bench/silenthost.h"
 #include "convert/conversionlog.h"
 #include "convert/encodercommand.h"
@@ -24,11 +25,6 @@ namespace {
 
 constexpr int kPhotos = 50;
 constexpr int kRuns = 3;
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 }  // namespace
 
