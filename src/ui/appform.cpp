@@ -300,6 +300,7 @@ QWidget* TAppForm::CreateSettingsColumn() {
 
     Button1 = new QPushButton(ui::Icon(ui::AppIcon::Convert), u"Convert"_s, column);
     Button1->setObjectName(u"Button1"_s);
+    Button1->setAccessibleName(Button1->text());
     QFont big = Button1->font();
     big.setPointSizeF(big.pointSizeF() * 1.5);
     big.setBold(true);
@@ -382,7 +383,7 @@ bool TAppForm::IsConverting() const {
 }
 
 void TAppForm::ReportError(const QString& text) {
-    ui::ShowMessageBox(this, QMessageBox::Critical, text, QApplication::applicationName());
+    ui::ShowMessageBox(this, QMessageBox::Critical, text, context_.identity.productName);
 }
 
 void TAppForm::UpdateSettingsFile() {

@@ -52,7 +52,6 @@ QStringList ChooseFolders(QWidget* parent, const QString& title, const QString& 
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setOption(QFileDialog::ShowDirsOnly);
     dialog.setLabelText(QFileDialog::Accept, acceptLabel);
-    if (!startFolder.isEmpty()) dialog.selectFile(startFolder);
     if (multiple) {
         // The desktop's own dialogs pick one folder only; Qt's dialog can pick
         // several once its views allow it.

@@ -17,7 +17,7 @@ QStringList ChooseFiles(QWidget* parent, const QString& windowsFilter, bool mult
                         const QString& defaultSuffix = {});
 
 // Folders chosen in a folder picker with the given title and accept button,
-// starting in `startFolder` (also preset as the name); empty when cancelled.
+// starting in `startFolder`; empty when cancelled.
 QStringList ChooseFolders(QWidget* parent, const QString& title, const QString& acceptLabel,
                           const QString& startFolder, bool multiple);
 
