@@ -58,7 +58,7 @@ int main(int argc, char** argv) {
     }
 
     SettingsStore store(QDir(settings.path()).filePath(u"settings.ini"_s));
-    store.WriteString(u"Settings"_s, u"Destination"_s, QDir::home().filePath(u"Videos"_s));
+    store.WriteString(u"Settings"_s, u"Destination"_s, u"/home/user/Videos"_s);
     store.WriteString(u"Settings"_s, u"Resolution"_s, u"1920 x 1080 (Full HD)"_s);
     store.WriteInteger(u"Settings"_s, u"Duration"_s, 2000);
     store.UpdateFile();
