@@ -121,6 +121,10 @@ TAppForm::TAppForm(AppFormContext context, QWidget* parent)
     countPanel_->setMinimumWidth(kCountPanelWidth);
     statusBar()->addWidget(countPanel_);
     connect(panel_, &ImageListPanel::CountTextChanged, countPanel_, &QLabel::setText);
+    // A conversion takes the list as it stands, so it can't start while
+    // files are still being added.
+    connect(panel_, &ImageListPanel::AddingChanged, this,
+            [this](bool adding) { Button1->setEnabled(!adding && !job_->IsRunning()); });
 
     progress_ = new ProgressWindow(this);
     host_ = std::make_unique<WindowConversionHost>(this, Button1, progress_);
@@ -154,16 +158,21 @@ void TAppForm::CreateActions() {
         a->setObjectName(name);
         return a;
     };
-    AddFile1 = action(u"AddFile1"_s, u"Add Files..."_s);
-    AddFile1->setIconText(u"Add Files"_s);
-    AddFile1->setToolTip(u"Add files to the list"_s);
-    AddFile1->setIcon(ui::Icon(ui::AppIcon::AddFiles));
+    // A command of the toolbar too: its caption there, its hint and picture.
+    auto toolAction = [&action](const QString& name, const QString& text, const QString& caption,
+                                const QString& hint, ui::AppIcon icon) {
+        QAction* a = action(name, text);
+        a->setIconText(caption);
+        a->setToolTip(hint);
+        a->setIcon(ui::Icon(icon));
+        return a;
+    };
+    AddFile1 = toolAction(u"AddFile1"_s, u"Add Files..."_s, u"Add Files"_s,
+                          u"Add files to the list"_s, ui::AppIcon::AddFiles);
     connect(AddFile1, &QAction::triggered, this, &TAppForm::ToolButton1Click);
 
-    AddFolder1 = action(u"AddFolder1"_s, u"Add Folder..."_s);
-    AddFolder1->setIconText(u"Add Folder"_s);
-    AddFolder1->setToolTip(u"Add folder to the list"_s);
-    AddFolder1->setIcon(ui::Icon(ui::AppIcon::AddFolder));
+    AddFolder1 = toolAction(u"AddFolder1"_s, u"Add Folder..."_s, u"Add Folder"_s,
+                            u"Add folder to the list"_s, ui::AppIcon::AddFolder);
     connect(AddFolder1, &QAction::triggered, this, &TAppForm::ToolButton2Click);
 
     Exit1 = action(u"Exit1"_s, u"Exit"_s);
@@ -183,10 +192,8 @@ void TAppForm::CreateActions() {
     ResettoDefaults1 = action(u"ResettoDefaults1"_s, u"Reset to Defaults..."_s);
     connect(ResettoDefaults1, &QAction::triggered, this, &TAppForm::ResettoDefaults1Click);
 
-    Help2 = action(u"Help2"_s, u"Online Help"_s);
-    Help2->setIconText(u"Help"_s);
-    Help2->setToolTip(u"Online help"_s);
-    Help2->setIcon(ui::Icon(ui::AppIcon::Help));
+    Help2 =
+        toolAction(u"Help2"_s, u"Online Help"_s, u"Help"_s, u"Online help"_s, ui::AppIcon::Help);
     Help2->setShortcut(QKeySequence(Qt::Key_F1));
     connect(Help2, &QAction::triggered, this, &TAppForm::Help2Click);
 
@@ -196,16 +203,12 @@ void TAppForm::CreateActions() {
     UpdateNotifications1->setEnabled(false);
     connect(UpdateNotifications1, &QAction::triggered, this, &TAppForm::UpdateNotifications1Click);
 
-    SendFeedback1 = action(u"SendFeedback1"_s, u"Send Feedback..."_s);
-    SendFeedback1->setIconText(u"Feedback"_s);
-    SendFeedback1->setToolTip(u"Send feedback"_s);
-    SendFeedback1->setIcon(ui::Icon(ui::AppIcon::Feedback));
+    SendFeedback1 = toolAction(u"SendFeedback1"_s, u"Send Feedback..."_s, u"Feedback"_s,
+                               u"Send feedback"_s, ui::AppIcon::Feedback);
     connect(SendFeedback1, &QAction::triggered, this, &TAppForm::SendFeedback1Click);
 
-    About1 = action(u"About1"_s, u"About..."_s);
-    About1->setIconText(u"About"_s);
-    About1->setToolTip(u"Show aboutbox"_s);
-    About1->setIcon(ui::Icon(ui::AppIcon::About));
+    About1 =
+        toolAction(u"About1"_s, u"About..."_s, u"About"_s, u"Show aboutbox"_s, ui::AppIcon::About);
     connect(About1, &QAction::triggered, this, &TAppForm::About1Click);
 
     // Menu entries show no pictures; the toolbar does.

@@ -113,6 +113,10 @@ struct StoredCase {
     QByteArray written;  // a line the file holds after the start
 };
 
+void PrintTo(const StoredCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class StoredSettingsTest : public AppFormTest, public ::testing::WithParamInterface<StoredCase> {};
 
 TEST_P(StoredSettingsTest, AreShownAsTheStartUpRulesSay) {
