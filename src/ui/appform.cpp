@@ -132,6 +132,9 @@ TAppForm::TAppForm(AppFormContext context, QWidget* parent)
     job_ = std::make_unique<ConversionJob>(*host_, *log_);
     connect(progress_, &ProgressWindow::CancelRequested, this, [this] { job_->Cancel(); });
     connect(job_.get(), &ConversionJob::Finished, this, &TAppForm::ConversionEnded);
+    connect(job_.get(), &ConversionJob::Finished, this, [this] {
+        if (closeAfterJob_) QTimer::singleShot(0, this, &QWidget::close);
+    });
 
     TimerChecker = new QTimer(this);
     TimerChecker->setObjectName(u"TimerChecker"_s);
@@ -566,6 +569,14 @@ void TAppForm::dropEvent(QDropEvent* event) {
 // window waits for it, so nothing half-written is left behind.
 void TAppForm::closeEvent(QCloseEvent* event) {
     panel_->CancelAdding();
+    if (job_->IsShowing()) {
+        // Closed from inside one of the job's boxes: the worker waits for
+        // that box, so the window closes once the cancelled job has ended.
+        job_->Cancel();
+        closeAfterJob_ = true;
+        event->ignore();
+        return;
+    }
     job_->CancelAndWait();
     event->accept();
 }

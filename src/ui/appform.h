@@ -100,6 +100,7 @@ private:
     AppFormContext context_;
     SettingsStore settings_;
     QString lastFolder_;
+    bool closeAfterJob_ = false;
 
     QAction* AddFile1 = nullptr;
     QAction* AddFolder1 = nullptr;

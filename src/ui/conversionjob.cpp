@@ -125,7 +125,9 @@ void ConversionJob::Enqueue(Call call) {
 
 void ConversionJob::RunCall(Call& call, std::unique_lock<std::mutex>& lock) {
     lock.unlock();
+    ++showing_;
     call.run();
+    --showing_;
     lock.lock();
     if (call.done) *call.done = true;
     changed_.notify_all();

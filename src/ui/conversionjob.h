@@ -43,8 +43,11 @@ public:
     // Asks the job to stop; it ends as the engine's cancel does.
     void Cancel() { cancel_ = true; }
     // For closing the window: cancels, asks nothing more (a question answers
-    // No, boxes are left out) and returns once the worker has ended.
+    // No, boxes are left out) and returns once the worker has ended. Not to
+    // be called while IsShowing(): the worker waits for that call.
     void CancelAndWait();
+    // True while a question or box of the job is open on this thread.
+    bool IsShowing() const { return showing_ > 0; }
 
 signals:
     void Finished(ConversionOutcome outcome);
@@ -79,4 +82,5 @@ private:
     std::atomic<bool> cancel_{false};
     std::atomic<bool> quiet_{false};
     std::thread worker_;
+    int showing_ = 0;  // calls running on the user-interface thread
 };

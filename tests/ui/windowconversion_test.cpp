@@ -192,4 +192,18 @@ TEST_F(WindowConversionTest, ClosingTheWindowCancelsTheJobAndWaitsForIt) {
     EXPECT_FALSE(QDir(WorkingFolder()).exists());
 }
 
+TEST_F(WindowConversionTest, ClosingFromInsideTheJobsQuestionClosesOnceTheJobEnded) {
+    OpenForm(testsupport::BinDir());
+    AddImages({{80, 60}, {100, 60}});
+    ui::SetMessageBoxHook([this](QMessageBox& box) {
+        EXPECT_FALSE(form_->close());  // the worker waits for this box
+        box.button(QMessageBox::Yes)->click();
+    });
+    EXPECT_EQ(Convert(), ConversionOutcome::Cancelled);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !form_->isVisible(); }, kJobTimeoutMs));
+    ExpectIdle();
+    EXPECT_FALSE(QDir(WorkingFolder()).exists());
+    EXPECT_FALSE(QDir(OutputFolder()).exists());
+}
+
 }  // namespace
