@@ -64,9 +64,10 @@ int main(int argc, char** argv) {
     SilentHost host;
     const QString staged = work.filePath(QStringLiteral("staged"));
     QDir().mkpath(staged);
-    StageFrames(list, {1920, 1080}, staged, host);
+    const StagingResult staging = StageFrames(list, {1920, 1080}, staged, host);
     const EncoderCommand floorCommand =
-        BuildEncoderCommand(settings, work.filePath(QStringLiteral("floor.mp4")));
+        BuildEncoderCommand(settings, work.filePath(QStringLiteral("floor.mp4")),
+                            VideoFrameCount(staging.frames, settings.durationMs));
 
     std::vector<double> floorTimes, wholeTimes;
     for (int run = 0; run < kRuns; ++run) {

@@ -3,9 +3,10 @@
 #include "imagelist/decodelimits.h"
 #include "imagelist/imageprobe.h"
 #include "imagelist/jpegcodec.h"
+#include "platform/filewriting.h"
+#include "platform/oserror.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <vector>
 
@@ -73,17 +74,16 @@ SamplingTables MakeSamplingTables(const RgbImage& image, int orientation, int wi
     return t;
 }
 
-bool WriteFile(const QString& path, const QByteArray& data) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    file.write(data);
-    return file.commit();
+bool WriteFile(const QString& path, const QByteArray& data, QString* error) {
+    const int code = platform::WriteWholeFile(path, data);
+    if (code != 0 && error) *error = platform::OsError(code).Text();
+    return code == 0;
 }
 
 }  // namespace
 
 bool ResizeJpegData(const QByteArray& jpeg, const QString& destination, int quality, int width,
-                    int height) {
+                    int height, QString* writeError) {
     if (!decodelimits::FitsLimits(width, height, 3)) {
         throw JpegError("The frame size is beyond the decoding limits");
     }
@@ -104,13 +104,13 @@ bool ResizeJpegData(const QByteArray& jpeg, const QString& destination, int qual
         }
         return row.data();
     });
-    return WriteFile(destination, frame);
+    return WriteFile(destination, frame, writeError);
 }
 
 bool ResizeJpeg(const QString& source, const QString& destination, int quality, int width,
-                int height) {
+                int height, QString* writeError) {
     QByteArray data;
     QString reason;
     if (!ReadImageFile(source, &data, &reason)) return false;
-    return ResizeJpegData(data, destination, quality, width, height);
+    return ResizeJpegData(data, destination, quality, width, height, writeError);
 }
