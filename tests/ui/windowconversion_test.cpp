@@ -35,6 +35,7 @@ struct SeenBox {
     QString caption;
     QString text;
     QMessageBox::Icon icon;
+    QString details;
     bool busyPointer;
     bool convertEnabled;
 };
@@ -45,7 +46,7 @@ protected:
         ASSERT_TRUE(root_.isValid());
         ui::SetMessageBoxHook([this](QMessageBox& box) {
             const QCursor* cursor = QGuiApplication::overrideCursor();
-            boxes_.append({box.windowTitle(), box.text(), box.icon(),
+            boxes_.append({box.windowTitle(), box.text(), box.icon(), box.detailedText(),
                            cursor && cursor->shape() == Qt::BusyCursor,
                            form_->findChild<QPushButton*>(u"Button1"_s)->isEnabled()});
             QAbstractButton* answer = box.button(QMessageBox::No);
@@ -147,6 +148,20 @@ TEST_F(WindowConversionTest, ConvertsThroughTheEngineAndReportsTheFile) {
         log.endsWith(u"Processing completed successfully.\n"
                      "**********************************\n\n"_s))
         << log.toStdString();
+}
+
+TEST_F(WindowConversionTest, AFailedEncoderRunShowsItsLastLinesBehindShowDetails) {
+    qputenv("TEST_ENCODER_MODE", "partial-fail");  // prints "Conversion failed!", exits 1
+    OpenForm(QStringLiteral(TEST_PROGRAM_DIR));
+    AddImages({{80, 60}});
+    EXPECT_EQ(Convert(), ConversionOutcome::Failed);
+    ASSERT_EQ(boxes_.size(), 1);
+    EXPECT_EQ(boxes_[0].caption, u"ERROR"_s);
+    EXPECT_EQ(boxes_[0].text, u"The file could not be created!"_s);
+    EXPECT_EQ(boxes_[0].icon, QMessageBox::Critical);
+    EXPECT_TRUE(boxes_[0].details.contains(u"Conversion failed!"_s))
+        << boxes_[0].details.toStdString();
+    ExpectIdle();
 }
 
 TEST_F(WindowConversionTest, ImagesOfDifferentSizesAskAndNoEndsTheJobQuietly) {
