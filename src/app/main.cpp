@@ -18,6 +18,8 @@ int main(int argc, char** argv) {
     // Held until the process ends; other instances start all the same.
     const platform::InstanceLock instance(platform::RuntimeFolder(), u"ZELPRAM_Imagoreel"_s);
     QApplication::setApplicationName(u"Imagoreel"_s);
+    // Lets the desktop match the window to the installed entry and its icon.
+    QGuiApplication::setDesktopFileName(u"imagoreel"_s);
 
     AppFormContext context;
     try {
@@ -26,6 +28,7 @@ int main(int argc, char** argv) {
             ChooseSettingsFolder(platform::ProgramFolder(), platform::AppDataFolder(),
                                  context.identity.companyName, context.identity.productName);
         context.programPath = QCoreApplication::applicationFilePath();
+        context.updateCheck = online::DefaultUpdateCheckSetup();
     } catch (const std::exception& e) {
         QTextStream(stderr) << "Imagoreel could not start: " << QString::fromUtf8(e.what()) << '\n';
         return 1;

@@ -26,12 +26,17 @@
 #include "app/settingsreset.h"
 #include "convert/conversionchoices.h"
 #include "platform/standardpaths.h"
+#include "ui/aboutbox.h"
 #include "ui/conversionjob.h"
+#include "ui/feedbackform.h"
 #include "ui/filedialogs.h"
 #include "ui/icons.h"
 #include "ui/imagelistpanel.h"
 #include "ui/messagebox.h"
+#include "ui/newver.h"
+#include "ui/onlinehelp.h"
 #include "ui/progresswindow.h"
+#include "ui/updatecheckcontroller.h"
 #include "ui/windowconversionhost.h"
 
 using namespace Qt::StringLiterals;
@@ -140,6 +145,9 @@ TAppForm::TAppForm(AppFormContext context, QWidget* parent)
     TimerChecker->setObjectName(u"TimerChecker"_s);
     TimerChecker->setInterval(1000);
     connect(TimerChecker, &QTimer::timeout, this, &TAppForm::TimerCheckerTimer);
+    if (context_.updateCheck)
+        updateCheck_ = new ui::UpdateCheckController(this, TimerChecker, UpdateNotifications1,
+                                                     *context_.updateCheck);
 
     FormCreate();
 
@@ -462,7 +470,7 @@ void TAppForm::ResettoDefaults1Click() {
 }
 
 void TAppForm::Help2Click() {
-    // Opens the online help page once the help links land.
+    ui::OpenOnlineHelp();
 }
 
 void TAppForm::ToolButton6Click() {
@@ -470,11 +478,11 @@ void TAppForm::ToolButton6Click() {
 }
 
 void TAppForm::UpdateNotifications1Click() {
-    // Switches update notices on or off once the update check lands.
+    if (updateCheck_) updateCheck_->UpdateNotifications1Click();
 }
 
 void TAppForm::SendFeedback1Click() {
-    // Shows the feedback window modally once it lands.
+    ui::ShowFeedbackWindow(this);
 }
 
 void TAppForm::ToolButton4Click() {
@@ -482,7 +490,7 @@ void TAppForm::ToolButton4Click() {
 }
 
 void TAppForm::About1Click() {
-    // Shows the about box modally once it lands.
+    ShowAboutBox(this);
 }
 
 void TAppForm::ToolButton5Click() {
@@ -490,7 +498,7 @@ void TAppForm::ToolButton5Click() {
 }
 
 void TAppForm::TimerCheckerTimer() {
-    // Drives the background update check once it lands.
+    if (updateCheck_) updateCheck_->TimerCheckerTimer();
 }
 
 ConversionSettings TAppForm::GatherSettings() const {

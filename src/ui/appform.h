@@ -2,10 +2,12 @@
 
 #include <QMainWindow>
 #include <memory>
+#include <optional>
 
 #include "about/identity.h"
 #include "app/settingsstore.h"
 #include "convert/runconversion.h"
+#include "online/runupdatecheck.h"
 
 class QAction;
 class QComboBox;
@@ -22,6 +24,9 @@ class ImageListPanel;
 class MemoConversionLog;
 class ProgressWindow;
 class WindowConversionHost;
+namespace ui {
+class UpdateCheckController;
+}
 
 // What the main window needs from the program entry.
 struct AppFormContext {
@@ -29,6 +34,9 @@ struct AppFormContext {
     QString settingsFolder;   // holds settings.ini, ends with a separator
     ConversionPlaces places;  // where a conversion finds the encoder program
     QString programPath;      // started again by "Reset to Defaults..."
+    // How the update check reaches the server; without it the timer starts no
+    // check (tests that are not about the check).
+    std::optional<online::UpdateCheckSetup> updateCheck;
 };
 
 // The main window: the image list, the conversion settings, the commands of
@@ -128,6 +136,7 @@ private:
     QPlainTextEdit* Memo1 = nullptr;
     QLabel* countPanel_ = nullptr;
     QTimer* TimerChecker = nullptr;
+    ui::UpdateCheckController* updateCheck_ = nullptr;
     ProgressWindow* progress_ = nullptr;
 
     std::unique_ptr<WindowConversionHost> host_;

@@ -8,6 +8,7 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
@@ -24,11 +25,14 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include "about/identity.h"
 #include "platform/standardpaths.h"
 #include "support/qtprint.h"
+#include "ui/desktopopen.h"
 #include "ui/filedialogs.h"
 #include "ui/imagelistpanel.h"
 #include "ui/messagebox.h"
+#include "ui/onlinehelp.h"
 #include "ui/windowconversionhost.h"
 
 using namespace Qt::StringLiterals;
@@ -406,3 +410,41 @@ TEST(MemoConversionLog, AddsLinesAfterOutputThatDidNotEndWithABreak) {
 }
 
 }  // namespace
+
+namespace {
+
+// The window that a command opened modally, closed again once it is up; its
+// caption, or empty when none came.
+QString CaptionOfModalWindowOpenedBy(const std::function<void()>& command) {
+    QString caption;
+    QTimer::singleShot(0, [&caption] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            caption = modal->windowTitle();
+            modal->close();
+        }
+    });
+    command();
+    return caption;
+}
+
+}  // namespace
+
+TEST_F(AppFormTest, HelpCommandsOpenTheHelpPageTheAboutBoxAndTheFeedbackWindow) {
+    about::InitAppIdentity(QCoreApplication::applicationFilePath());
+    auto form = Open();
+    form->show();
+    QApplication::setActiveWindow(form.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    QList<QUrl> opened;
+    ui::SetDesktopOpenHook([&opened](const QUrl& url) { opened << url; });
+    QTest::keyClick(form->findChild<QLineEdit*>(u"Edit1"_s), Qt::Key_F1);
+    Find<QAction>(*form, "Help2")->trigger();
+    ui::SetDesktopOpenHook({});
+    EXPECT_EQ(opened, (QList<QUrl>{ui::OnlineHelpPage(), ui::OnlineHelpPage()}));
+
+    EXPECT_EQ(CaptionOfModalWindowOpenedBy([&] { Find<QAction>(*form, "About1")->trigger(); }),
+              u"About Imagoreel"_s);
+    EXPECT_EQ(
+        CaptionOfModalWindowOpenedBy([&] { Find<QAction>(*form, "SendFeedback1")->trigger(); }),
+        u"Imagoreel feedback"_s);
+}
