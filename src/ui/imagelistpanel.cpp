@@ -52,7 +52,8 @@ ImageListPanel::ImageListPanel(QWidget* parent)
     QHeaderView* header = listView1_->horizontalHeader();
     header->setStretchLastSection(false);
     header->setSectionResizeMode(ImageListModel::kPathColumn, QHeaderView::Stretch);
-    const int sizeColumn = listView1_->fontMetrics().horizontalAdvance(u"Height 00000"_s);
+    // Wide enough for the caption and five digits, so the file names get the rest.
+    const int sizeColumn = listView1_->fontMetrics().horizontalAdvance(u"Height"_s) + 16;
     header->resizeSection(ImageListModel::kWidthColumn, sizeColumn);
     header->resizeSection(ImageListModel::kHeightColumn, sizeColumn);
     connect(listView1_->selectionModel(), &QItemSelectionModel::selectionChanged, this,

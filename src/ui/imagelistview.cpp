@@ -11,7 +11,7 @@ ImageListView::ImageListView(QWidget* parent) : QTableView(parent) {
     setSelectionMode(ExtendedSelection);
     setEditTriggers(NoEditTriggers);
     setWordWrap(false);
-    setTextElideMode(Qt::ElideMiddle);
+    setTextElideMode(Qt::ElideLeft);
     // Tab leaves the list, as in any list box; the arrows move within it.
     setTabKeyNavigation(false);
     setDragEnabled(true);
