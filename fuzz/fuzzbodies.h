@@ -23,6 +23,9 @@ void FuzzSettingsStore(const std::uint8_t* data, std::size_t size);
 void FuzzCheckReply(const std::uint8_t* data, std::size_t size);
 // The version resource walker on arbitrary bytes, with a path taken from the input.
 void FuzzVersionQuery(const std::uint8_t* data, std::size_t size);
+// Image probing and frame staging of an arbitrary file, the first byte choosing its type: the
+// image is refused with a reason, or it gives frames of the asked size.
+void FuzzImageStaging(const std::uint8_t* data, std::size_t size);
 // The EXIF orientation reader on an arbitrary APP1 segment.
 void FuzzExifOrientation(const std::uint8_t* data, std::size_t size);
 // The encoder program's YUV4MPEG2 frame stream reader.
@@ -32,9 +35,10 @@ void FuzzEncoderCommand(const std::uint8_t* data, std::size_t size);
 
 // Every target, in the order scripts/fuzz runs them.
 inline constexpr FuzzTarget kFuzzTargets[] = {
-    {"settingsstore", FuzzSettingsStore}, {"checkreply", FuzzCheckReply},
-    {"versionquery", FuzzVersionQuery},   {"exiforientation", FuzzExifOrientation},
-    {"y4mreader", FuzzY4mReader},         {"encodercommand", FuzzEncoderCommand},
+    {"settingsstore", FuzzSettingsStore},     {"checkreply", FuzzCheckReply},
+    {"versionquery", FuzzVersionQuery},       {"imagestaging", FuzzImageStaging},
+    {"exiforientation", FuzzExifOrientation}, {"y4mreader", FuzzY4mReader},
+    {"encodercommand", FuzzEncoderCommand},
 };
 
 // Stops the run with `what` on stderr when `holds` is false: a broken property is a finding
