@@ -33,12 +33,15 @@ void FuzzY4mReader(const std::uint8_t* data, std::size_t size);
 // The encoder program's command splitter, on arguments separated by zero bytes.
 void FuzzEncoderCommand(const std::uint8_t* data, std::size_t size);
 
+// The console output decoder, fed in chunks of arbitrary sizes: the same text whatever the split.
+void FuzzConsoleText(const std::uint8_t* data, std::size_t size);
+
 // Every target, in the order scripts/fuzz runs them.
 inline constexpr FuzzTarget kFuzzTargets[] = {
     {"settingsstore", FuzzSettingsStore},     {"checkreply", FuzzCheckReply},
     {"versionquery", FuzzVersionQuery},       {"imagestaging", FuzzImageStaging},
     {"exiforientation", FuzzExifOrientation}, {"y4mreader", FuzzY4mReader},
-    {"encodercommand", FuzzEncoderCommand},
+    {"encodercommand", FuzzEncoderCommand},   {"consoletext", FuzzConsoleText},
 };
 
 // Stops the run with `what` on stderr when `holds` is false: a broken property is a finding

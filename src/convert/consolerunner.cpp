@@ -7,6 +7,7 @@
 #include <QProcess>
 #include <QStringDecoder>
 
+#include "convert/consoletext.h"
 #include "convert/conversionlog.h"
 
 namespace {
@@ -16,17 +17,14 @@ constexpr int kPollMs = 100;
 constexpr int kTermGraceMs = 3000;
 
 // Appends everything the child has written so far to the log, in chunks of
-// at most 255 bytes. Output after a zero byte in a chunk is dropped, as the
-// log is plain text.
+// at most 255 bytes.
 void DrainOutput(QProcess& process, QStringDecoder& decoder, ConversionLog& log,
                  const ConsoleRunHooks& hooks) {
     char buffer[kReadChunk];
     for (;;) {
         const qint64 n = process.read(buffer, kReadChunk);
         if (n <= 0) return;
-        const char* end = static_cast<const char*>(memchr(buffer, 0, size_t(n)));
-        const qsizetype length = end ? end - buffer : n;
-        const QString text = decoder.decode(QByteArrayView(buffer, length));
+        const QString text = DecodeConsoleChunk(decoder, QByteArrayView(buffer, n));
         if (text.isEmpty()) continue;
         log.AppendText(text);
         if (hooks.onOutput) hooks.onOutput(text);
