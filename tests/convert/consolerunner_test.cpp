@@ -94,6 +94,17 @@ TEST(ConsoleRunner, LongOutputOnBothStreamsJoinsSeamlessly) {
     EXPECT_GE(calls, 4);  // 1012 bytes can't come in fewer than four reads of 255
 }
 
+// The child ends at once; a process it started writes half a second later,
+// into the same pipe. The runner reads until the pipe's end, not only until
+// the child has exited.
+TEST(ConsoleRunner, ReadsWhatADescendantWritesAfterTheChildHasEnded) {
+    const ChildRun run = RunChild({QStringLiteral("late-grandchild")});
+    EXPECT_TRUE(run.result.Succeeded());
+    EXPECT_EQ(run.log.Text(), QStringLiteral("Commencing processing...\nfrom the child\n"
+                                             "from the grandchild, late\n") +
+                                  kClosing);
+}
+
 TEST(ConsoleRunner, ArgumentsReachTheChildUnchangedWithoutAShell) {
     const QStringList tricky = {QStringLiteral("a \"quoted\" name"),
                                 QStringLiteral("$HOME"),
