@@ -1,10 +1,10 @@
 #include "convert/framestaging.h"
 
 #include "convert/resizejpeg.h"
+#include "imagelist/imagedecode.h"
 #include "imagelist/imageextensions.h"
 #include "imagelist/jpegcodec.h"
 #include "imagelist/orderedwork.h"
-#include "imagelist/qtimagedecode.h"
 
 #include <QDir>
 #include <QFile>
@@ -58,7 +58,7 @@ Outcome StageOne(const QString& path, const QString& frame, FrameSize size) {
     if (!IsOtherImageExtension(extension)) return Outcome::Skipped;
     try {
         QString reason;
-        const QImage picture = DecodeWithQt(path, &reason);
+        const QImage picture = DecodeImageFile(path, &reason);
         if (picture.isNull()) return Outcome::NotValidImage;
         // The intermediate's own result is not judged, as a frame that could
         // not be written simply stays missing.

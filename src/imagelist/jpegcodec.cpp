@@ -8,7 +8,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 #include <jpeglib.h>
+#include <jerror.h>
 // clang-format on
 
 namespace {
@@ -38,9 +40,28 @@ struct ErrorManager {
     JumpWithMessage(info, text);
 }
 
-// Level -1 is a warning, which libjpeg uses for corrupt data it can step over.
+// Level -1 is a warning. Those about corrupt data, which libjpeg steps over
+// by filling in grey or guessing, refuse the image; the others (an unknown
+// JFIF revision or Adobe transform, say) leave a picture that decodes
+// correctly and are ignored, as are trace messages.
+bool IsCorruptDataWarning(int code) {
+    switch (code) {
+        case JWRN_ARITH_BAD_CODE:
+        case JWRN_BOGUS_PROGRESSION:
+        case JWRN_EXTRANEOUS_DATA:
+        case JWRN_HIT_MARKER:
+        case JWRN_HUFF_BAD_CODE:
+        case JWRN_JPEG_EOF:
+        case JWRN_MUST_RESYNC:
+        case JWRN_NOT_SEQUENTIAL:
+            return true;
+        default:
+            return false;
+    }
+}
+
 void OnMessage(j_common_ptr info, int level) {
-    if (level < 0) OnError(info);
+    if (level < 0 && IsCorruptDataWarning(info->err->msg_code)) OnError(info);
 }
 
 void OnProgress(j_common_ptr info) {
@@ -62,6 +83,19 @@ bool Guarded(ErrorManager& manager, Call&& call) {
     if (setjmp(manager.jump)) return false;
     call();
     return true;
+}
+
+// Four-colour pixels to RGB by the plain formula (no colour profile), which
+// is what print and scanner files expect of a screen. Files with Adobe's
+// marker store the inks inverted (0 is full ink), as Photoshop writes them.
+void CmykToRgb(const unsigned char* cmyk, unsigned char* rgb, int width, bool inverted) {
+    for (int x = 0; x < width; ++x, cmyk += 4, rgb += 3) {
+        const int k = inverted ? cmyk[3] : 255 - cmyk[3];
+        for (int i = 0; i < 3; ++i) {
+            const int ink = inverted ? cmyk[i] : 255 - cmyk[i];
+            rgb[i] = static_cast<unsigned char>((ink * k + 127) / 255);
+        }
+    }
 }
 
 QString TooLarge(qint64 width, qint64 height) {
@@ -146,7 +180,10 @@ RgbImage JpegReader::Decode(int scaleDenom) {
     }
     c.info.scale_num = 1;
     c.info.scale_denom = static_cast<unsigned int>(scaleDenom);
-    c.info.out_color_space = JCS_RGB;
+    // libjpeg turns four-colour (CMYK and YCCK) data into CMYK only; the step
+    // to RGB is ours.
+    const bool cmyk = c.info.jpeg_color_space == JCS_CMYK || c.info.jpeg_color_space == JCS_YCCK;
+    c.info.out_color_space = cmyk ? JCS_CMYK : JCS_RGB;
     if (!Guarded(c.errors, [&] { jpeg_start_decompress(&c.info); })) c.Fail();
 
     RgbImage image;
@@ -154,12 +191,22 @@ RgbImage JpegReader::Decode(int scaleDenom) {
     image.height = static_cast<int>(c.info.output_height);
     image.pixels.resize(std::size_t(image.width) * image.height * 3);
     constexpr int kBatch = 8;
+    std::vector<unsigned char> cmykRows(cmyk ? std::size_t(image.width) * 4 * kBatch : 0);
     JSAMPROW rows[kBatch];
     while (c.info.output_scanline < c.info.output_height) {
         const int first = static_cast<int>(c.info.output_scanline);
         const int count = std::min(kBatch, image.height - first);
-        for (int i = 0; i < count; ++i) rows[i] = const_cast<JSAMPROW>(image.Row(first + i));
-        if (!Guarded(c.errors, [&] { jpeg_read_scanlines(&c.info, rows, count); })) c.Fail();
+        for (int i = 0; i < count; ++i) {
+            rows[i] = cmyk ? cmykRows.data() + std::size_t(i) * image.width * 4
+                           : const_cast<JSAMPROW>(image.Row(first + i));
+        }
+        int read = 0;
+        if (!Guarded(c.errors, [&] { read = int(jpeg_read_scanlines(&c.info, rows, count)); }))
+            c.Fail();
+        for (int i = 0; cmyk && i < read; ++i) {
+            CmykToRgb(rows[i], const_cast<unsigned char*>(image.Row(first + i)), image.width,
+                      c.info.saw_Adobe_marker);
+        }
     }
     if (!Guarded(c.errors, [&] { jpeg_finish_decompress(&c.info); })) c.Fail();
     return image;

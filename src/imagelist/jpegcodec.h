@@ -23,9 +23,11 @@ struct RgbImage {
     const unsigned char* Row(int y) const { return pixels.data() + std::size_t(y) * width * 3; }
 };
 
-// Decodes one JPEG held in memory with libjpeg-turbo. Warnings about corrupt
-// data (a truncated file, a premature end, bad codes) count as errors, so a
-// damaged image is refused rather than shown half grey.
+// Decodes one JPEG held in memory with libjpeg-turbo, to RGB whatever its
+// colour space (grey, YCbCr, RGB, CMYK or YCCK). Warnings about corrupt data
+// (a truncated file, a premature end, bad codes) count as errors, so a
+// damaged image is refused rather than shown half grey; other warnings are
+// ignored.
 class JpegReader {
 public:
     // data must stay alive and unchanged while the reader is used.
