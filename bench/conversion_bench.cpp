@@ -3,6 +3,10 @@
 // staging, encoder run, check), against the floor: the encoder program alone
 // on frames staged beforehand. Medians of three alternating runs.
 //   conversion_bench PHOTO_DIR BIN_DIR
+// With "cli" first: imagoreel-cli as a user runs it on 12 of those photos
+// (adding, which learns every size, then the conversion), against the same
+// floor. Medians of five alternating runs.
+//   conversion_bench cli PHOTO_DIR BIN_DIR
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -24,16 +28,104 @@ namespace {
 
 constexpr int kPhotos = 50;
 constexpr int kRuns = 3;
+constexpr int kCliPhotos = 12;
+constexpr int kCliRuns = 5;
 
 double Median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
 }
 
+QStringList Photos(const QString& folder, int count) {
+    QStringList files;
+    for (const QString& f : ListImageFilesInFolder(folder))
+        if (QFileInfo(f).fileName().startsWith(QLatin1String("photo")) && files.size() < count)
+            files << f;
+    return files;
+}
+
+// Seconds the program takes, or -1 when it fails.
+double TimeProgram(
+    const QString& program, const QStringList& arguments, const QString& folder,
+    const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment()) {
+    QElapsedTimer timer;
+    timer.start();
+    QProcess process;
+    process.setWorkingDirectory(folder);
+    process.setProcessEnvironment(environment);
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.start(program, arguments);
+    if (!process.waitForFinished(-1) || process.exitStatus() != QProcess::NormalExit ||
+        process.exitCode() != 0) {
+        std::fprintf(stderr, "%s failed (%d): %s\n", qPrintable(program), process.exitCode(),
+                     process.readAll().right(2000).constData());
+        return -1;
+    }
+    return timer.nsecsElapsed() / 1e9;
+}
+
+int CliBench(const QString& photos, const QString& bin) {
+    const QStringList files = Photos(photos, kCliPhotos);
+    ImageFileList list;
+    AddImageFiles(list, files, {});
+    if (list.Count() != kCliPhotos) {
+        std::fprintf(stderr, "%d of %d photos found in %s\n", list.Count(), kCliPhotos,
+                     qPrintable(photos));
+        return 1;
+    }
+    ConversionSettings settings;
+    settings.formatText = QStringLiteral("MP4");
+    settings.encoder = EncoderChoice::Software;
+    settings.resolutionIndex = 2;
+    settings.durationMs = 1000;
+
+    QTemporaryDir work;
+    SilentHost host;
+    const QString staged = work.filePath(QStringLiteral("staged"));
+    QDir().mkpath(staged);
+    StageFrames(list, {1920, 1080}, staged, host);
+    const QStringList floorArguments =
+        BuildEncoderCommand(settings, work.filePath(QStringLiteral("floor.mp4"))).arguments;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), work.filePath(QStringLiteral("appdata")));
+
+    std::vector<double> floorTimes, cliTimes;
+    for (int run = 0; run < kCliRuns; ++run) {
+        const double floor =
+            TimeProgram(QDir(bin).filePath(QStringLiteral("ffmpeg")), floorArguments, staged);
+        const QString out = work.filePath(QStringLiteral("out%1").arg(run));
+        const double cli =
+            TimeProgram(QDir(bin).filePath(QStringLiteral("imagoreel-cli")),
+                        QStringList{QStringLiteral("--encoder"), QStringLiteral("software"),
+                                    QStringLiteral("--resolution"), QStringLiteral("2"),
+                                    QStringLiteral("--format"), QStringLiteral("MP4"),
+                                    QStringLiteral("--duration"), QStringLiteral("1000"),
+                                    QStringLiteral("--dest"), out} +
+                            files,
+                        work.path(), environment);
+        if (floor < 0 || cli < 0) return 1;
+        floorTimes.push_back(floor);
+        cliTimes.push_back(cli);
+        std::printf("run %d: ffmpeg alone %.2f s, imagoreel-cli %.2f s, ratio %.3f\n", run + 1,
+                    floor, cli, cli / floor);
+    }
+    const double floor = Median(floorTimes), cli = Median(cliTimes);
+    std::printf(
+        "imagoreel-cli on %d photos: %.2f s, ffmpeg alone on the staged frames: %.2f s\n"
+        "  imagoreel-cli / ffmpeg alone = %.3f  (target <= 1.10)\n",
+        kCliPhotos, cli, floor, cli / floor);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    if (argc == 4 && qstrcmp(argv[1], "cli") == 0) {
+        return CliBench(QString::fromLocal8Bit(argv[2]),
+                        QDir(QString::fromLocal8Bit(argv[3])).absolutePath());
+    }
     if (argc != 3) {
         std::fprintf(stderr, "usage: conversion_bench PHOTO_DIR BIN_DIR\n");
         return 2;
@@ -41,10 +133,7 @@ int main(int argc, char** argv) {
     const QString photos = QString::fromLocal8Bit(argv[1]);
     const QString bin = QDir(QString::fromLocal8Bit(argv[2])).absolutePath();
 
-    QStringList files;
-    for (const QString& f : ListImageFilesInFolder(photos))
-        if (QFileInfo(f).fileName().startsWith(QLatin1String("photo")) && files.size() < kPhotos)
-            files << f;
+    const QStringList files = Photos(photos, kPhotos);
     ImageFileList list;
     AddImageFiles(list, files, [](const QString& path, const QString& reason) {
         std::fprintf(stderr, "%s: %s\n", qPrintable(path), qPrintable(reason));
