@@ -7,6 +7,7 @@
 // (adding, which learns every size, then the conversion), against the same
 // floor. Medians of five alternating runs.
 //   conversion_bench cli PHOTO_DIR BIN_DIR
+#include <sys/resource.h>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -44,10 +45,23 @@ QStringList Photos(const QString& folder, int count) {
     return files;
 }
 
-// Seconds the program takes, or -1 when it fails.
-double TimeProgram(
+struct Timing {
+    double wall = -1;  // seconds; -1 when the program failed
+    double cpu = 0;    // user and system seconds of the program and everything it waited for
+};
+
+double ChildrenCpuSeconds() {
+    rusage usage = {};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
+           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// What the program takes.
+Timing TimeProgram(
     const QString& program, const QStringList& arguments, const QString& folder,
     const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment()) {
+    const double cpuBefore = ChildrenCpuSeconds();
     QElapsedTimer timer;
     timer.start();
     QProcess process;
@@ -60,9 +74,9 @@ double TimeProgram(
         process.exitCode() != 0) {
         std::fprintf(stderr, "%s failed (%d): %s\n", qPrintable(program), process.exitCode(),
                      process.readAll().right(2000).constData());
-        return -1;
+        return {};
     }
-    return timer.nsecsElapsed() / 1e9;
+    return {timer.nsecsElapsed() / 1e9, ChildrenCpuSeconds() - cpuBefore};
 }
 
 int CliBench(const QString& photos, const QString& bin) {
@@ -90,12 +104,12 @@ int CliBench(const QString& photos, const QString& bin) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("XDG_DATA_HOME"), work.filePath(QStringLiteral("appdata")));
 
-    std::vector<double> floorTimes, cliTimes;
+    std::vector<double> floorTimes, cliTimes, floorCpu, cliCpu;
     for (int run = 0; run < kCliRuns; ++run) {
-        const double floor =
+        const Timing floor =
             TimeProgram(QDir(bin).filePath(QStringLiteral("ffmpeg")), floorArguments, staged);
         const QString out = work.filePath(QStringLiteral("out%1").arg(run));
-        const double cli =
+        const Timing cli =
             TimeProgram(QDir(bin).filePath(QStringLiteral("imagoreel-cli")),
                         QStringList{QStringLiteral("--encoder"), QStringLiteral("software"),
                                     QStringLiteral("--resolution"), QStringLiteral("2"),
@@ -104,17 +118,23 @@ int CliBench(const QString& photos, const QString& bin) {
                                     QStringLiteral("--dest"), out} +
                             files,
                         work.path(), environment);
-        if (floor < 0 || cli < 0) return 1;
-        floorTimes.push_back(floor);
-        cliTimes.push_back(cli);
-        std::printf("run %d: ffmpeg alone %.2f s, imagoreel-cli %.2f s, ratio %.3f\n", run + 1,
-                    floor, cli, cli / floor);
+        if (floor.wall < 0 || cli.wall < 0) return 1;
+        floorTimes.push_back(floor.wall);
+        cliTimes.push_back(cli.wall);
+        floorCpu.push_back(floor.cpu);
+        cliCpu.push_back(cli.cpu);
+        std::printf(
+            "run %d: ffmpeg alone %.2f s (cpu %.2f s), imagoreel-cli %.2f s (cpu %.2f s), "
+            "ratio %.3f (cpu %.3f)\n",
+            run + 1, floor.wall, floor.cpu, cli.wall, cli.cpu, cli.wall / floor.wall,
+            cli.cpu / floor.cpu);
     }
     const double floor = Median(floorTimes), cli = Median(cliTimes);
     std::printf(
         "imagoreel-cli on %d photos: %.2f s, ffmpeg alone on the staged frames: %.2f s\n"
-        "  imagoreel-cli / ffmpeg alone = %.3f  (target <= 1.10)\n",
-        kCliPhotos, cli, floor, cli / floor);
+        "  imagoreel-cli / ffmpeg alone = %.3f  (target <= 1.10)\n"
+        "  processor time, imagoreel-cli / ffmpeg alone = %.3f\n",
+        kCliPhotos, cli, floor, cli / floor, Median(cliCpu) / Median(floorCpu));
     return 0;
 }
 
@@ -123,7 +143,7 @@ int CliBench(const QString& photos, const QString& bin) {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     if (argc == 4 && qstrcmp(argv[1], "cli") == 0) {
-        return CliBench(QString::fromLocal8Bit(argv[2]),
+        return CliBench(QDir(QString::fromLocal8Bit(argv[2])).absolutePath(),
                         QDir(QString::fromLocal8Bit(argv[3])).absolutePath());
     }
     if (argc != 3) {

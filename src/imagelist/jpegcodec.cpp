@@ -170,7 +170,7 @@ int JpegReader::Orientation() const {
     return context_->orientation;
 }
 
-RgbImage JpegReader::Decode(int scaleDenom) {
+void JpegReader::DecodeRows(const RgbRowSink& sink, int scaleDenom) {
     Context& c = *context_;
     if (!c.headerRead) throw JpegError("No JPEG header");
     // Checked on the stored size: the decoder's own buffers follow it even
@@ -186,29 +186,43 @@ RgbImage JpegReader::Decode(int scaleDenom) {
     c.info.out_color_space = cmyk ? JCS_CMYK : JCS_RGB;
     if (!Guarded(c.errors, [&] { jpeg_start_decompress(&c.info); })) c.Fail();
 
-    RgbImage image;
-    image.width = static_cast<int>(c.info.output_width);
-    image.height = static_cast<int>(c.info.output_height);
-    image.pixels.resize(std::size_t(image.width) * image.height * 3);
+    // A few rows at a time, so that no whole picture is ever held.
     constexpr int kBatch = 8;
-    std::vector<unsigned char> cmykRows(cmyk ? std::size_t(image.width) * 4 * kBatch : 0);
+    const std::size_t rgbBytes = std::size_t(c.info.output_width) * 3;
+    const std::size_t decodedBytes = std::size_t(c.info.output_width) * (cmyk ? 4 : 3);
+    std::vector<unsigned char> decoded(decodedBytes * kBatch);
+    std::vector<unsigned char> converted(cmyk ? rgbBytes : 0);
     JSAMPROW rows[kBatch];
+    for (int i = 0; i < kBatch; ++i) rows[i] = decoded.data() + decodedBytes * i;
     while (c.info.output_scanline < c.info.output_height) {
         const int first = static_cast<int>(c.info.output_scanline);
-        const int count = std::min(kBatch, image.height - first);
-        for (int i = 0; i < count; ++i) {
-            rows[i] = cmyk ? cmykRows.data() + std::size_t(i) * image.width * 4
-                           : const_cast<JSAMPROW>(image.Row(first + i));
-        }
         int read = 0;
-        if (!Guarded(c.errors, [&] { read = int(jpeg_read_scanlines(&c.info, rows, count)); }))
+        if (!Guarded(c.errors, [&] { read = int(jpeg_read_scanlines(&c.info, rows, kBatch)); }))
             c.Fail();
-        for (int i = 0; cmyk && i < read; ++i) {
-            CmykToRgb(rows[i], const_cast<unsigned char*>(image.Row(first + i)), image.width,
-                      c.info.saw_Adobe_marker);
+        for (int i = 0; i < read; ++i) {
+            if (cmyk) {
+                CmykToRgb(rows[i], converted.data(), int(c.info.output_width),
+                          c.info.saw_Adobe_marker);
+            }
+            sink(first + i, cmyk ? converted.data() : rows[i]);
         }
     }
     if (!Guarded(c.errors, [&] { jpeg_finish_decompress(&c.info); })) c.Fail();
+}
+
+RgbImage JpegReader::Decode(int scaleDenom) {
+    RgbImage image;
+    DecodeRows(
+        [&](int y, const unsigned char* row) {
+            if (image.pixels.empty()) {
+                image.width = static_cast<int>(context_->info.output_width);
+                image.height = static_cast<int>(context_->info.output_height);
+                image.pixels.resize(std::size_t(image.width) * image.height * 3);
+            }
+            std::memcpy(const_cast<unsigned char*>(image.Row(y)), row,
+                        std::size_t(image.width) * 3);
+        },
+        scaleDenom);
     return image;
 }
 

@@ -50,6 +50,12 @@ public:
     // for damaged data or an image beyond the decoding limits. Call once.
     RgbImage Decode(int scaleDenom = 1);
 
+    // Decodes like Decode without holding the picture: sink(y, row) gets each
+    // row of R, G, B in order, valid only during the call. Call once, instead
+    // of Decode.
+    using RgbRowSink = std::function<void(int y, const unsigned char* row)>;
+    void DecodeRows(const RgbRowSink& sink, int scaleDenom = 1);
+
 private:
     struct Context;
     std::unique_ptr<Context> context_;
