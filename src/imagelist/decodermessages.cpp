@@ -4,6 +4,7 @@
 
 #include <QtGlobal>
 
+#include <atomic>
 #include <cstdarg>
 #include <cstdio>
 #include <mutex>
@@ -12,14 +13,16 @@ namespace {
 
 thread_local DecoderMessages* current = nullptr;
 
-QtMessageHandler previousQtHandler = nullptr;
-TIFFErrorHandler previousTiffError = nullptr;
-TIFFErrorHandler previousTiffWarning = nullptr;
+// Atomic: another thread may already call our handler in the moment
+// between its installation and the store of the one it replaced.
+std::atomic<QtMessageHandler> previousQtHandler = nullptr;
+std::atomic<TIFFErrorHandler> previousTiffError = nullptr;
+std::atomic<TIFFErrorHandler> previousTiffWarning = nullptr;
 
 void OnQtMessage(QtMsgType type, const QMessageLogContext& context, const QString& message) {
     // Fatal messages end the program; they are never swallowed.
     if (type != QtFatalMsg && DecoderMessages::Capture(message)) return;
-    if (previousQtHandler) previousQtHandler(type, context, message);
+    if (const QtMessageHandler previous = previousQtHandler) previous(type, context, message);
 }
 
 // libtiff's messages: the module (often the file name Qt gives, "foo") and a
