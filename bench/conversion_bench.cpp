@@ -37,6 +37,26 @@ double Median(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
+// What both measurements convert with: MP4, Software, 1920 x 1080, 1000 ms.
+ConversionSettings BenchSettings() {
+    ConversionSettings settings;
+    settings.formatText = QStringLiteral("MP4");
+    settings.encoder = EncoderChoice::Software;
+    settings.resolutionIndex = 2;
+    settings.durationMs = 1000;
+    return settings;
+}
+
+// The frames as the conversion stages them, in <work>/staged, for the encoder
+// alone.
+QString StageForTheFloor(const ImageFileList& list, const QTemporaryDir& work,
+                         ConversionHost& host) {
+    const QString staged = work.filePath(QStringLiteral("staged"));
+    QDir().mkpath(staged);
+    StageFrames(list, {1920, 1080}, staged, host);
+    return staged;
+}
+
 QStringList Photos(const QString& folder, int count) {
     QStringList files;
     for (const QString& f : ListImageFilesInFolder(folder))
@@ -88,17 +108,11 @@ int CliBench(const QString& photos, const QString& bin) {
                      qPrintable(photos));
         return 1;
     }
-    ConversionSettings settings;
-    settings.formatText = QStringLiteral("MP4");
-    settings.encoder = EncoderChoice::Software;
-    settings.resolutionIndex = 2;
-    settings.durationMs = 1000;
+    ConversionSettings settings = BenchSettings();
 
     QTemporaryDir work;
     SilentHost host;
-    const QString staged = work.filePath(QStringLiteral("staged"));
-    QDir().mkpath(staged);
-    StageFrames(list, {1920, 1080}, staged, host);
+    const QString staged = StageForTheFloor(list, work, host);
     const QStringList floorArguments =
         BuildEncoderCommand(settings, work.filePath(QStringLiteral("floor.mp4"))).arguments;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -163,17 +177,11 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    ConversionSettings settings;
-    settings.formatText = QStringLiteral("MP4");
-    settings.encoder = EncoderChoice::Software;
-    settings.resolutionIndex = 2;
-    settings.durationMs = 1000;
+    ConversionSettings settings = BenchSettings();
 
     QTemporaryDir work;
     SilentHost host;
-    const QString staged = work.filePath(QStringLiteral("staged"));
-    QDir().mkpath(staged);
-    StageFrames(list, {1920, 1080}, staged, host);
+    const QString staged = StageForTheFloor(list, work, host);
     const EncoderCommand floorCommand =
         BuildEncoderCommand(settings, work.filePath(QStringLiteral("floor.mp4")));
 

@@ -12,6 +12,7 @@
 
 #include "support/imagefixtures.h"
 #include "support/mediaprobe.h"
+#include "support/processes.h"
 #include "support/qtprint.h"
 #include "support/testpaths.h"
 
@@ -202,30 +203,6 @@ TEST_F(CliTest, InterruptCancelsCleanly) {
 
 namespace {
 
-// Every live process below pid, found through /proc.
-QList<qint64> Descendants(qint64 pid) {
-    QList<qint64> found;
-    for (const QString& task : QDir(QStringLiteral("/proc/%1/task").arg(pid))
-                                   .entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        QFile children(QStringLiteral("/proc/%1/task/%2/children").arg(pid).arg(task));
-        if (!children.open(QIODevice::ReadOnly)) continue;
-        for (const QByteArray& id : children.readAll().split(' ')) {
-            if (id.trimmed().isEmpty()) continue;
-            const qint64 child = id.trimmed().toLongLong();
-            found << child << Descendants(child);
-        }
-    }
-    return found;
-}
-
-bool IsAlive(qint64 pid) {
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly)) return false;
-    const QByteArray line = stat.readAll();
-    const qsizetype close = line.lastIndexOf(')');
-    return close >= 0 && line.size() > close + 2 && line.at(close + 2) != 'Z';
-}
-
 struct SignalCase {
     const char* name;
     const char* encoder;
@@ -261,7 +238,7 @@ TEST_P(CliEndsEverything, NoProcessRunsOn) {
     waited.start();
     while ((started.size() < expected || !QFile::exists(output)) && waited.elapsed() < 60000) {
         QThread::msleep(50);
-        started = Descendants(cli);
+        started = testsupport::Descendants(cli);
     }
     ASSERT_EQ(started.size(), expected) << "the encoder never ran";
     QThread::msleep(300);
@@ -278,7 +255,7 @@ TEST_P(CliEndsEverything, NoProcessRunsOn) {
     auto running = [&] {
         QList<qint64> alive;
         for (const qint64 pid : started)
-            if (IsAlive(pid)) alive << pid;
+            if (testsupport::IsRunning(pid)) alive << pid;
         return alive;
     };
     while (!running().isEmpty() && waited.elapsed() < 10000) QThread::msleep(50);

@@ -12,6 +12,7 @@
 #include <QThread>
 
 #include "convert/conversionlog.h"
+#include "support/processes.h"
 #include "support/testpaths.h"
 
 namespace {
@@ -33,14 +34,6 @@ ChildRun RunChild(const QStringList& args, const QString& folder = QDir::tempPat
     ChildRun run;
     run.result = RunConsoleCommand(ChildProgram(), args, folder, run.log, hooks);
     return run;
-}
-
-bool IsRunning(pid_t pid) {
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly)) return false;
-    const QByteArray line = stat.readAll();
-    const qsizetype close = line.lastIndexOf(')');
-    return close >= 0 && line.size() > close + 2 && line.at(close + 2) != 'Z';
 }
 
 }  // namespace
@@ -173,6 +166,6 @@ TEST(ConsoleRunner, CancelEndsTheChildAndEverythingItStarted) {
     // zombie until it is reaped, which counts as ended.
     QElapsedTimer t;
     t.start();
-    while (IsRunning(grandchild) && t.elapsed() < 5000) QThread::msleep(20);
-    EXPECT_FALSE(IsRunning(grandchild)) << "grandchild still alive";
+    while (testsupport::IsRunning(grandchild) && t.elapsed() < 5000) QThread::msleep(20);
+    EXPECT_FALSE(testsupport::IsRunning(grandchild)) << "grandchild still alive";
 }
