@@ -1,4 +1,5 @@
 #include "imagelist/imageprobe.h"
+#include "imagelist/imagedecode.h"
 
 #include "support/imagefixtures.h"
 
@@ -42,6 +43,35 @@ TEST_F(ImageProbeTest, ReportsTheSizeOfEveryFormat) {
         EXPECT_TRUE(probe.ok) << path.toStdString() << ": " << probe.reason.toStdString();
         EXPECT_EQ(probe.width, 40) << path.toStdString();
         EXPECT_EQ(probe.height, 30) << path.toStdString();
+    }
+}
+
+// PNG goes through libpng: every kind of PNG (grey, palette, 16 bits, with
+// transparency) decodes to the colours it holds.
+TEST_F(ImageProbeTest, EveryKindOfPngDecodesToItsColours) {
+    const QImage picture = QuarterPicture(40, 30);
+    const struct {
+        const char* name;
+        QImage image;
+    } cases[] = {
+        {"rgb", picture},
+        {"palette", picture.convertToFormat(QImage::Format_Indexed8)},
+        {"grey", picture.convertToFormat(QImage::Format_Grayscale8)},
+        {"16 bits", picture.convertToFormat(QImage::Format_RGBA64)},
+        {"transparent", picture.convertToFormat(QImage::Format_ARGB32)},
+    };
+    for (const auto& c : cases) {
+        const QString path = Write(u"kind.png"_s, PngBytes(c.image));
+        QString reason;
+        const QImage decoded = DecodeImageFile(path, &reason);
+        ASSERT_FALSE(decoded.isNull()) << c.name << ": " << reason.toStdString();
+        EXPECT_EQ(decoded.size(), QSize(40, 30)) << c.name;
+        for (int quarter = 0; quarter < 4; ++quarter) {
+            EXPECT_TRUE(Near(QuarterColor(decoded, quarter % 2, quarter / 2),
+                             QuarterColor(c.image, quarter % 2, quarter / 2), 2))
+                << c.name << " quarter " << quarter;
+        }
+        EXPECT_TRUE(ProbeImageSize(path).ok) << c.name;
     }
 }
 
