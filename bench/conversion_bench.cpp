@@ -6,7 +6,7 @@
 // With "cli" first: imagoreel-cli as a user runs it on 12 of those photos
 // (adding, which learns every size, then the conversion), against the same
 // floor. Medians of five alternating runs.
-//   conversion_bench cli PHOTO_DIR BIN_DIR
+//   conversion_bench cli PHOTO_DIR BIN_DIR [OTHER_BIN_DIR...]
 #include <sys/resource.h>
 #include <QCoreApplication>
 #include <QDir>
@@ -99,7 +99,9 @@ Timing TimeProgram(
     return {timer.nsecsElapsed() / 1e9, ChildrenCpuSeconds() - cpuBefore};
 }
 
-int CliBench(const QString& photos, const QString& bin) {
+// bins[0] is this build's program folder; a further one (a build of another
+// version, say) is measured in the same runs, for a comparison.
+int CliBench(const QString& photos, const QStringList& bins) {
     const QStringList files = Photos(photos, kCliPhotos);
     ImageFileList list;
     AddImageFiles(list, files, {});
@@ -118,37 +120,45 @@ int CliBench(const QString& photos, const QString& bin) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("XDG_DATA_HOME"), work.filePath(QStringLiteral("appdata")));
 
-    std::vector<double> floorTimes, cliTimes, floorCpu, cliCpu;
+    std::vector<double> floorTimes, floorCpu;
+    std::vector<std::vector<double>> cliTimes(bins.size()), cliCpu(bins.size());
     for (int run = 0; run < kCliRuns; ++run) {
         const Timing floor =
-            TimeProgram(QDir(bin).filePath(QStringLiteral("ffmpeg")), floorArguments, staged);
-        const QString out = work.filePath(QStringLiteral("out%1").arg(run));
-        const Timing cli =
-            TimeProgram(QDir(bin).filePath(QStringLiteral("imagoreel-cli")),
-                        QStringList{QStringLiteral("--encoder"), QStringLiteral("software"),
-                                    QStringLiteral("--resolution"), QStringLiteral("2"),
-                                    QStringLiteral("--format"), QStringLiteral("MP4"),
-                                    QStringLiteral("--duration"), QStringLiteral("1000"),
-                                    QStringLiteral("--dest"), out} +
-                            files,
-                        work.path(), environment);
-        if (floor.wall < 0 || cli.wall < 0) return 1;
+            TimeProgram(QDir(bins[0]).filePath(QStringLiteral("ffmpeg")), floorArguments, staged);
+        if (floor.wall < 0) return 1;
         floorTimes.push_back(floor.wall);
-        cliTimes.push_back(cli.wall);
         floorCpu.push_back(floor.cpu);
-        cliCpu.push_back(cli.cpu);
-        std::printf(
-            "run %d: ffmpeg alone %.2f s (cpu %.2f s), imagoreel-cli %.2f s (cpu %.2f s), "
-            "ratio %.3f (cpu %.3f)\n",
-            run + 1, floor.wall, floor.cpu, cli.wall, cli.cpu, cli.wall / floor.wall,
-            cli.cpu / floor.cpu);
+        std::printf("run %d: ffmpeg alone %.2f s (cpu %.2f s)", run + 1, floor.wall, floor.cpu);
+        for (qsizetype b = 0; b < bins.size(); ++b) {
+            const QString out = work.filePath(QStringLiteral("out%1-%2").arg(run).arg(b));
+            const Timing cli =
+                TimeProgram(QDir(bins[b]).filePath(QStringLiteral("imagoreel-cli")),
+                            QStringList{QStringLiteral("--encoder"), QStringLiteral("software"),
+                                        QStringLiteral("--resolution"), QStringLiteral("2"),
+                                        QStringLiteral("--format"), QStringLiteral("MP4"),
+                                        QStringLiteral("--duration"), QStringLiteral("1000"),
+                                        QStringLiteral("--dest"), out} +
+                                files,
+                            work.path(), environment);
+            if (cli.wall < 0) return 1;
+            cliTimes[b].push_back(cli.wall);
+            cliCpu[b].push_back(cli.cpu);
+            std::printf(", cli %lld %.2f s (cpu %.2f s) ratio %.3f", qlonglong(b), cli.wall,
+                        cli.cpu, cli.wall / floor.wall);
+        }
+        std::printf("\n");
     }
-    const double floor = Median(floorTimes), cli = Median(cliTimes);
-    std::printf(
-        "imagoreel-cli on %d photos: %.2f s, ffmpeg alone on the staged frames: %.2f s\n"
-        "  imagoreel-cli / ffmpeg alone = %.3f  (target <= 1.10)\n"
-        "  processor time, imagoreel-cli / ffmpeg alone = %.3f\n",
-        kCliPhotos, cli, floor, cli / floor, Median(cliCpu) / Median(floorCpu));
+    const double floor = Median(floorTimes);
+    std::printf("ffmpeg alone on the staged frames of %d photos: %.2f s\n", kCliPhotos, floor);
+    for (qsizetype b = 0; b < bins.size(); ++b) {
+        const double cli = Median(cliTimes[b]);
+        std::printf(
+            "imagoreel-cli %lld (%s): %.2f s\n"
+            "  imagoreel-cli / ffmpeg alone = %.3f  (target <= 1.10)\n"
+            "  processor time, imagoreel-cli / ffmpeg alone = %.3f\n",
+            qlonglong(b), qPrintable(bins[b]), cli, cli / floor,
+            Median(cliCpu[b]) / Median(floorCpu));
+    }
     return 0;
 }
 
@@ -156,9 +166,10 @@ int CliBench(const QString& photos, const QString& bin) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    if (argc == 4 && qstrcmp(argv[1], "cli") == 0) {
-        return CliBench(QDir(QString::fromLocal8Bit(argv[2])).absolutePath(),
-                        QDir(QString::fromLocal8Bit(argv[3])).absolutePath());
+    if (argc >= 4 && qstrcmp(argv[1], "cli") == 0) {
+        QStringList bins;
+        for (int i = 3; i < argc; ++i) bins << QDir(QString::fromLocal8Bit(argv[i])).absolutePath();
+        return CliBench(QDir(QString::fromLocal8Bit(argv[2])).absolutePath(), bins);
     }
     if (argc != 3) {
         std::fprintf(stderr, "usage: conversion_bench PHOTO_DIR BIN_DIR\n");
