@@ -260,9 +260,12 @@ TEST_P(CliEndsEverything, NoProcessRunsOn) {
     };
     while (!running().isEmpty() && waited.elapsed() < 10000) QThread::msleep(50);
     EXPECT_TRUE(running().isEmpty()) << "still running: " << running().size();
-    if (!c.toEncoder) EXPECT_FALSE(QFile::exists(output));
-    if (c.exitCode >= 0)
+    if (!c.toEncoder) {
+        EXPECT_FALSE(QFile::exists(output));
+    }
+    if (c.exitCode >= 0) {
         EXPECT_FALSE(QDir(dir.filePath(QStringLiteral("data/ZELPRAM/Imagoreel/temp"))).exists());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
