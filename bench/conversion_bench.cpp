@@ -49,12 +49,16 @@ ConversionSettings BenchSettings() {
 
 // The frames as the conversion stages them, in <work>/staged, for the encoder
 // alone.
-QString StageForTheFloor(const ImageFileList& list, const QTemporaryDir& work,
-                         ConversionHost& host) {
+struct FloorFrames {
+    QString folder;
+    int frames = 0;  // images staged
+};
+
+FloorFrames StageForTheFloor(const ImageFileList& list, const QTemporaryDir& work,
+                             ConversionHost& host) {
     const QString staged = work.filePath(QStringLiteral("staged"));
     QDir().mkpath(staged);
-    StageFrames(list, {1920, 1080}, staged, host);
-    return staged;
+    return {staged, StageFrames(list, {1920, 1080}, staged, host).frames};
 }
 
 QStringList Photos(const QString& folder, int count) {
@@ -114,9 +118,12 @@ int CliBench(const QString& photos, const QStringList& bins) {
 
     QTemporaryDir work;
     SilentHost host;
-    const QString staged = StageForTheFloor(list, work, host);
+    const FloorFrames floorFrames = StageForTheFloor(list, work, host);
+    const QString& staged = floorFrames.folder;
     const QStringList floorArguments =
-        BuildEncoderCommand(settings, work.filePath(QStringLiteral("floor.mp4"))).arguments;
+        BuildEncoderCommand(settings, work.filePath(QStringLiteral("floor.mp4")),
+                            VideoFrameCount(floorFrames.frames, settings.durationMs))
+            .arguments;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("XDG_DATA_HOME"), work.filePath(QStringLiteral("appdata")));
 
@@ -192,9 +199,11 @@ int main(int argc, char** argv) {
 
     QTemporaryDir work;
     SilentHost host;
-    const QString staged = StageForTheFloor(list, work, host);
+    const FloorFrames floorFrames = StageForTheFloor(list, work, host);
+    const QString& staged = floorFrames.folder;
     const EncoderCommand floorCommand =
-        BuildEncoderCommand(settings, work.filePath(QStringLiteral("floor.mp4")));
+        BuildEncoderCommand(settings, work.filePath(QStringLiteral("floor.mp4")),
+                            VideoFrameCount(floorFrames.frames, settings.durationMs));
 
     std::vector<double> floorTimes, wholeTimes;
     for (int run = 0; run < kRuns; ++run) {

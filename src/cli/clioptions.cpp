@@ -79,6 +79,8 @@ bool ParseCliOptions(const QStringList& args, const QString& currentFolder, CliO
             onlyPaths = true;
         } else if (arg == QLatin1String("--yes")) {
             options->assumeYes = true;
+        } else if (arg == QLatin1String("--verbose")) {
+            options->verbose = true;
         } else if (arg == QLatin1String("--duration")) {
             if (!TakeValue(args, &i, &value, error)) return false;
             if (!ParseDuration(value, &s.durationMs)) {
@@ -149,11 +151,14 @@ QString CliUsage() {
                "                     file is named Imagoreel.<format>, never overwriting a file\n"
                "  --yes              answer Yes when the images differ in size; otherwise a\n"
                "                     terminal is asked and no terminal means No\n"
+               "  --verbose          print the conversion log (the encoder command and all\n"
+               "                     the encoder prints) on standard error as it grows\n"
                "  --version          print the program's title and version\n"
                "  --help             print this text\n"
                "\n"
                "On success prints \"Filename: <path of the video>\" and exits with 0. Errors go\n"
-               "to standard error and the exit status is 1 (2 for a wrong command line). A\n"
+               "to standard error and the exit status is 1 (2 for a wrong command line); when\n"
+               "the encoder fails, its last lines follow the message. A\n"
                "progress line is shown on a terminal; Ctrl+C cancels cleanly, removes the\n"
                "partial video and exits with 130.\n")
         .arg(formats, resolutions);

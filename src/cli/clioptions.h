@@ -9,7 +9,8 @@
 struct CliOptions {
     ConversionSettings settings;
     bool assumeYes = false;
-    QStringList paths;  // image files and folders, in the order given
+    bool verbose = false;  // print the conversion log as it grows
+    QStringList paths;     // image files and folders, in the order given
 };
 
 // Parses the arguments (without the program name). On a usage error returns

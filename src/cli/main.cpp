@@ -7,6 +7,7 @@
 #include "about/identity.h"
 #include "cli/clioptions.h"
 #include "cli/terminalhost.h"
+#include "cli/terminallog.h"
 #include "convert/conversionlog.h"
 #include "convert/runconversion.h"
 #include "imagelist/addimages.h"
@@ -89,8 +90,11 @@ int main(int argc, char** argv) {
         return kExitFailure;
     }
 
-    TerminalHost host(options.assumeYes);
-    TextConversionLog log;
+    // With --verbose the log takes standard error, so no progress line is drawn.
+    TerminalHost host(options.assumeYes, !options.verbose);
+    TextConversionLog quietLog;
+    TerminalLog verboseLog;
+    TextConversionLog& log = options.verbose ? verboseLog : quietLog;
     const ConversionOutcome outcome = RunConversion(list, options.settings, about::AppCompanyName(),
                                                     about::AppProductName(), host, log);
     return ExitStatus(outcome);

@@ -25,7 +25,8 @@ void PrintError(const QString& text) {
     Print(stderr, ForTerminal(text) + QLatin1Char('\n'));
 }
 
-TerminalHost::TerminalHost(bool assumeYes) : assumeYes_(assumeYes) {}
+TerminalHost::TerminalHost(bool assumeYes, bool showProgress)
+    : assumeYes_(assumeYes), showProgress_(showProgress) {}
 
 int TerminalHost::Confirm(const QString& text, const QString& caption) {
     Q_UNUSED(caption);
@@ -53,6 +54,12 @@ void TerminalHost::ShowError(const QString& text, const QString& caption) {
     PrintError(caption + QStringLiteral(": ") + text);
 }
 
+void TerminalHost::ShowErrorWithDetails(const QString& text, const QString& caption,
+                                        const QString& details) {
+    ShowError(text, caption);
+    if (!details.isEmpty()) Print(stderr, details + QLatin1Char('\n'));
+}
+
 void TerminalHost::SetBusy(bool on) {
     if (!on) ClearProgressLine();
 }
@@ -62,7 +69,7 @@ void TerminalHost::ProcessPendingEvents() {
 }
 
 void TerminalHost::ReportProgress(ConversionPhase phase, qint64 done, qint64 total) {
-    if (!platform::StandardErrorIsTerminal() || total <= 0) return;
+    if (!showProgress_ || !platform::StandardErrorIsTerminal() || total <= 0) return;
     const QString line = phase == ConversionPhase::Staging
                              ? QStringLiteral("Preparing frames: %1 of %2").arg(done).arg(total)
                              : QStringLiteral("Encoding: %1%").arg(done * 100 / total);

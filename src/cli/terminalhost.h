@@ -10,11 +10,15 @@
 // closed) has been received.
 class TerminalHost : public ConversionHost {
 public:
-    explicit TerminalHost(bool assumeYes);
+    // showProgress: draw the progress line (only ever on a terminal).
+    explicit TerminalHost(bool assumeYes, bool showProgress = true);
 
     int Confirm(const QString& text, const QString& caption) override;
     void ShowInfo(const QString& text, const QString& caption) override;
     void ShowError(const QString& text, const QString& caption) override;
+    // The message, then the details (the encoder's last lines) below it.
+    void ShowErrorWithDetails(const QString& text, const QString& caption,
+                              const QString& details) override;
     void SetBusy(bool on) override;
     void ProcessPendingEvents() override;
     void ReportProgress(ConversionPhase phase, qint64 done, qint64 total) override;
@@ -28,6 +32,7 @@ private:
     void ClearProgressLine();
 
     bool assumeYes_;
+    bool showProgress_;
     bool progressShown_ = false;
     QString lastLine_;
 };

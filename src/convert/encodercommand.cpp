@@ -4,13 +4,13 @@
 
 namespace {
 
-const QString kFilterChain = QStringLiteral("fps=25,format=yuv420p");
-
-// The audio path counts when it holds at least one character above a blank.
-bool HasAudio(const QString& audioPath) {
-    for (QChar c : audioPath)
-        if (c.unicode() > 32) return true;
-    return false;
+// The frame rate and pixel format every video gets, then the frame count
+// that makes each image last its duration: the last image is staged twice,
+// and without a limit its copy would add one more duration.
+QString FilterChain(qint64 frameCount) {
+    return QStringLiteral("fps=%1,format=yuv420p,trim=end_frame=%2")
+        .arg(kVideoFramesPerSecond)
+        .arg(frameCount);
 }
 
 QString Quoted(const QString& s) {
@@ -25,14 +25,30 @@ QString SecondsText(int durationMs) {
     return QString::number(durationMs / 1000.0, 'g', 15);
 }
 
+qint64 VideoFrameCount(qint64 images, int durationMs) {
+    constexpr qint64 kMsPerSecond = 1000;
+    return (images * durationMs * kVideoFramesPerSecond + kMsPerSecond / 2) / kMsPerSecond;
+}
+
 bool IsGifFormat(const QString& formatText) {
     return formatText.compare(QLatin1String("gif"), Qt::CaseInsensitive) == 0;
 }
 
-EncoderCommand BuildEncoderCommand(const ConversionSettings& settings, const QString& outputPath) {
-    const bool gif = IsGifFormat(settings.formatText);
-    const bool audio = !gif && HasAudio(settings.audioPath);
-    const bool openH264 = !gif && settings.encoder == EncoderChoice::OpenH264;
+bool UsesAudio(const ConversionSettings& settings) {
+    if (IsGifFormat(settings.formatText)) return false;
+    for (QChar c : settings.audioPath)
+        if (c.unicode() > 32) return true;
+    return false;
+}
+
+bool UsesOpenH264(const ConversionSettings& settings) {
+    return !IsGifFormat(settings.formatText) && settings.encoder == EncoderChoice::OpenH264;
+}
+
+EncoderCommand BuildEncoderCommand(const ConversionSettings& settings, const QString& outputPath,
+                                   qint64 frameCount) {
+    const bool audio = UsesAudio(settings);
+    const bool openH264 = UsesOpenH264(settings);
     const QString seconds = SecondsText(settings.durationMs);
 
     EncoderCommand cmd;
@@ -51,8 +67,9 @@ EncoderCommand BuildEncoderCommand(const ConversionSettings& settings, const QSt
         cmd.text += QStringLiteral(" -vcodec libopenh264");
         cmd.arguments << QStringLiteral("-vcodec") << QStringLiteral("libopenh264");
     }
-    cmd.text += QStringLiteral(" -vf ") + Quoted(kFilterChain) + QStringLiteral(" -y ");
-    cmd.arguments << QStringLiteral("-vf") << kFilterChain << QStringLiteral("-y") << outputPath;
+    const QString filters = FilterChain(frameCount);
+    cmd.text += QStringLiteral(" -vf ") + Quoted(filters) + QStringLiteral(" -y ");
+    cmd.arguments << QStringLiteral("-vf") << filters << QStringLiteral("-y") << outputPath;
     cmd.text += QStringLiteral("  ") + Quoted(outputPath);
     return cmd;
 }

@@ -23,4 +23,24 @@ QString SecondsText(int durationMs);
 // True when formatText is "gif" in any ASCII letter case.
 bool IsGifFormat(const QString& formatText);
 
-EncoderCommand BuildEncoderCommand(const ConversionSettings& settings, const QString& outputPath);
+// True when the conversion takes an audio track: not for GIF, and only when
+// the audio path holds at least one character above a blank.
+bool UsesAudio(const ConversionSettings& settings);
+
+// True when the video is encoded with OpenH264 (never for GIF).
+bool UsesOpenH264(const ConversionSettings& settings);
+
+// The video's frame rate, fixed by the filter chain.
+constexpr int kVideoFramesPerSecond = 25;
+
+// Frames of a video in which each of `images` images stays on screen for
+// durationMs: images x duration at 25 frames per second, to the nearest frame
+// (half a frame counts as a frame, as ffmpeg's fps filter rounds). 0 when the
+// whole is shorter than half a frame.
+qint64 VideoFrameCount(qint64 images, int durationMs);
+
+// The command for a video of exactly frameCount frames (VideoFrameCount of
+// the staged images). The video stream ends there; a longer audio track still
+// plays to its end.
+EncoderCommand BuildEncoderCommand(const ConversionSettings& settings, const QString& outputPath,
+                                   qint64 frameCount);

@@ -20,7 +20,12 @@ namespace {
 constexpr int kFrameQuality = 95;
 constexpr int kIntermediateQuality = 90;
 
-enum class Outcome { Made, Skipped, NotValidJpeg, NotValidImage };
+enum class Outcome { Made, Skipped, NotValidJpeg, NotValidImage, NotWritten };
+
+struct EntryResult {
+    Outcome outcome = Outcome::Skipped;
+    QString writeError;  // the system's reason, for NotWritten
+};
 
 bool IsOtherImageExtension(const QString& extension) {
     return extension == u".png"_s || extension == u".bmp"_s || extension == u".gif"_s ||
@@ -44,57 +49,98 @@ QByteArray IntermediateJpeg(const QImage& picture) {
                       [&](int y) { return surface.constScanLine(y); });
 }
 
-Outcome StageOne(const QString& path, const QString& frame, FrameSize size) {
+EntryResult StageOne(const QString& path, const QString& frame, FrameSize size) {
     const QString extension = LowerCaseExtension(path);
+    EntryResult result;
     if (extension == u".jpg"_s || extension == u".jpeg"_s) {
         try {
-            return ResizeJpeg(path, frame, kFrameQuality, size.width, size.height)
-                       ? Outcome::Made
-                       : Outcome::NotValidJpeg;
+            result.outcome =
+                ResizeJpeg(path, frame, kFrameQuality, size.width, size.height, &result.writeError)
+                    ? Outcome::Made
+                    : Outcome::NotValidJpeg;
         } catch (const std::exception&) {
-            return Outcome::NotValidJpeg;
+            result.outcome = Outcome::NotValidJpeg;
+        }
+    } else if (IsOtherImageExtension(extension)) {
+        try {
+            QString reason;
+            const QImage picture = DecodeImageFile(path, &reason);
+            result.outcome =
+                !picture.isNull() && ResizeJpegData(IntermediateJpeg(picture), frame, kFrameQuality,
+                                                    size.width, size.height, &result.writeError)
+                    ? Outcome::Made
+                    : Outcome::NotValidImage;
+        } catch (const std::exception&) {
+            result.outcome = Outcome::NotValidImage;
         }
     }
-    if (!IsOtherImageExtension(extension)) return Outcome::Skipped;
-    try {
-        QString reason;
-        const QImage picture = DecodeImageFile(path, &reason);
-        if (picture.isNull()) return Outcome::NotValidImage;
-        // The intermediate's own result is not judged, as a frame that could
-        // not be written simply stays missing.
-        ResizeJpegData(IntermediateJpeg(picture), frame, kFrameQuality, size.width, size.height);
-        return Outcome::Made;
-    } catch (const std::exception&) {
-        return Outcome::NotValidImage;
-    }
+    if (!result.writeError.isEmpty()) result.outcome = Outcome::NotWritten;
+    return result;
+}
+
+void ShowFolderError(ConversionHost& host, const QString& folder, const QString& reason) {
+    host.ShowError(u"The frames could not be written to the working folder "_s +
+                       QDir::toNativeSeparators(folder) + u": "_s + reason,
+                   u"ERROR"_s);
 }
 
 }  // namespace
 
-bool StageFrames(const ImageFileList& entries, FrameSize frameSize, const QString& workingFolder,
-                 ConversionHost& host, int threads) {
+StagingResult StageFrames(const ImageFileList& entries, FrameSize frameSize,
+                          const QString& workingFolder, ConversionHost& host, int threads) {
     const int count = entries.Count();
-    std::vector<Outcome> outcomes(count, Outcome::Skipped);
+    std::vector<EntryResult> results(count);
+    StagingResult staging;
     const bool finished = RunOrdered(
         count, threads,
         [&](int k) {
-            outcomes[k] = StageOne(entries.At(k).path, FramePath(workingFolder, k), frameSize);
+            results[k] = StageOne(entries.At(k).path, FramePath(workingFolder, k), frameSize);
         },
         [&](int k) {
             const QString& path = entries.At(k).path;
-            if (outcomes[k] == Outcome::NotValidJpeg) {
-                host.ShowError(path + u" is NOT a valid JPEG file!"_s, u"ERROR"_s);
-            } else if (outcomes[k] == Outcome::NotValidImage) {
-                host.ShowError(path + u" is NOT a valid image file!"_s, u"ERROR"_s);
+            switch (results[k].outcome) {
+                case Outcome::Made: {
+                    // Frames are renumbered over the entries staged so far. The
+                    // new number is below k and free: every earlier frame has
+                    // its final number already, and later ones are above k.
+                    QFile frame(FramePath(workingFolder, k));
+                    if (staging.frames == k ||
+                        frame.rename(FramePath(workingFolder, staging.frames))) {
+                        ++staging.frames;
+                    } else {
+                        ShowFolderError(host, workingFolder, frame.errorString());
+                        staging.status = StagingStatus::FolderFailed;
+                    }
+                    break;
+                }
+                case Outcome::NotWritten:
+                    ShowFolderError(host, workingFolder, results[k].writeError);
+                    staging.status = StagingStatus::FolderFailed;
+                    break;
+                case Outcome::NotValidJpeg:
+                    host.ShowError(path + u" is NOT a valid JPEG file!"_s, u"ERROR"_s);
+                    break;
+                case Outcome::NotValidImage:
+                    host.ShowError(path + u" is NOT a valid image file!"_s, u"ERROR"_s);
+                    break;
+                case Outcome::Skipped:
+                    break;
             }
             host.ReportProgress(ConversionPhase::Staging, k + 1, count);
         },
-        [&] { return !host.CancelRequested(); });
-    if (!finished) return false;
-    if (count > 0) {
-        const QString last = FramePath(workingFolder, count);
-        QFile::remove(last);
-        QFile::copy(FramePath(workingFolder, count - 1), last);
+        [&] {
+            if (staging.status == StagingStatus::FolderFailed) return false;
+            return !host.CancelRequested();
+        });
+    if (staging.status == StagingStatus::FolderFailed) return staging;
+    if (!finished) {
+        staging.status = StagingStatus::Cancelled;
+        return staging;
     }
-    return true;
+    if (staging.frames > 0) {
+        const QString last = FramePath(workingFolder, staging.frames);
+        QFile::remove(last);
+        QFile::copy(FramePath(workingFolder, staging.frames - 1), last);
+    }
+    return staging;
 }

@@ -6,20 +6,36 @@
 
 #include <QString>
 
-// Stages one JPEG frame per entry into workingFolder: entry k becomes "k.jpg"
-// of exactly frameSize (baseline, quality 95), stretched; after the last entry
-// a copy of its frame is added under the number of entries. .jpg/.jpeg entries
-// are resized straight from the file (EXIF orientation applied); .png, .bmp,
-// .gif, .tif and .tiff entries are decoded (first image), drawn over white at
-// their own size, encoded at quality 90 and then resized like a JPEG; entries
-// of any other extension get no frame and no message. An entry that fails gets
-// an error box through the host ("<path> is NOT a valid JPEG file!" or
-// "<path> is NOT a valid image file!", caption "ERROR") and no frame; later
-// entries keep their numbers.
+// How staging ended.
+enum class StagingStatus {
+    Done,
+    Cancelled,     // host.CancelRequested() said so
+    FolderFailed,  // a frame could not be written; reported, staging stopped
+};
+
+struct StagingResult {
+    StagingStatus status = StagingStatus::Done;
+    int frames = 0;  // frames made, numbered 0 to frames - 1
+};
+
+// Stages one JPEG frame per entry into workingFolder, numbered over the
+// entries that could be staged ("0.jpg", "1.jpg", … without gaps, so the
+// encoder reads every one), each of exactly frameSize (baseline, quality 95),
+// stretched; after the last one a copy of it is added under the next number.
+// .jpg/.jpeg entries are resized straight from the file (EXIF orientation
+// applied); .png, .bmp, .gif, .tif and .tiff entries are decoded (first
+// image), drawn over white at their own size, encoded at quality 90 and then
+// resized like a JPEG; entries of any other extension get no frame and no
+// message. An entry that fails gets an error box through the host ("<path> is
+// NOT a valid JPEG file!" or "<path> is NOT a valid image file!", caption
+// "ERROR") and no frame.
+//
+// A frame that can't be written (a full or unwritable working folder) is not
+// blamed on the image: one error box names the folder and the system's
+// reason, and staging stops.
 //
 // Frames are made on `threads` worker threads (0: one per core); the host is
 // only called from the calling thread, errors and progress in list order.
-// Returns false when host.CancelRequested() said so; staging then stops
-// without the extra last frame.
-bool StageFrames(const ImageFileList& entries, FrameSize frameSize, const QString& workingFolder,
-                 ConversionHost& host, int threads = 0);
+// When cancelled or stopped, the extra last frame is not made.
+StagingResult StageFrames(const ImageFileList& entries, FrameSize frameSize,
+                          const QString& workingFolder, ConversionHost& host, int threads = 0);

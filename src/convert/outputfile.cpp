@@ -1,20 +1,12 @@
 #include "convert/outputfile.h"
 
 #include <QFileInfo>
+#include <cerrno>
 #include <stdexcept>
 
-namespace {
+#include "platform/filewriting.h"
 
-// A symbolic link counts as a file even when it dangles: the encoder would
-// otherwise write through it to wherever it points.
-bool FileExists(const QString& path) {
-    const QFileInfo info(path);
-    return info.isSymLink() || (info.exists() && !info.isDir());
-}
-
-}  // namespace
-
-QString FindFilenameThatDoesNotExist(const QString& path) {
+ReservedOutput ReserveOutputFile(const QString& path) {
     if (path.contains(QChar(0))) throw std::invalid_argument("Illegal characters in path.");
 
     const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
@@ -24,11 +16,13 @@ QString FindFilenameThatDoesNotExist(const QString& path) {
     const QString base = dot < 0 ? name : name.left(dot);
     const QString extension = dot < 0 ? QString() : name.mid(dot);
 
-    QString candidate = path;
-    for (int n = 2; FileExists(candidate); ++n)
-        candidate = folder + base + QStringLiteral(" (") + QString::number(n) + QLatin1Char(')') +
-                    extension;
-    return candidate;
+    ReservedOutput reserved{path, platform::CreateNewFile(path)};
+    for (int n = 2; reserved.error == EEXIST; ++n) {
+        reserved.path = folder + base + QStringLiteral(" (") + QString::number(n) +
+                        QLatin1Char(')') + extension;
+        reserved.error = platform::CreateNewFile(reserved.path);
+    }
+    return reserved;
 }
 
 qint64 FileSize64(const QString& path) {

@@ -3,9 +3,10 @@
 #include "imagelist/decodelimits.h"
 #include "imagelist/imageprobe.h"
 #include "imagelist/jpegcodec.h"
+#include "platform/filewriting.h"
+#include "platform/oserror.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <vector>
@@ -110,17 +111,16 @@ private:
     std::size_t next_ = 0;
 };
 
-bool WriteFile(const QString& path, const QByteArray& data) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    file.write(data);
-    return file.commit();
+bool WriteFile(const QString& path, const QByteArray& data, QString* error) {
+    const int code = platform::WriteWholeFile(path, data);
+    if (code != 0 && error) *error = platform::OsError(code).Text();
+    return code == 0;
 }
 
 }  // namespace
 
 bool ResizeJpegData(const QByteArray& jpeg, const QString& destination, int quality, int width,
-                    int height) {
+                    int height, QString* writeError) {
     if (!decodelimits::FitsLimits(width, height, 3)) {
         throw JpegError("The frame size is beyond the decoding limits");
     }
@@ -133,13 +133,13 @@ bool ResizeJpegData(const QByteArray& jpeg, const QString& destination, int qual
     reader.DecodeRows([&](int y, const unsigned char* row) { sampler.TakeRow(y, row); });
     const QByteArray frame =
         EncodeJpeg(width, height, quality, [&](int y) { return sampler.Row(y); });
-    return WriteFile(destination, frame);
+    return WriteFile(destination, frame, writeError);
 }
 
 bool ResizeJpeg(const QString& source, const QString& destination, int quality, int width,
-                int height) {
+                int height, QString* writeError) {
     QByteArray data;
     QString reason;
     if (!ReadImageFile(source, &data, &reason)) return false;
-    return ResizeJpegData(data, destination, quality, width, height);
+    return ResizeJpegData(data, destination, quality, width, height, writeError);
 }

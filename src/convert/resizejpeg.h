@@ -10,12 +10,13 @@
 // quality, replacing a file at destination.
 //
 // Returns false when the source is missing, can't be read or has no JPEG
-// header, or the destination can't be written. Throws JpegError for damaged
-// data behind a valid header, an image beyond the decoding limits, or a frame
-// size beyond them.
+// header, or the destination can't be written; in the last case
+// *writeError (when given) is set to the system's reason. Throws JpegError
+// for damaged data behind a valid header, an image beyond the decoding
+// limits, or a frame size beyond them.
 bool ResizeJpeg(const QString& source, const QString& destination, int quality, int width,
-                int height);
+                int height, QString* writeError = nullptr);
 
 // The same from JPEG data held in memory.
 bool ResizeJpegData(const QByteArray& jpeg, const QString& destination, int quality, int width,
-                    int height);
+                    int height, QString* writeError = nullptr);

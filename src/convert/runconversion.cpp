@@ -4,7 +4,9 @@
 #include <QFile>
 #include <exception>
 
+#include "convert/audiocheck.h"
 #include "convert/consolerunner.h"
+#include "convert/conversionchecks.h"
 #include "convert/conversionchoices.h"
 #include "convert/conversionhost.h"
 #include "convert/conversionlog.h"
@@ -13,9 +15,11 @@
 #include "convert/encoderprogress.h"
 #include "convert/framestaging.h"
 #include "convert/outputfile.h"
+#include "convert/outputtail.h"
 #include "convert/workingfolder.h"
 #include "imagelist/imagefilelist.h"
 #include "platform/encoderprogram.h"
+#include "platform/oserror.h"
 
 namespace {
 
@@ -67,18 +71,86 @@ QString AbsoluteFolder(const QString& folder) {
     return absolute == QStringLiteral("/") ? QString() : absolute;
 }
 
-// Runs the encoder in the working folder and says whether it exited cleanly.
+// How many of the encoder's last lines go with a failure, as its reason.
+constexpr int kReasonLines = 20;
+
+// Runs the encoder in the working folder and says whether it exited cleanly;
+// the last lines it printed are kept in tail.
 ConsoleRunResult RunEncoder(const EncoderCommand& cmd, const QString& workingFolder,
-                            qint64 videoLengthMs, ConversionHost& host, ConversionLog& log) {
+                            qint64 videoLengthMs, ConversionHost& host, ConversionLog& log,
+                            OutputTail& tail) {
     EncoderProgress progress;
     ConsoleRunHooks hooks;
     hooks.cancelRequested = [&host] { return host.CancelRequested(); };
     hooks.onOutput = [&](const QString& text) {
+        tail.Feed(text);
         if (progress.Feed(text))
             host.ReportProgress(ConversionPhase::Encoding,
                                 qMin(progress.PositionMs(), videoLengthMs), videoLengthMs);
     };
     return RunConsoleCommand(cmd.program, cmd.arguments, workingFolder, log, hooks);
+}
+
+const QString kNotCreated = QStringLiteral("The file could not be created!");
+
+// Checks what can be known before staging; shows the reason and returns
+// false when the conversion can't go on.
+bool CheckBeforeStaging(const ImageFileList& entries, const ConversionSettings& settings,
+                        FrameSize frameSize, ConversionHost& host) {
+    QString problem = FrameSizeProblem(frameSize, settings);
+    if (problem.isEmpty()) problem = NoFrameProblem(entries.Count(), settings.durationMs);
+    if (problem.isEmpty()) return true;
+    host.ShowError(problem, kErrorCaption);
+    return false;
+}
+
+// Encodes the staged frames into a newly reserved output file and reports
+// the result. Whatever fails, the reserved file goes again; nothing else in
+// the destination is touched.
+ConversionOutcome EncodeStagedFrames(const ConversionSettings& settings, qint64 frameCount,
+                                     const QString& productName, const QString& workingFolder,
+                                     ConversionHost& host, ConversionLog& log) {
+    const QString destination = AbsoluteFolder(settings.destinationFolder);
+    if (!destination.isEmpty()) QDir().mkpath(destination);
+
+    QString output;
+    try {
+        const ReservedOutput reserved =
+            ReserveOutputFile(destination + QLatin1Char('/') + productName + QLatin1Char('.') +
+                              settings.formatText.toLower());
+        if (reserved.error != 0) {
+            host.ShowErrorWithDetails(
+                kNotCreated, kErrorCaption,
+                reserved.path + QStringLiteral(": ") + platform::OsError(reserved.error).Text());
+            return ConversionOutcome::Failed;
+        }
+        output = reserved.path;
+        const EncoderCommand cmd = BuildEncoderCommand(settings, output, frameCount);
+        log.Clear();
+        log.AddLine(cmd.text);
+
+        OutputTail tail(kReasonLines);
+        const qint64 videoLengthMs = frameCount * 1000 / kVideoFramesPerSecond;
+        const ConsoleRunResult run = RunEncoder(cmd, workingFolder, videoLengthMs, host, log, tail);
+        DeleteFolderTree(workingFolder);
+        if (run.cancelled) {
+            QFile::remove(output);
+            return ConversionOutcome::Cancelled;
+        }
+        // A failed run can leave a partial, non-empty file: that is no success.
+        if (run.Succeeded() && FileSize64(output) > 0) {
+            host.ShowInfo(QStringLiteral("Filename: ") + output, QStringLiteral("SUCCESS"));
+            return ConversionOutcome::Succeeded;
+        }
+        QFile::remove(output);
+        QStringList reason = tail.Lines();
+        if (!run.started) reason << QStringLiteral("The encoder program could not be started.");
+        host.ShowErrorWithDetails(kNotCreated, kErrorCaption, reason.join(QLatin1Char('\n')));
+    } catch (const std::exception& e) {
+        if (!output.isEmpty()) QFile::remove(output);
+        host.ShowError(QString::fromUtf8(e.what()), kErrorCaption);
+    }
+    return ConversionOutcome::Failed;
 }
 
 }  // namespace
@@ -99,6 +171,7 @@ ConversionOutcome RunConversion(const ImageFileList& entries, const ConversionSe
         return ConversionOutcome::Declined;
 
     BusyScope busy(host);
+    if (!CheckBeforeStaging(entries, settings, frameSize, host)) return ConversionOutcome::Failed;
     const WorkingFolder folder =
         PrepareWorkingFolder(places.programFolder, places.appDataFolder, companyName, productName);
     if (folder.Missing() != MissingFile::None) {
@@ -108,43 +181,38 @@ ConversionOutcome RunConversion(const ImageFileList& entries, const ConversionSe
         host.ShowError(file + QStringLiteral(" NOT FOUND! Please reinstall!"), kErrorCaption);
         return ConversionOutcome::Failed;
     }
+    // The working folder is ours from here on; every way out removes it.
+    struct FolderCleanup {
+        const QString& path;
+        ~FolderCleanup() { DeleteFolderTree(path); }
+    } cleanup{folder.Path()};
+
+    if (UsesAudio(settings)) {
+        const AudioCheck audio =
+            CheckAudioFile(settings.audioPath, folder.Path(),
+                           QDir(folder.Path()).filePath(platform::EncoderProgramName()),
+                           [&host] { return host.CancelRequested(); });
+        if (audio.cancelled) return ConversionOutcome::Cancelled;
+        if (!audio.problem.isEmpty()) {
+            host.ShowError(audio.problem, kErrorCaption);
+            return ConversionOutcome::Failed;
+        }
+    }
     host.ProcessPendingEvents();
 
-    if (!StageFrames(entries, frameSize, folder.Path(), host)) {
-        DeleteFolderTree(folder.Path());
-        return ConversionOutcome::Cancelled;
+    const StagingResult staging = StageFrames(entries, frameSize, folder.Path(), host);
+    if (staging.status == StagingStatus::Cancelled) return ConversionOutcome::Cancelled;
+    if (staging.status == StagingStatus::FolderFailed) return ConversionOutcome::Failed;
+    if (staging.frames == 0) {
+        host.ShowErrorWithDetails(kNotCreated, kErrorCaption,
+                                  QStringLiteral("None of the images could be made into a frame."));
+        return ConversionOutcome::Failed;
     }
-
-    const QString destination = AbsoluteFolder(settings.destinationFolder);
-    if (!destination.isEmpty()) QDir().mkpath(destination);
-
-    try {
-        const QString output =
-            FindFilenameThatDoesNotExist(destination + QLatin1Char('/') + productName +
-                                         QLatin1Char('.') + settings.formatText.toLower());
-        const EncoderCommand cmd = BuildEncoderCommand(settings, output);
-        log.Clear();
-        log.AddLine(cmd.text);
-
-        // The last image is staged twice, so the video lasts one image longer.
-        const qint64 videoLengthMs = qint64(entries.Count() + 1) * settings.durationMs;
-        const ConsoleRunResult run = RunEncoder(cmd, folder.Path(), videoLengthMs, host, log);
-        DeleteFolderTree(folder.Path());
-
-        if (run.cancelled) {
-            // The half-written file is ours alone (its name was free), and useless.
-            QFile::remove(output);
-            return ConversionOutcome::Cancelled;
-        }
-        // A failed run can leave a partial, non-empty file: that is no success.
-        if (run.Succeeded() && FileSize64(output) > 0) {
-            host.ShowInfo(QStringLiteral("Filename: ") + output, QStringLiteral("SUCCESS"));
-            return ConversionOutcome::Succeeded;
-        }
-        host.ShowError(QStringLiteral("The file could not be created!"), kErrorCaption);
-    } catch (const std::exception& e) {
-        DeleteFolderTree(folder.Path());
-        host.ShowError(QString::fromUtf8(e.what()), kErrorCaption);
+    if (const QString problem = NoFrameProblem(staging.frames, settings.durationMs);
+        !problem.isEmpty()) {
+        host.ShowError(problem, kErrorCaption);
+        return ConversionOutcome::Failed;
     }
-    return ConversionOutcome::Failed;
+    return EncodeStagedFrames(settings, VideoFrameCount(staging.frames, settings.durationMs),
+                              productName, folder.Path(), host, log);
 }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
+#include <iterator>
 #include <string_view>
 
 namespace encoder {
@@ -146,6 +148,27 @@ std::vector<std::string> MuxerArguments(const EncoderCommand& command,
     args.insert(args.end(), command.outputOptions.begin(), command.outputOptions.end());
     args.insert(args.end(), {"-c:v", "copy", command.output});
     return args;
+}
+
+bool WritesProgramStream(const EncoderCommand& command) {
+    const std::size_t dot = command.output.rfind('.');
+    if (dot == std::string::npos || command.output.find('/', dot) != std::string::npos) {
+        return false;
+    }
+    std::string extension = command.output.substr(dot + 1);
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return extension == "mpeg" || extension == "mpg";
+}
+
+void PadAccessUnit(std::vector<std::uint8_t>& accessUnit, std::size_t minBytes) {
+    // Start code, NAL header (type 12, filler data), 0xFF bytes, the closing stop bit.
+    constexpr std::uint8_t kFillerHeader[] = {0, 0, 0, 1, 0x0C};
+    constexpr std::size_t kOverhead = sizeof kFillerHeader + 1;
+    if (accessUnit.size() + kOverhead > minBytes) return;
+    accessUnit.insert(accessUnit.end(), std::begin(kFillerHeader), std::end(kFillerHeader));
+    accessUnit.resize(minBytes - 1, 0xFF);
+    accessUnit.push_back(0x80);
 }
 
 }  // namespace encoder

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -47,5 +48,19 @@ std::vector<std::string> DecoderArguments(const EncoderCommand& command);
 // (audio) and writes the output file, choosing the container from its name.
 std::vector<std::string> MuxerArguments(const EncoderCommand& command,
                                         const std::string& frameRate);
+
+// True when the output goes into an MPEG program stream (".mpeg", ".mpg" in any letter case).
+bool WritesProgramStream(const EncoderCommand& command);
+
+// Pads one encoded access unit (Annex B) with a filler-data NAL unit to at least minBytes.
+// An MPEG program stream puts a timestamp only on the first picture that starts in each of its
+// packets, and H.264 carries no frame rate that a reader could count on between them; when
+// every picture fills at least one packet, every picture starts a packet of its own and gets
+// its timestamp.
+void PadAccessUnit(std::vector<std::uint8_t>& accessUnit, std::size_t minBytes);
+
+// The packet size of ffmpeg's MPEG program stream muxer: a picture of this size or more
+// always starts a packet of its own.
+constexpr std::size_t kProgramStreamPacketBytes = 2048;
 
 }  // namespace encoder

@@ -2,6 +2,8 @@
 
 #include <wels/codec_api.h>
 
+#include "encoder/openh264limits.h"
+
 #include <algorithm>
 #include <thread>
 
@@ -9,9 +11,6 @@ namespace encoder {
 
 namespace {
 
-// OpenH264 encodes at most level 5.2: 36864 macroblocks of 16 x 16 pixels per frame
-// (4096 x 2304, 3072 x 3072, 8192 x 1152 and the like).
-constexpr long kMaxMacroblocks = 36864;
 // The library's rate control takes at most this input rate.
 constexpr double kMaxFrameRate = 60.0;
 
@@ -24,10 +23,6 @@ constexpr int kMinQp = 12;
 constexpr int kMaxQp = 18;
 // One IDR picture every ten seconds at 25 fps, as players expect for seeking.
 constexpr unsigned kIntraPeriod = 250;
-
-long Macroblocks(int pixels) {
-    return (static_cast<long>(pixels) + 15) / 16;
-}
 
 }  // namespace
 
@@ -44,7 +39,7 @@ std::optional<std::string> OpenH264Encoder::CheckFrameSize(int width, int height
         return "frame size " + std::to_string(width) + "x" + std::to_string(height) +
                " is not even in both directions, which H.264 with 4:2:0 colour requires";
     }
-    if (Macroblocks(width) * Macroblocks(height) > kMaxMacroblocks) {
+    if (!WithinMacroblockLimit(width, height)) {
         return "frame size " + std::to_string(width) + "x" + std::to_string(height) +
                " is beyond what OpenH264 encodes (at most 36864 macroblocks of 16x16 pixels, "
                "e.g. 4096x2304 or 3072x3072)";

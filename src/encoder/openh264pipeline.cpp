@@ -110,12 +110,17 @@ int RunOpenH264Pipeline(const std::string& ffmpeg, const EncoderCommand& command
         std::string status;
         reader.Wait(status);
         muxer.Wait(status);
-        if (removeOnFailure) std::filesystem::remove(command.output, ignored);
+        // Only a file is ever the unfinished output; a folder or link of that name is not ours.
+        if (removeOnFailure && std::filesystem::is_regular_file(
+                                   std::filesystem::symlink_status(command.output, ignored))) {
+            std::filesystem::remove(command.output, ignored);
+        }
         return Fail(stage, reason);
     };
 
     std::vector<std::uint8_t> frame;
     std::vector<std::uint8_t> encoded;
+    const bool programStream = WritesProgramStream(command);
     long long frameCount = 0;
     // Where the time goes, for the closing line: waiting for frames, encoding, handing over.
     Stopwatch waiting;
@@ -134,6 +139,7 @@ int RunOpenH264Pipeline(const std::string& ffmpeg, const EncoderCommand& command
         const bool encodedOk = h264.Encode(frame.data(), encoded, error);
         encoding.Stop();
         if (!encodedOk) return fail(kEncoding, error);
+        if (programStream) PadAccessUnit(encoded, kProgramStreamPacketBytes);
         handing.Start();
         const IoResult written = WriteFully(stream.Write(), encoded.data(), encoded.size(), error);
         handing.Stop();

@@ -94,9 +94,9 @@ TEST_F(CliTest, ConvertsAFolderOfMixedImagesAndReportsTheBrokenOne) {
     EXPECT_TRUE(run.err.contains(dir.filePath(QStringLiteral("photos/4 broken.jpg"))))
         << run.err.toStdString();
 
-    // Five images (the subfolder is not scanned), the last one shown twice.
+    // Five images (the subfolder is not scanned), each for its 200 ms.
     const testsupport::MediaInfo info = testsupport::ProbeMedia(video, true);
-    EXPECT_EQ(info.frameCount, 6 * 200 / 40);
+    EXPECT_EQ(info.frameCount, 5 * 200 / 40);
     EXPECT_EQ(info.width, 640);
     EXPECT_FALSE(QDir(dir.filePath(QStringLiteral("data/ZELPRAM/Imagoreel/temp"))).exists());
 }
@@ -275,3 +275,66 @@ INSTANTIATE_TEST_SUITE_P(
                       SignalCase{"CliKilled", "openh264", SIGKILL, false, -1},
                       SignalCase{"EncoderKilled", "openh264", SIGKILL, true, 1}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Two runs into one folder at the same time each keep a video of their own.
+TEST_F(CliTest, TwoRunsIntoOneFolderKeepBothVideos) {
+    const QString a = Image(QStringLiteral("a.png"), 64, 48, "PNG");
+    const QString b = Image(QStringLiteral("b.jpg"), 64, 48, "JPEG");
+    const QStringList args = {QStringLiteral("--encoder"),
+                              QStringLiteral("software"),
+                              QStringLiteral("--dest"),
+                              QStringLiteral("videos"),
+                              a,
+                              b};
+    QProcess first;
+    QProcess second;
+    StartCli(first, args);
+    StartCli(second, args);
+    QStringList written;
+    for (QProcess* run : {&first, &second}) {
+        ASSERT_TRUE(run->waitForFinished(300000));
+        EXPECT_EQ(run->exitCode(), 0) << run->readAllStandardError().toStdString();
+        written << QString::fromUtf8(run->readAllStandardOutput()).trimmed();
+    }
+    written.sort();
+    const QString videos = dir.filePath(QStringLiteral("videos"));
+    EXPECT_EQ(
+        written,
+        (QStringList{QStringLiteral("Filename: ") + videos + QStringLiteral("/Imagoreel (2).mp4"),
+                     QStringLiteral("Filename: ") + videos + QStringLiteral("/Imagoreel.mp4")}));
+    for (const char* name : {"Imagoreel.mp4", "Imagoreel (2).mp4"})
+        EXPECT_EQ(testsupport::ProbeMedia(QDir(videos).filePath(QString::fromLatin1(name)), true)
+                      .frameCount,
+                  50)
+            << name;
+}
+
+// A failed conversion says what the encoder said; --verbose shows the whole
+// log as it grows.
+TEST_F(CliTest, FailuresCarryTheEncodersLastLinesAndVerboseShowsTheLog) {
+    const QString image = Image(QStringLiteral("a.png"), 64, 48, "PNG");
+    const CliRun failed = Cli({QStringLiteral("--format"), QStringLiteral("webm"), image});
+    EXPECT_EQ(failed.exitCode, 1);
+    const qsizetype message =
+        failed.err.indexOf(QStringLiteral("ERROR: The file could not be created!\n"));
+    ASSERT_GE(message, 0) << failed.err.toStdString();
+    // H.264 can't go into WebM: the muxing stage says so, and so does the encoder program.
+    EXPECT_TRUE(
+        failed.err.indexOf(QStringLiteral("OpenH264 encoder: writing the output (ffmpeg) failed"),
+                           message) > message)
+        << failed.err.toStdString();
+    EXPECT_FALSE(failed.err.contains(QStringLiteral("Commencing processing...")));
+    EXPECT_TRUE(QDir(dir.path()).entryList({QStringLiteral("Imagoreel*")}).isEmpty());
+
+    const CliRun verbose = Cli(
+        {QStringLiteral("--verbose"), QStringLiteral("--format"), QStringLiteral("gif"), image});
+    EXPECT_EQ(verbose.exitCode, 0) << verbose.err.toStdString();
+    EXPECT_TRUE(
+        verbose.err.startsWith(QStringLiteral("ffmpeg -r 1/1 -start_number 0 -i %d.jpg  -vf "
+                                              "\"fps=25,format=yuv420p,trim=end_frame=25\"")))
+        << verbose.err.toStdString();
+    EXPECT_TRUE(verbose.err.contains(QStringLiteral("\nCommencing processing...\n")));
+    EXPECT_TRUE(verbose.err.contains(QStringLiteral("Output #0, gif")));
+    EXPECT_TRUE(verbose.err.endsWith(QStringLiteral(
+        "Processing completed successfully.\n**********************************\n\n")));
+}

@@ -54,7 +54,7 @@ TEST_P(EncoderCommandShapes, TextAndArgumentsComeFromTheSamePieces) {
     const QString out =
         QStringLiteral("/home/u/Desktop/Imagoreel.") + settings.formatText.toLower();
 
-    const EncoderCommand cmd = BuildEncoderCommand(settings, out);
+    const EncoderCommand cmd = BuildEncoderCommand(settings, out, 75);
     EXPECT_EQ(cmd.text, QString::fromUtf8(c.text).replace(QStringLiteral("OUT"), out));
     EXPECT_EQ(cmd.program, QStringLiteral("ffmpeg"));
     EXPECT_EQ(cmd.arguments.join(QLatin1Char('|')),
@@ -64,54 +64,76 @@ TEST_P(EncoderCommandShapes, TextAndArgumentsComeFromTheSamePieces) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, EncoderCommandShapes,
     ::testing::Values(
-        CommandCase{
-            "Mp4OpenH264NoAudio", "MP4", EncoderChoice::OpenH264, "", 1000,
-            "ffmpeg -r 1/1 -start_number 0 -i %d.jpg  -vcodec libopenh264 -vf "
-            "\"fps=25,format=yuv420p\" -y   \"OUT\"",
-            "-r|1/"
-            "1|-start_number|0|-i|%d.jpg|-vcodec|libopenh264|-vf|fps=25,format=yuv420p|-y|OUT"},
-        CommandCase{
-            "MkvSoftwareAudio", "MKV", EncoderChoice::Software, "/m/a.mp3", 1000,
-            "ffmpeg -r 1/1 -start_number 0 -i %d.jpg -i \"/m/a.mp3\" -vf "
-            "\"fps=25,format=yuv420p\" -y   \"OUT\"",
-            "-r|1/1|-start_number|0|-i|%d.jpg|-i|/m/a.mp3|-vf|fps=25,format=yuv420p|-y|OUT"},
+        CommandCase{"Mp4OpenH264NoAudio", "MP4", EncoderChoice::OpenH264, "", 1000,
+                    "ffmpeg -r 1/1 -start_number 0 -i %d.jpg  -vcodec libopenh264 -vf "
+                    "\"fps=25,format=yuv420p,trim=end_frame=75\" -y   \"OUT\"",
+                    "-r|1/"
+                    "1|-start_number|0|-i|%d.jpg|-vcodec|libopenh264|-vf|fps=25,format=yuv420p,"
+                    "trim=end_frame=75|-y|OUT"},
+        CommandCase{"MkvSoftwareAudio", "MKV", EncoderChoice::Software, "/m/a.mp3", 1000,
+                    "ffmpeg -r 1/1 -start_number 0 -i %d.jpg -i \"/m/a.mp3\" -vf "
+                    "\"fps=25,format=yuv420p,trim=end_frame=75\" -y   \"OUT\"",
+                    "-r|1/1|-start_number|0|-i|%d.jpg|-i|/m/"
+                    "a.mp3|-vf|fps=25,format=yuv420p,trim=end_frame=75|-y|OUT"},
         CommandCase{"Mp4OpenH264Audio", "MP4", EncoderChoice::OpenH264, "/m/a.wav", 500,
                     "ffmpeg -r 1/0.5 -start_number 0 -i %d.jpg -i \"/m/a.wav\" -vcodec libopenh264 "
-                    "-vf \"fps=25,format=yuv420p\" -y   \"OUT\"",
+                    "-vf \"fps=25,format=yuv420p,trim=end_frame=75\" -y   \"OUT\"",
                     "-r|1/0.5|-start_number|0|-i|%d.jpg|-i|/m/a.wav|-vcodec|libopenh264|-vf|fps=25,"
-                    "format=yuv420p|-y|OUT"},
+                    "format=yuv420p,trim=end_frame=75|-y|OUT"},
         // GIF: neither audio nor the OpenH264 encoder, in any letter case.
         CommandCase{
             "GifIgnoresAudioAndEncoder", "gif", EncoderChoice::OpenH264, "/m/a.mp3", 40,
-            "ffmpeg -r 1/0.04 -start_number 0 -i %d.jpg  -vf \"fps=25,format=yuv420p\" -y   "
+            "ffmpeg -r 1/0.04 -start_number 0 -i %d.jpg  -vf "
+            "\"fps=25,format=yuv420p,trim=end_frame=75\" -y   "
             "\"OUT\"",
-            "-r|1/0.04|-start_number|0|-i|%d.jpg|-vf|fps=25,format=yuv420p|-y|OUT"},
-        CommandCase{"WmvSoftware", "WMV", EncoderChoice::Software, "", 1000,
-                    "ffmpeg -r 1/1 -start_number 0 -i %d.jpg  -vf \"fps=25,format=yuv420p\" -y   "
-                    "\"OUT\"",
-                    "-r|1/1|-start_number|0|-i|%d.jpg|-vf|fps=25,format=yuv420p|-y|OUT"},
-        // Only blanks and control characters: no audio part.
-        CommandCase{"BlankAudioIsNoAudio", "MP4", EncoderChoice::Software, "  \t ", 1000,
-                    "ffmpeg -r 1/1 -start_number 0 -i %d.jpg  -vf \"fps=25,format=yuv420p\" -y   "
-                    "\"OUT\"",
-                    "-r|1/1|-start_number|0|-i|%d.jpg|-vf|fps=25,format=yuv420p|-y|OUT"},
-        // Surrounding blanks and quotes stay inside the one argument.
+            "-r|1/"
+            "0.04|-start_number|0|-i|%d.jpg|-vf|fps=25,format=yuv420p,trim=end_frame=75|-y|OUT"},
         CommandCase{
-            "AudioKeptAsTyped", "AVI", EncoderChoice::Software, " a \"b\".mp3 ", 1000,
-            "ffmpeg -r 1/1 -start_number 0 -i %d.jpg -i \" a \"b\".mp3 \" -vf "
-            "\"fps=25,format=yuv420p\" -y   \"OUT\"",
-            "-r|1/1|-start_number|0|-i|%d.jpg|-i| a \"b\".mp3 |-vf|fps=25,format=yuv420p|-y|"
-            "OUT"}),
+            "WmvSoftware", "WMV", EncoderChoice::Software, "", 1000,
+            "ffmpeg -r 1/1 -start_number 0 -i %d.jpg  -vf "
+            "\"fps=25,format=yuv420p,trim=end_frame=75\" -y   "
+            "\"OUT\"",
+            "-r|1/1|-start_number|0|-i|%d.jpg|-vf|fps=25,format=yuv420p,trim=end_frame=75|-y|OUT"},
+        // Only blanks and control characters: no audio part.
+        CommandCase{
+            "BlankAudioIsNoAudio", "MP4", EncoderChoice::Software, "  \t ", 1000,
+            "ffmpeg -r 1/1 -start_number 0 -i %d.jpg  -vf "
+            "\"fps=25,format=yuv420p,trim=end_frame=75\" -y   "
+            "\"OUT\"",
+            "-r|1/1|-start_number|0|-i|%d.jpg|-vf|fps=25,format=yuv420p,trim=end_frame=75|-y|OUT"},
+        // Surrounding blanks and quotes stay inside the one argument.
+        CommandCase{"AudioKeptAsTyped", "AVI", EncoderChoice::Software, " a \"b\".mp3 ", 1000,
+                    "ffmpeg -r 1/1 -start_number 0 -i %d.jpg -i \" a \"b\".mp3 \" -vf "
+                    "\"fps=25,format=yuv420p,trim=end_frame=75\" -y   \"OUT\"",
+                    "-r|1/1|-start_number|0|-i|%d.jpg|-i| a \"b\".mp3 "
+                    "|-vf|fps=25,format=yuv420p,trim=end_frame=75|-y|"
+                    "OUT"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(EncoderCommand, AHostileOutputPathIsOneArgument) {
     ConversionSettings settings;
     settings.formatText = QStringLiteral("MP4");
     const QString out = QStringLiteral("/tmp/a\" -y /etc/x \"$(id)`id`\nb/Imagoreel.mp4");
-    const EncoderCommand cmd = BuildEncoderCommand(settings, out);
+    const EncoderCommand cmd = BuildEncoderCommand(settings, out, 25);
     EXPECT_EQ(cmd.arguments.last(), out);
     EXPECT_EQ(cmd.arguments.count(out), 1);
     EXPECT_EQ(cmd.arguments.size(), 12);
+}
+
+// Images x duration at 25 frames per second, half a frame rounded up as
+// ffmpeg's fps filter does; less than half a frame is no frame at all.
+TEST(VideoFrameCount, ImagesTimesDurationToTheNearestFrame) {
+    const struct {
+        qint64 images;
+        int durationMs;
+        qint64 frames;
+    } cases[] = {
+        {5, 1000, 125}, {3, 500, 38}, {3, 333, 25},
+        {1, 40, 1},     {1, 20, 1},   {1, 19, 0},
+        {1, 5, 0},      {4, 5, 1},    {100000, 999999999, qint64(100000) * 999999999 / 40}};
+    for (const auto& c : cases)
+        EXPECT_EQ(VideoFrameCount(c.images, c.durationMs), c.frames)
+            << c.images << " x " << c.durationMs;
 }
 
 TEST(ConversionChoices, FixedSizesAndCustom) {

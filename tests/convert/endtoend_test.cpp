@@ -1,9 +1,12 @@
 // Whole conversions with the encoder program the build places beside the
 // executables, checked with ffprobe.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -11,6 +14,7 @@
 #include "convert/conversionlog.h"
 #include "convert/runconversion.h"
 #include "imagelist/imagefilelist.h"
+#include "support/imagefixtures.h"
 #include "support/mediaprobe.h"
 #include "support/qtprint.h"
 #include "support/recordinghost.h"
@@ -20,6 +24,7 @@ namespace {
 
 constexpr int kImages = 3;
 constexpr int kDurationMs = 500;
+constexpr int kFrames = 38;  // 3 x 500 ms at 25 frames per second, to the nearest frame
 
 class EndToEnd : public ::testing::Test {
 protected:
@@ -33,12 +38,15 @@ protected:
             images.Append({path, 160, 120});
         }
         audio = folder->filePath(QStringLiteral("tone.wav"));
-        ASSERT_EQ(
-            QProcess::execute(QStringLiteral("ffmpeg"),
-                              {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-f"),
-                               QStringLiteral("lavfi"), QStringLiteral("-i"),
-                               QStringLiteral("sine=frequency=440:duration=1"), audio}),
-            0);
+        ASSERT_TRUE(WriteTone(audio, 1));
+    }
+    // A sine tone of the given length, made by ffmpeg.
+    static bool WriteTone(const QString& path, int seconds) {
+        return QProcess::execute(
+                   QStringLiteral("ffmpeg"),
+                   {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-f"),
+                    QStringLiteral("lavfi"), QStringLiteral("-i"),
+                    QStringLiteral("sine=frequency=440:duration=%1").arg(seconds), path}) == 0;
     }
     static void TearDownTestSuite() {
         delete folder;
@@ -57,6 +65,18 @@ protected:
         if (outcome != ConversionOutcome::Succeeded) return {};
         const QString info = host.calls.at(host.calls.size() - 2);
         return info.mid(info.indexOf(QStringLiteral("Filename: ")) + 10);
+    }
+
+    // Photo-like pictures of 640 x 480, as many as the fixture's images.
+    ImageFileList Photos() {
+        ImageFileList photos;
+        for (int i = 0; i < kImages; ++i) {
+            const QString path = work.filePath(QStringLiteral("photo%1.jpg").arg(i));
+            EXPECT_TRUE(testsupport::WriteBytes(
+                path, testsupport::JpegBytes(testsupport::NoisePicture(640, 480, i + 1))));
+            photos.Append({path, 640, 480});
+        }
+        return photos;
     }
 
     ConversionSettings Settings(const char* format, EncoderChoice encoder, bool withAudio) {
@@ -88,8 +108,9 @@ struct FormatCase {
 
 class EveryFormat : public EndToEnd, public ::testing::WithParamInterface<FormatCase> {};
 
-// With ffmpeg 5.1 the last image, staged twice, makes N images last N + 1
-// durations.
+// Each image stays on screen for its duration: the video holds images x
+// duration at 25 frames per second (1.5 s: 37.5 frames, so 38), whatever the
+// container, and the audio track is there.
 TEST_P(EveryFormat, ConvertsWithSoftwareEncoderAndAudio) {
     const FormatCase& c = GetParam();
     const QString output = Convert(Settings(c.format, EncoderChoice::Software, true));
@@ -104,7 +125,8 @@ TEST_P(EveryFormat, ConvertsWithSoftwareEncoderAndAudio) {
     EXPECT_EQ(info.videoCodec, QString::fromLatin1(c.videoCodec));
     EXPECT_EQ(info.width, 640);
     EXPECT_EQ(info.height, 480);
-    EXPECT_EQ(info.frameCount, (kImages + 1) * kDurationMs / 40);
+    EXPECT_EQ(info.frameCount, kFrames);
+    EXPECT_EQ(info.frameRate, 25);
     EXPECT_EQ(info.hasAudio, qstrcmp(c.format, "GIF") != 0);
 }
 
@@ -123,7 +145,7 @@ TEST_F(EndToEnd, DefaultOpenH264Mp4HasOneFramePerTwentyFifthOfASecond) {
     const testsupport::MediaInfo info = testsupport::ProbeMedia(output, true);
     EXPECT_EQ(info.videoCodec, QStringLiteral("h264"));
     EXPECT_EQ(info.pixelFormat, QStringLiteral("yuv420p"));
-    EXPECT_EQ(info.frameCount, (kImages + 1) * kDurationMs / 40);
+    EXPECT_EQ(info.frameCount, kFrames);
     EXPECT_FALSE(info.hasAudio);
     // The log holds the command and what the encoder printed.
     EXPECT_TRUE(log.Text().startsWith(
@@ -174,11 +196,186 @@ TEST_F(EndToEnd, ShellCharactersInPathsAreJustCharacters) {
     EXPECT_TRUE(testsupport::ProbeMedia(withAudio).hasAudio);
 }
 
-TEST_F(EndToEnd, AnAudioFileThatDoesNotExistFailsTheConversion) {
-    ConversionSettings settings = Settings("MP4", EncoderChoice::Software, false);
-    settings.audioPath = work.filePath(QStringLiteral("missing.mp3"));
+// An image deleted after it was added gets its box; every other image is in
+// the video, in list order, for its duration.
+TEST_F(EndToEnd, AnEntryRemovedBeforeConvertingLeavesTheOthersInOrder) {
+    ImageFileList list;
+    const QColor colours[] = {Qt::red, Qt::green, Qt::blue, Qt::yellow};
+    for (int i = 0; i < 4; ++i) {
+        QImage image(64, 48, QImage::Format_RGB32);
+        image.fill(colours[i]);
+        const QString path = work.filePath(QStringLiteral("%1.png").arg(i));
+        ASSERT_TRUE(image.save(path));
+        list.Append({path, 64, 48});
+    }
+    ASSERT_TRUE(QFile::remove(list.At(1).path));
+    for (EncoderChoice encoder : {EncoderChoice::Software, EncoderChoice::OpenH264}) {
+        host.errors.clear();
+        const QString output = Convert(Settings("MP4", encoder, false), list);
+        ASSERT_FALSE(output.isEmpty()) << log.Text().toStdString();
+        EXPECT_EQ(host.errors,
+                  QStringList{list.At(1).path + QStringLiteral(" is NOT a valid image file!")});
+        EXPECT_EQ(testsupport::ProbeMedia(output, true).frameCount, 38);  // 3 x 500 ms
+        for (const auto& [seconds, colour] :
+             {std::pair{0.2, colours[0]}, {0.7, colours[2]}, {1.2, colours[3]}}) {
+            const QImage frame = testsupport::FrameAt(output, seconds);
+            ASSERT_FALSE(frame.isNull()) << seconds;
+            const QColor shown = frame.pixelColor(frame.width() / 2, frame.height() / 2);
+            EXPECT_LT(qAbs(shown.red() - colour.red()) + qAbs(shown.green() - colour.green()) +
+                          qAbs(shown.blue() - colour.blue()),
+                      60)
+                << seconds << " s shows " << shown.name().toStdString();
+        }
+    }
+}
+
+// An audio track longer than the pictures still plays to its end; the
+// picture stream stops after the last image's time.
+TEST_F(EndToEnd, ALongerAudioTrackPlaysToItsEnd) {
+    const QString longAudio = work.filePath(QStringLiteral("long.wav"));
+    ASSERT_TRUE(WriteTone(longAudio, 4));
+    for (EncoderChoice encoder : {EncoderChoice::Software, EncoderChoice::OpenH264}) {
+        ConversionSettings settings = Settings("MKV", encoder, false);
+        settings.audioPath = longAudio;
+        const QString output = Convert(settings);
+        ASSERT_FALSE(output.isEmpty()) << log.Text().toStdString();
+        const testsupport::MediaInfo info = testsupport::ProbeMedia(output, true);
+        EXPECT_EQ(info.frameCount, kFrames);
+        EXPECT_NEAR(info.duration, 4.0, 0.1);
+    }
+}
+
+// MPEG with OpenH264 carries its timing: every picture has its timestamp, so
+// ffprobe finds 25 frames per second and the whole length (it saw 1.3 s of a
+// 3 s video before). ffprobe only estimates an MPEG's length from the
+// timestamps it finds near the end.
+TEST_F(EndToEnd, OpenH264MpegCarriesItsTiming) {
+    const ImageFileList photos = Photos();
+    ConversionSettings settings = Settings("MPEG", EncoderChoice::Software, false);
+    settings.durationMs = 1000;
+    const QString software = Convert(settings, photos);
+    settings.encoder = EncoderChoice::OpenH264;
+    const QString openH264 = Convert(settings, photos);
+    ASSERT_FALSE(software.isEmpty());
+    ASSERT_FALSE(openH264.isEmpty()) << log.Text().toStdString();
+    const testsupport::MediaInfo reference = testsupport::ProbeMedia(software);
+    const testsupport::MediaInfo info = testsupport::ProbeMedia(openH264, true);
+    EXPECT_EQ(info.videoCodec, QStringLiteral("h264"));
+    EXPECT_EQ(info.frameRate, 25);
+    EXPECT_EQ(info.frameCount, kImages * 25);
+    // Exact to the frame, where ffprobe's estimate of the Software MPEG (whose
+    // pictures have timestamps through their own frame rate) reads a little
+    // short of it.
+    EXPECT_NEAR(info.duration, kImages, 0.04);
+    EXPECT_GE(info.duration, reference.duration - 0.04);
+}
+
+// A failing encoder (H.264 can't go into WebM) leaves nothing behind, and a
+// folder named like the output is neither chosen nor removed.
+TEST_F(EndToEnd, AFailedRunRemovesItsOutputAndNothingElse) {
+    ConversionSettings settings = Settings("WEBM", EncoderChoice::OpenH264, false);
+    const QString folderNamedLikeTheOutput =
+        QDir(settings.destinationFolder).filePath(QStringLiteral("Imagoreel.webm"));
+    ASSERT_TRUE(QDir().mkpath(folderNamedLikeTheOutput));
     EXPECT_TRUE(Convert(settings).isEmpty());
     EXPECT_EQ(host.errors, QStringList{QStringLiteral("The file could not be created!")});
+    ASSERT_EQ(host.details.size(), 1);
+    EXPECT_FALSE(host.details[0].isEmpty());
+    EXPECT_TRUE(log.Text().contains(QStringLiteral("Imagoreel (2).webm")));
+    EXPECT_EQ(QDir(settings.destinationFolder)
+                  .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System),
+              QStringList{QStringLiteral("Imagoreel.webm")});
+    EXPECT_TRUE(QFileInfo(folderNamedLikeTheOutput).isDir());
 }
+
+// The disk fills up while the encoder writes (here a file size limit that the
+// encoder inherits): the partial video goes, and the box carries the
+// encoder's reason.
+TEST_F(EndToEnd, AFullDiskWhileEncodingLeavesNoPartialVideo) {
+    const ImageFileList photos = Photos();
+    rlimit previous{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previous), 0);
+    const auto previousHandler = signal(SIGXFSZ, SIG_IGN);  // stays ignored in the encoder
+    for (const auto& [format, encoder] : {std::pair{"MP4", EncoderChoice::Software},
+                                          {"MKV", EncoderChoice::OpenH264},
+                                          {"GIF", EncoderChoice::Software}}) {
+        host = {};
+        // Set once every frame is staged, before the encoder starts.
+        host.onProgress = [&](const testsupport::RecordingHost::Progress& p) {
+            if (p.phase == ConversionPhase::Staging && p.done == p.total) {
+                const rlimit small{32 * 1024, previous.rlim_max};
+                setrlimit(RLIMIT_FSIZE, &small);
+            }
+        };
+        ConversionSettings settings = Settings(format, encoder, false);
+        const QString output = Convert(settings, photos);
+        setrlimit(RLIMIT_FSIZE, &previous);
+        EXPECT_TRUE(output.isEmpty()) << format;
+        EXPECT_EQ(host.errors, QStringList{QStringLiteral("The file could not be created!")});
+        ASSERT_EQ(host.details.size(), 1);
+        EXPECT_TRUE(host.details[0].contains(QStringLiteral("File too large")))
+            << host.details[0].toStdString();
+        EXPECT_TRUE(QDir(settings.destinationFolder)
+                        .entryList(QDir::AllEntries | QDir::NoDotAndDotDot)
+                        .isEmpty())
+            << format;
+    }
+    signal(SIGXFSZ, previousHandler);
+}
+
+struct AudioCase {
+    const char* name;
+    const char* file;     // made by the test under this name; empty: a folder
+    const char* message;  // after "The audio file <path>"
+};
+
+class AudioChecks : public EndToEnd, public ::testing::WithParamInterface<AudioCase> {};
+
+// An audio file that can't serve is told before any image is staged.
+TEST_P(AudioChecks, AreToldBeforeStaging) {
+    const AudioCase& c = GetParam();
+    QString audioPath = work.filePath(QString::fromLatin1(c.name));
+    const QString kind = QString::fromLatin1(c.file);
+    if (kind == QLatin1String("folder")) {
+        ASSERT_TRUE(QDir().mkpath(audioPath));
+    } else if (kind == QLatin1String("picture")) {
+        ASSERT_TRUE(QFile::copy(images.At(0).path, audioPath));
+    } else if (kind == QLatin1String("damaged")) {
+        QFile file(audioPath);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(4096, '\x5a'));
+    }
+    for (const char* format : {"MP4", "GIF"}) {
+        host = {};
+        ConversionSettings settings = Settings(format, EncoderChoice::OpenH264, false);
+        settings.audioPath = audioPath;
+        const QString output = Convert(settings);
+        if (qstrcmp(format, "GIF") == 0) {  // GIF takes no audio, so nothing is checked
+            EXPECT_FALSE(output.isEmpty()) << log.Text().toStdString();
+            continue;
+        }
+        EXPECT_TRUE(output.isEmpty());
+        ASSERT_EQ(host.calls.size(), 3) << host.calls.join(u'\n').toStdString();
+        EXPECT_EQ(host.calls.first(), QStringLiteral("busy on"));
+        EXPECT_TRUE(host.calls[1].startsWith(QStringLiteral("error ERROR|The audio file ") +
+                                             audioPath + QString::fromUtf8(c.message)))
+            << host.calls[1].toStdString();
+        EXPECT_EQ(host.calls.last(), QStringLiteral("busy off"));
+        EXPECT_FALSE(QDir(settings.destinationFolder).exists());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, AudioChecks,
+    ::testing::Values(AudioCase{"missing.mp3", "none", " does not exist."},
+                      AudioCase{"folder.mp3", "folder", " is a folder, not an audio file."},
+                      AudioCase{"picture.mp3", "picture", " holds no audio."},
+                      AudioCase{"damaged.mp3", "damaged",
+                                " can't be read as audio: " /* then ffmpeg's own reason */}),
+    [](const auto& info) {
+        std::string name = info.param.file;
+        name[0] = char(std::toupper(name[0]));
+        return name;
+    });
 
 }  // namespace

@@ -67,11 +67,15 @@ TEST_F(FrameStagingTest, StagesEveryFormatStretchedToTheFrameSize) {
     AddPath(Source(u"q.bmp"_s));                                // 7
     Add(u"photo.jpeg"_s, JpegBytes(QuarterPicture(100, 100)));  // 8
 
-    ASSERT_TRUE(StageFrames(list_, {64, 48}, Work(), host_));
+    const StagingResult staging = StageFrames(list_, {64, 48}, Work(), host_);
+    EXPECT_EQ(staging.status, StagingStatus::Done);
+    EXPECT_EQ(staging.frames, 8);
     EXPECT_TRUE(host_.errors.isEmpty()) << host_.errors.join(u'\n').toStdString();
+    // The skipped entry leaves no gap: the encoder reads frames up to the
+    // first missing number.
     EXPECT_EQ(Frames(), (QStringList{u"0.jpg"_s, u"1.jpg"_s, u"2.jpg"_s, u"3.jpg"_s, u"4.jpg"_s,
-                                     u"6.jpg"_s, u"7.jpg"_s, u"8.jpg"_s, u"9.jpg"_s}));
-    for (const int k : {0, 4, 6, 7, 8}) {
+                                     u"5.jpg"_s, u"6.jpg"_s, u"7.jpg"_s, u"8.jpg"_s}));
+    for (const int k : {0, 4, 5, 6, 7}) {
         const QImage frame(Frame(k));
         ASSERT_EQ(frame.size(), QSize(64, 48)) << k;
         EXPECT_TRUE(Near(QuarterColor(frame, 0, 0), Qt::red)) << k;
@@ -82,12 +86,12 @@ TEST_F(FrameStagingTest, StagesEveryFormatStretchedToTheFrameSize) {
     EXPECT_TRUE(Near(QImage(Frame(1)).pixelColor(32, 24), Qt::black));
     EXPECT_TRUE(Near(QImage(Frame(2)).pixelColor(32, 24), Qt::white));
     EXPECT_TRUE(Near(QImage(Frame(3)).pixelColor(32, 24), Qt::red));
-    EXPECT_EQ(ReadAll(Frame(9)), ReadAll(Frame(8)));
+    EXPECT_EQ(ReadAll(Frame(8)), ReadAll(Frame(7)));
 }
 
 TEST_F(FrameStagingTest, ThreeEntriesMakeFourFramesAndProgressCountsThem) {
     for (int i = 0; i < 3; ++i) Add(u"%1.png"_s.arg(i), PngBytes(QuarterPicture(10 + i, 10)));
-    ASSERT_TRUE(StageFrames(list_, {32, 24}, Work(), host_));
+    EXPECT_EQ(StageFrames(list_, {32, 24}, Work(), host_).frames, 3);
     EXPECT_EQ(Frames(), (QStringList{u"0.jpg"_s, u"1.jpg"_s, u"2.jpg"_s, u"3.jpg"_s}));
     EXPECT_EQ(ReadAll(Frame(3)), ReadAll(Frame(2)));
     ASSERT_EQ(host_.progress.size(), 3);
@@ -123,15 +127,17 @@ TEST_F(FrameStagingTest, ReportsEachBadEntryInListOrderAndGoesOn) {
     }
     Add(u"last.jpg"_s, jpeg);
 
-    ASSERT_TRUE(StageFrames(list_, {32, 24}, Work(), host_, 2));
+    const StagingResult staging = StageFrames(list_, {32, 24}, Work(), host_, 2);
+    EXPECT_EQ(staging.status, StagingStatus::Done);
     EXPECT_EQ(host_.errors, expected);
     for (const QString& call : host_.calls) EXPECT_TRUE(call.startsWith(u"error ERROR|"_s));
-    const int count = list_.Count();
-    EXPECT_EQ(Frames().size(), 4 * 2 + 1 + 1);
-    EXPECT_TRUE(QFile::exists(Frame(0)));
-    EXPECT_FALSE(QFile::exists(Frame(1)));
-    EXPECT_TRUE(QFile::exists(Frame(count - 1)));
-    EXPECT_EQ(ReadAll(Frame(count)), ReadAll(Frame(count - 1)));
+    // The good entries are numbered 0 to 8 in list order, the copy is 9.
+    ASSERT_EQ(staging.frames, 4 * 2 + 1);
+    EXPECT_EQ(Frames().size(), staging.frames + 1);
+    for (int k = 0; k <= staging.frames; ++k) EXPECT_TRUE(QFile::exists(Frame(k))) << k;
+    EXPECT_EQ(QImage(Frame(0)).size(), QSize(32, 24));
+    EXPECT_EQ(ReadAll(Frame(1)), ReadAll(Frame(3)));  // good.png of rounds 0 and 1
+    EXPECT_EQ(ReadAll(Frame(9)), ReadAll(Frame(8)));
 }
 
 namespace {
@@ -204,26 +210,32 @@ TEST_F(FrameStagingTest, FilesCutShortAreRefusedAtAddingAndAtStaging) {
                                                       : u" is NOT a valid image file!"_s);
         }
     }
-    ASSERT_TRUE(StageFrames(list_, {32, 24}, Work(), host_, 2));
+    // Frames only for the five whole files, and the copy of the last of them.
+    EXPECT_EQ(StageFrames(list_, {32, 24}, Work(), host_, 2).frames, 5);
     EXPECT_EQ(host_.errors, expected);
-    // Frames only for the five whole files; the last entry failed, so it has
-    // no copy.
-    EXPECT_EQ(Frames().size(), 5);
+    EXPECT_EQ(Frames().size(), 6);
     EXPECT_EQ(standardError.Stop(), QByteArray());
 }
 
-TEST_F(FrameStagingTest, NoExtraFrameWhenTheLastEntryFails) {
+TEST_F(FrameStagingTest, TheCopyFollowsTheLastStagedFrameAndNothingFollowsNone) {
     Add(u"a.png"_s, PngBytes(QuarterPicture(8, 8)));
     Add(u"b.png"_s, "broken");
-    ASSERT_TRUE(StageFrames(list_, {16, 16}, Work(), host_));
+    EXPECT_EQ(StageFrames(list_, {16, 16}, Work(), host_).frames, 1);
     EXPECT_EQ(host_.errors, QStringList{Source(u"b.png"_s) + u" is NOT a valid image file!"_s});
-    EXPECT_EQ(Frames(), QStringList{u"0.jpg"_s});
+    EXPECT_EQ(Frames(), (QStringList{u"0.jpg"_s, u"1.jpg"_s}));
+
+    QDir(Work()).removeRecursively();
+    QDir().mkpath(Work());
+    ImageFileList broken;
+    broken.Append({.path = Source(u"b.png"_s), .width = 1, .height = 1});
+    EXPECT_EQ(StageFrames(broken, {16, 16}, Work(), host_).frames, 0);
+    EXPECT_TRUE(Frames().isEmpty());
 }
 
 TEST_F(FrameStagingTest, CancelStopsBetweenFrames) {
     for (int i = 0; i < 40; ++i) Add(u"%1.png"_s.arg(i), PngBytes(QuarterPicture(200, 150)));
     host_.cancelWhen = [&] { return host_.progress.size() >= 2; };
-    EXPECT_FALSE(StageFrames(list_, {640, 480}, Work(), host_, 2));
+    EXPECT_EQ(StageFrames(list_, {640, 480}, Work(), host_, 2).status, StagingStatus::Cancelled);
     EXPECT_EQ(host_.progress.size(), 2);
     // Only the frames already under way were finished; no extra last frame.
     EXPECT_LT(Frames().size(), 10);

@@ -6,7 +6,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
+#include <cerrno>
 #include <stdexcept>
 
 namespace {
@@ -19,46 +21,68 @@ void Touch(const QString& path, const QByteArray& content = {}) {
 
 }  // namespace
 
-TEST(FindFilenameThatDoesNotExist, NumbersFromTwoAndNeverTouchesExistingFiles) {
-    QTemporaryDir dir;
-    const QString first = dir.filePath(QStringLiteral("Imagoreel.webm"));
-    EXPECT_EQ(FindFilenameThatDoesNotExist(first), first);
-    Touch(first, "one");
-    Touch(dir.filePath(QStringLiteral("Imagoreel (2).webm")), "two");
-    EXPECT_EQ(FindFilenameThatDoesNotExist(first),
-              dir.filePath(QStringLiteral("Imagoreel (3).webm")));
-
-    // A folder of the name doesn't count; a dangling link does.
-    QDir(dir.path()).mkdir(QStringLiteral("Imagoreel (3).webm"));
-    QFile::link(dir.filePath(QStringLiteral("nowhere")),
-                dir.filePath(QStringLiteral("Imagoreel (4).webm")));
-    EXPECT_EQ(FindFilenameThatDoesNotExist(dir.filePath(QStringLiteral("Imagoreel (3).webm"))),
-              dir.filePath(QStringLiteral("Imagoreel (3).webm")));
-    Touch(dir.filePath(QStringLiteral("Imagoreel (3).webm.x")));
-    EXPECT_EQ(FindFilenameThatDoesNotExist(first),
-              dir.filePath(QStringLiteral("Imagoreel (3).webm")));
+static QByteArray Content(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
 }
 
-TEST(FindFilenameThatDoesNotExist, SplitsAtTheLastDotOfTheNameOnly) {
+// The chosen name is created at once as an empty file; whatever had a name
+// before stays as it was.
+TEST(ReserveOutputFile, CreatesTheFirstFreeNameAndNeverTouchesWhatIsThere) {
+    QTemporaryDir dir;
+    const QString first = dir.filePath(QStringLiteral("Imagoreel.webm"));
+    const ReservedOutput one = ReserveOutputFile(first);
+    EXPECT_EQ(one.error, 0);
+    EXPECT_EQ(one.path, first);
+    EXPECT_TRUE(QFileInfo(first).isFile());
+    EXPECT_EQ(QFileInfo(first).size(), 0);
+
+    // Taken by a file (the reservation above), a folder, a dangling link and
+    // a link to a folder: each counts, and each is left alone.
+    Touch(first, "one");
+    QDir(dir.path()).mkdir(QStringLiteral("Imagoreel (2).webm"));
+    QFile::link(dir.filePath(QStringLiteral("nowhere")),
+                dir.filePath(QStringLiteral("Imagoreel (3).webm")));
+    QFile::link(dir.path(), dir.filePath(QStringLiteral("Imagoreel (4).webm")));
+    const ReservedOutput five = ReserveOutputFile(first);
+    EXPECT_EQ(five.error, 0);
+    EXPECT_EQ(five.path, dir.filePath(QStringLiteral("Imagoreel (5).webm")));
+    EXPECT_EQ(Content(first), QByteArray("one"));
+    EXPECT_TRUE(QFileInfo(dir.filePath(QStringLiteral("Imagoreel (2).webm"))).isDir());
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("nowhere"))));
+
+    // A second reservation never gets the same name.
+    EXPECT_EQ(ReserveOutputFile(first).path, dir.filePath(QStringLiteral("Imagoreel (6).webm")));
+}
+
+TEST(ReserveOutputFile, SplitsAtTheLastDotOfTheNameOnly) {
     QTemporaryDir dir;
     const QString noExtension = dir.filePath(QStringLiteral("Imagoreel"));
     Touch(noExtension);
-    EXPECT_EQ(FindFilenameThatDoesNotExist(noExtension),
-              dir.filePath(QStringLiteral("Imagoreel (2)")));
+    EXPECT_EQ(ReserveOutputFile(noExtension).path, dir.filePath(QStringLiteral("Imagoreel (2)")));
 
     QDir(dir.path()).mkdir(QStringLiteral("a.b"));
     const QString dottedFolder = dir.filePath(QStringLiteral("a.b/Imagoreel"));
     Touch(dottedFolder);
-    EXPECT_EQ(FindFilenameThatDoesNotExist(dottedFolder),
+    EXPECT_EQ(ReserveOutputFile(dottedFolder).path,
               dir.filePath(QStringLiteral("a.b/Imagoreel (2)")));
 }
 
-TEST(FindFilenameThatDoesNotExist, CharactersLegalOnLinuxAreKeptAndNulIsRefused) {
+TEST(ReserveOutputFile, AMissingFolderIsAnErrorNotALoop) {
+    QTemporaryDir dir;
+    const ReservedOutput reserved =
+        ReserveOutputFile(dir.filePath(QStringLiteral("missing/Imagoreel.mp4")));
+    EXPECT_EQ(reserved.error, ENOENT);
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("missing"))));
+}
+
+TEST(ReserveOutputFile, CharactersLegalOnLinuxAreKeptAndNulIsRefused) {
     QTemporaryDir dir;
     const QString odd = dir.filePath(QStringLiteral("q\"<>|$`\x01 ü.mp4"));
-    EXPECT_EQ(FindFilenameThatDoesNotExist(odd), odd);
+    EXPECT_EQ(ReserveOutputFile(odd).path, odd);
+    EXPECT_TRUE(QFile::exists(odd));
     const QString withNul = dir.path() + QStringLiteral("/a") + QChar(0) + QStringLiteral("b.mp4");
-    EXPECT_THROW(FindFilenameThatDoesNotExist(withNul), std::invalid_argument);
+    EXPECT_THROW(ReserveOutputFile(withNul), std::invalid_argument);
 }
 
 TEST(FileSize64, SizeOrMinusOne) {

@@ -1,12 +1,16 @@
 #include "convert/runconversion.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QTemporaryDir>
 
+#include "convert/conversionchecks.h"
 #include "convert/conversionlog.h"
 #include "imagelist/imagefilelist.h"
 #include "support/qtprint.h"
@@ -111,10 +115,12 @@ TEST_F(RunConversionTest, ASuccessfulRunIsLoggedReportedAndCleanedUp) {
     EXPECT_EQ(host.calls, (QStringList{QStringLiteral("busy on"), QStringLiteral("events"),
                                        QStringLiteral("info SUCCESS|Filename: ") + output,
                                        QStringLiteral("busy off")}));
-    EXPECT_EQ(log.Text(), QStringLiteral("ffmpeg -r 1/1 -start_number 0 -i %d.jpg  -vcodec "
-                                         "libopenh264 -vf \"fps=25,format=yuv420p\" -y   \"") +
-                              output + QStringLiteral("\"\nCommencing processing...\n") +
-                              QStringLiteral("frames: 0.jpg 1.jpg 2.jpg\n") + kClosing);
+    EXPECT_EQ(log.Text(),
+              QStringLiteral("ffmpeg -r 1/1 -start_number 0 -i %d.jpg  -vcodec "
+                             "libopenh264 -vf \"fps=25,format=yuv420p,trim=end_frame=50\" "
+                             "-y   \"") +
+                  output + QStringLiteral("\"\nCommencing processing...\n") +
+                  QStringLiteral("frames: 0.jpg 1.jpg 2.jpg\n") + kClosing);
     EXPECT_FALSE(QDir(WorkingFolder()).exists());
 
     // Progress: every frame staged, then the encoder's position.
@@ -144,30 +150,63 @@ TEST_F(RunConversionTest, NeverOverwritesAnExistingVideo) {
 struct FailureCase {
     const char* name;
     const char* encoderMode;
-    bool outputRemains;  // the encoder's file, if any, stays where it is
+    const char* reason;  // among the encoder's last lines that go with the box
 };
 
 class RunConversionFailures : public RunConversionTest,
                               public ::testing::WithParamInterface<FailureCase> {};
 
 // Success needs a non-empty file and an encoder that exited with status 0.
-TEST_P(RunConversionFailures, AreReportedAsNotCreated) {
+// Whatever the encoder left at the reserved name goes; a folder named like
+// the output, there before, stays untouched and is never chosen.
+TEST_P(RunConversionFailures, AreReportedWithTheEncodersLastLinesAndLeaveNothing) {
     AddImage(80, 60);
     qputenv("TEST_ENCODER_MODE", GetParam().encoderMode);
+    ASSERT_TRUE(QDir().mkpath(Output()));
     EXPECT_EQ(Run(), ConversionOutcome::Failed);
     EXPECT_EQ(host.calls, (QStringList{QStringLiteral("busy on"), QStringLiteral("events"),
                                        QStringLiteral("error ERROR|The file could not be created!"),
                                        QStringLiteral("busy off")}));
-    EXPECT_EQ(QFile::exists(Output()), GetParam().outputRemains);
+    ASSERT_EQ(host.details.size(), 1);
+    EXPECT_TRUE(host.details[0].contains(QString::fromLatin1(GetParam().reason)))
+        << host.details[0].toStdString();
+    EXPECT_FALSE(host.details[0].contains(QStringLiteral("Commencing")));
+    EXPECT_TRUE(log.Text().contains(QStringLiteral("/Imagoreel (2).mp4")));
+    EXPECT_FALSE(QFile::exists(Output(QStringLiteral("Imagoreel (2).mp4"))));
+    EXPECT_TRUE(QFileInfo(Output()).isDir());
     EXPECT_FALSE(QDir(WorkingFolder()).exists());
 }
 
 INSTANTIATE_TEST_SUITE_P(EncoderResults, RunConversionFailures,
-                         ::testing::Values(FailureCase{"EmptyFile", "empty", true},
-                                           FailureCase{"NoFile", "nothing", false},
+                         ::testing::Values(FailureCase{"EmptyFile", "empty", "frames: 0.jpg 1.jpg"},
+                                           FailureCase{"NoFile", "nothing", "frames: 0.jpg 1.jpg"},
                                            FailureCase{"PartialFileAndFailure", "partial-fail",
-                                                       true}),
+                                                       "Conversion failed!"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Two conversions into one folder at the same time: the second starts while
+// the first is encoding, and each keeps a file of its own.
+TEST_F(RunConversionTest, TwoConversionsAtOnceEachGetTheirOwnFile) {
+    AddImage(80, 60);
+    testsupport::RecordingHost secondHost;
+    TextConversionLog secondLog;
+    ConversionOutcome second = ConversionOutcome::NothingToDo;
+    host.cancelWhen = [&] {
+        if (second == ConversionOutcome::NothingToDo && !host.progress.isEmpty() &&
+            host.progress.last().phase == ConversionPhase::Encoding)
+            second = RunConversion(list, settings, QStringLiteral("ZELPRAM"),
+                                   QStringLiteral("Imagoreel"), secondHost, secondLog, places);
+        return false;
+    };
+    qputenv("TEST_ENCODER_MODE", "hang-briefly");
+    EXPECT_EQ(Run(), ConversionOutcome::Succeeded);
+    EXPECT_EQ(second, ConversionOutcome::Succeeded);
+    EXPECT_TRUE(host.calls.contains(QStringLiteral("info SUCCESS|Filename: ") + Output()));
+    EXPECT_TRUE(secondHost.calls.contains(QStringLiteral("info SUCCESS|Filename: ") +
+                                          Output(QStringLiteral("Imagoreel (2).mp4"))));
+    EXPECT_GT(QFileInfo(Output()).size(), 0);
+    EXPECT_GT(QFileInfo(Output(QStringLiteral("Imagoreel (2).mp4"))).size(), 0);
+}
 
 TEST_F(RunConversionTest, MissingEncoderOrFontStopsBeforeStaging) {
     AddImage(80, 60);
@@ -210,7 +249,9 @@ TEST_F(RunConversionTest, AnEntryThatCantBeStagedIsReportedAndTheRestConverts) {
     EXPECT_EQ(Run(), ConversionOutcome::Succeeded);
     EXPECT_TRUE(host.errors.contains(root.filePath(QStringLiteral("gone.jpg")) +
                                      QStringLiteral(" is NOT a valid JPEG file!")));
-    EXPECT_TRUE(log.Text().contains(QStringLiteral("frames: 0.jpg 2.jpg 3.jpg\n")));
+    // Numbered over the staged entries: the encoder reads up to the first gap.
+    EXPECT_TRUE(log.Text().contains(QStringLiteral("frames: 0.jpg 1.jpg 2.jpg\n")));
+    EXPECT_TRUE(log.Text().contains(QStringLiteral("trim=end_frame=50")));
 }
 
 TEST_F(RunConversionTest, CancelWhileEncodingEndsTheEncoderAndLeavesNothing) {
@@ -222,9 +263,9 @@ TEST_F(RunConversionTest, CancelWhileEncodingEndsTheEncoderAndLeavesNothing) {
     EXPECT_EQ(Run(), ConversionOutcome::Cancelled);
     EXPECT_EQ(host.calls, (QStringList{QStringLiteral("busy on"), QStringLiteral("events"),
                                        QStringLiteral("busy off")}));
-    // One image lasts two durations: the encoder reported 1 s of 2 s.
+    // One image lasts one duration: the encoder reported 1 s of 1 s.
     EXPECT_EQ(host.progress.last().done, 1000);
-    EXPECT_EQ(host.progress.last().total, 2000);
+    EXPECT_EQ(host.progress.last().total, 1000);
     EXPECT_FALSE(QFile::exists(Output()));
     EXPECT_FALSE(QDir(WorkingFolder()).exists());
     EXPECT_TRUE(log.Text().endsWith(kClosing));
@@ -238,4 +279,124 @@ TEST_F(RunConversionTest, CancelWhileStagingStopsBeforeTheEncoder) {
     EXPECT_FALSE(QDir(WorkingFolder()).exists());
     EXPECT_FALSE(QFile::exists(Output()));
     EXPECT_EQ(host.calls.last(), QStringLiteral("busy off"));
+}
+
+// A working folder that takes no more data (here a file size limit, as a full
+// disk would): one box names the folder and the system's reason, no image is
+// blamed, and the conversion ends there.
+TEST_F(RunConversionTest, AFullWorkingFolderIsReportedOnceAndEndsTheConversion) {
+    for (int i = 0; i < 3; ++i) AddImage(80, 60, i == 1 ? "PNG" : "JPEG");
+    settings.resolutionIndex = 2;  // 1920 x 1080 frames, well above the limit below
+    rlimit previous{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previous), 0);
+    const auto previousHandler = signal(SIGXFSZ, SIG_IGN);
+    // Set once the encoder program and the font are in place, as staging begins.
+    host.onEvents = [&] {
+        const rlimit small{4096, previous.rlim_max};
+        setrlimit(RLIMIT_FSIZE, &small);
+    };
+    const ConversionOutcome outcome = Run();
+    setrlimit(RLIMIT_FSIZE, &previous);
+    signal(SIGXFSZ, previousHandler);
+
+    EXPECT_EQ(outcome, ConversionOutcome::Failed);
+    EXPECT_EQ(host.errors,
+              QStringList{QStringLiteral("The frames could not be written to the working folder ") +
+                          WorkingFolder() + QStringLiteral(": File too large")});
+    EXPECT_EQ(host.calls.last(), QStringLiteral("busy off"));
+    EXPECT_FALSE(QDir(WorkingFolder()).exists());
+    EXPECT_FALSE(QDir(settings.destinationFolder).exists());
+    EXPECT_TRUE(log.Text().isEmpty());
+}
+
+struct EarlyStopCase {
+    const char* name;
+    EncoderChoice encoder;
+    int width;  // of every image, as the list holds it; "Custom" is chosen
+    int height;
+    int durationMs;
+    const char* message;
+};
+
+class RunConversionEarlyStops : public RunConversionTest,
+                                public ::testing::WithParamInterface<EarlyStopCase> {};
+
+// Causes that are known from the list and the settings are told before any
+// frame is staged, in one box, and nothing is made.
+TEST_P(RunConversionEarlyStops, AreToldBeforeStaging) {
+    const EarlyStopCase& c = GetParam();
+    AddImage(80, 60);
+    const ImageFileEntry image = list.At(0);
+    list = {};
+    list.Append({image.path, c.width, c.height});
+    list.Append({image.path, c.width, c.height});
+    settings.resolutionIndex = 6;
+    settings.encoder = c.encoder;
+    settings.durationMs = c.durationMs;
+    EXPECT_EQ(Run(), ConversionOutcome::Failed);
+    EXPECT_EQ(host.calls,
+              (QStringList{QStringLiteral("busy on"),
+                           QStringLiteral("error ERROR|") + QString::fromUtf8(c.message),
+                           QStringLiteral("busy off")}));
+    EXPECT_FALSE(QDir(places.appDataFolder).exists());
+    EXPECT_FALSE(QDir(settings.destinationFolder).exists());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Causes, RunConversionEarlyStops,
+    ::testing::Values(
+        EarlyStopCase{"CustomBeyondTheDecodingLimits", EncoderChoice::Software, 70000, 100, 1000,
+                      "The frame size 70000 x 100 is too large: a frame may be at most 65500 "
+                      "pixels wide and high and hold about 89 megapixels. Please choose a smaller "
+                      "resolution."},
+        EarlyStopCase{"CustomBeyondOpenH264", EncoderChoice::OpenH264, 5000, 4000, 1000,
+                      "The frame size 5000 x 4000 is too large for the OpenH264 encoder, which "
+                      "takes at most 36864 blocks of 16 x 16 pixels (4096 x 2304, for example). "
+                      "Please choose a smaller resolution or the Software encoder."},
+        EarlyStopCase{"ShorterThanOneFrame", EncoderChoice::OpenH264, 80, 60, 9,
+                      "The video would hold no frame: 2 x 9 ms is shorter than one frame of the "
+                      "video (40 ms at 25 frames per second). Please choose a longer duration."}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(FrameSizeProblem, OpenH264LimitsOnlyTheOpenH264Encoder) {
+    ConversionSettings settings;
+    settings.formatText = QStringLiteral("MP4");
+    settings.encoder = EncoderChoice::OpenH264;
+    EXPECT_TRUE(FrameSizeProblem({4096, 2304}, settings).isEmpty());
+    EXPECT_FALSE(FrameSizeProblem({4096, 2320}, settings).isEmpty());
+    settings.formatText = QStringLiteral("GIF");
+    EXPECT_TRUE(FrameSizeProblem({5000, 4000}, settings).isEmpty());
+    settings.formatText = QStringLiteral("MKV");
+    settings.encoder = EncoderChoice::Software;
+    EXPECT_TRUE(FrameSizeProblem({5000, 4000}, settings).isEmpty());
+    EXPECT_FALSE(FrameSizeProblem({20000, 20000}, settings).isEmpty());
+}
+
+// A run that yields no frame at all ends with its reason instead of an
+// encoder that is given nothing to read.
+TEST_F(RunConversionTest, NoStagedFrameMeansNoEncoderRun) {
+    list.Append({root.filePath(QStringLiteral("gone.jpg")), 80, 60});
+    EXPECT_EQ(Run(), ConversionOutcome::Failed);
+    EXPECT_EQ(host.errors, (QStringList{root.filePath(QStringLiteral("gone.jpg")) +
+                                            QStringLiteral(" is NOT a valid JPEG file!"),
+                                        QStringLiteral("The file could not be created!")}));
+    EXPECT_EQ(host.details,
+              QStringList{QStringLiteral("None of the images could be made into a frame.")});
+    EXPECT_TRUE(log.Text().isEmpty());
+    EXPECT_FALSE(QDir(WorkingFolder()).exists());
+}
+
+// The audio path names a file on disk and nothing else: a URL or one of
+// ffmpeg's protocols is refused before the encoder could read from it.
+TEST_F(RunConversionTest, AnAudioPathThatIsNoFileIsRefusedBeforeStaging) {
+    AddImage(80, 60);
+    for (const char* path : {"concat:/etc/hostname|/etc/hostname", "http://127.0.0.1:9/a.mp3"}) {
+        host = {};
+        settings.audioPath = QString::fromLatin1(path);
+        EXPECT_EQ(Run(), ConversionOutcome::Failed);
+        EXPECT_EQ(host.errors, QStringList{QStringLiteral("The audio file ") + settings.audioPath +
+                                           QStringLiteral(" does not exist.")});
+        EXPECT_FALSE(QDir(WorkingFolder()).exists());
+        EXPECT_TRUE(log.Text().isEmpty());
+    }
 }

@@ -58,6 +58,13 @@ int main(int argc, char** argv) {
         std::fputs("Conversion failed!\n", stderr);
         return 1;
     }
+    if (mode == "hang-briefly") {  // reports progress, takes a moment, then writes the output
+        std::fputs("frame=   25 fps=0.0 q=-1.0 size=  1kB time=00:00:01.00 bitrate=N/A\r", stderr);
+        std::fflush(stderr);
+        usleep(300000);
+        WriteFile(output, "a video");
+        return 0;
+    }
     if (mode == "hang") {  // writes part of the output, reports progress, never ends
         WriteFile(output, "half a video");
         std::fputs("frame=   25 fps=0.0 q=-1.0 size=  1kB time=00:00:01.00 bitrate=N/A\r", stderr);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -200,6 +201,35 @@ TEST(Y4mReader, RefusesBrokenStreams) {
         EXPECT_FALSE(error.empty()) << c.stream;
         close(fd);
     }
+}
+
+TEST(ProgramStreamPadding, OnlyMpegOutputsAndOnlySmallPicturesArePadded) {
+    for (const auto& [output, programStream] : {std::pair{"/v/Imagoreel.mpeg", true},
+                                                {"/v/a.MPG", true},
+                                                {"/v/Imagoreel.mp4", false},
+                                                {"/v/x.mpeg/Imagoreel", false},
+                                                {"/v/Imagoreel.ts", false}}) {
+        encoder::EncoderCommand command;
+        command.output = output;
+        EXPECT_EQ(encoder::WritesProgramStream(command), programStream) << output;
+    }
+
+    // A small picture gets one filler-data NAL unit: 0xFF bytes and the stop bit.
+    const std::vector<std::uint8_t> picture = {0, 0, 0, 1, 0x41, 0x9A, 0x02};
+    std::vector<std::uint8_t> padded = picture;
+    encoder::PadAccessUnit(padded, 64);
+    ASSERT_EQ(padded.size(), 64u);
+    EXPECT_TRUE(std::equal(picture.begin(), picture.end(), padded.begin()));
+    const std::vector<std::uint8_t> filler = {0, 0, 0, 1, 0x0C, 0xFF};
+    EXPECT_TRUE(std::equal(filler.begin(), filler.end(), padded.begin() + picture.size()));
+    EXPECT_EQ(std::count(padded.begin() + picture.size() + 5, padded.end() - 1, 0xFF),
+              64 - 7 - 5 - 1);
+    EXPECT_EQ(padded.back(), 0x80);
+
+    // One that fills the packet already stays as it is.
+    std::vector<std::uint8_t> large(64, 0x11);
+    encoder::PadAccessUnit(large, 64);
+    EXPECT_EQ(large, std::vector<std::uint8_t>(64, 0x11));
 }
 
 }  // namespace

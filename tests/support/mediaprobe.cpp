@@ -53,4 +53,16 @@ MediaInfo ProbeMedia(const QString& path, bool countFrames) {
     return info;
 }
 
+QImage FrameAt(const QString& path, double seconds) {
+    QProcess ffmpeg;
+    ffmpeg.start(
+        QStringLiteral("ffmpeg"),
+        {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-i"), path,
+         QStringLiteral("-ss"), QString::number(seconds, 'f', 3), QStringLiteral("-frames:v"),
+         QStringLiteral("1"), QStringLiteral("-f"), QStringLiteral("image2pipe"),
+         QStringLiteral("-vcodec"), QStringLiteral("png"), QStringLiteral("-")});
+    if (!ffmpeg.waitForFinished(120000) || ffmpeg.exitCode() != 0) return {};
+    return QImage::fromData(ffmpeg.readAllStandardOutput(), "PNG");
+}
+
 }  // namespace testsupport

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QString>
 
 namespace testsupport {
@@ -22,5 +23,8 @@ struct MediaInfo {
 
 // Runs ffprobe on path; counts the video frames by decoding when countFrames.
 MediaInfo ProbeMedia(const QString& path, bool countFrames = false);
+
+// The video frame shown at the given time, decoded by ffmpeg; null on failure.
+QImage FrameAt(const QString& path, double seconds);
 
 }  // namespace testsupport

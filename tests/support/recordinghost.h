@@ -21,9 +21,13 @@ public:
     int confirmAnswer = ModalResult::Yes;
     // Polled by CancelRequested; cancels when it returns true.
     std::function<bool()> cancelWhen;
+    // Called by ProcessPendingEvents and ReportProgress, after they are recorded.
+    std::function<void()> onEvents;
+    std::function<void(const Progress&)> onProgress;
 
     QList<QString> calls;
-    QList<QString> errors;  // texts of ShowError, in order
+    QList<QString> errors;   // texts of ShowError, in order
+    QList<QString> details;  // details of ShowErrorWithDetails, in order
     QList<Progress> progress;
 
     int Confirm(const QString& text, const QString& caption) override {
@@ -37,12 +41,22 @@ public:
         calls.append(QStringLiteral("error ") + caption + u'|' + text);
         errors.append(text);
     }
+    // Recorded like ShowError, with the details kept apart.
+    void ShowErrorWithDetails(const QString& text, const QString& caption,
+                              const QString& detail) override {
+        ShowError(text, caption);
+        details.append(detail);
+    }
     void SetBusy(bool on) override {
         calls.append(on ? QStringLiteral("busy on") : QStringLiteral("busy off"));
     }
-    void ProcessPendingEvents() override { calls.append(QStringLiteral("events")); }
+    void ProcessPendingEvents() override {
+        calls.append(QStringLiteral("events"));
+        if (onEvents) onEvents();
+    }
     void ReportProgress(ConversionPhase phase, qint64 done, qint64 total) override {
         progress.append({phase, done, total});
+        if (onProgress) onProgress(progress.last());
     }
     bool CancelRequested() override { return cancelWhen && cancelWhen(); }
 };

@@ -1,0 +1,35 @@
+#include "convert/conversionchecks.h"
+
+#include "convert/encodercommand.h"
+#include "encoder/openh264limits.h"
+#include "imagelist/decodelimits.h"
+
+using namespace Qt::StringLiterals;
+
+QString FrameSizeProblem(FrameSize size, const ConversionSettings& settings) {
+    const QString frame = u"%1 x %2"_s.arg(size.width).arg(size.height);
+    if (!decodelimits::FitsLimits(size.width, size.height, 3)) {
+        constexpr qint64 kMaxMegapixels = decodelimits::kMaxDecodedBytes / 3 / 1000000;
+        return u"The frame size %1 is too large: a frame may be at most %2 pixels wide and "
+               u"high and hold about %3 megapixels. Please choose a smaller resolution."_s
+                   .arg(frame)
+                   .arg(decodelimits::kMaxSide)
+                   .arg(kMaxMegapixels);
+    }
+    if (UsesOpenH264(settings) && !encoder::WithinMacroblockLimit(size.width, size.height)) {
+        return u"The frame size %1 is too large for the OpenH264 encoder, which takes at most "
+               u"%2 blocks of 16 x 16 pixels (4096 x 2304, for example). Please choose a "
+               u"smaller resolution or the Software encoder."_s.arg(frame)
+                   .arg(encoder::kMaxMacroblocks);
+    }
+    return {};
+}
+
+QString NoFrameProblem(qint64 images, int durationMs) {
+    if (VideoFrameCount(images, durationMs) > 0) return {};
+    return u"The video would hold no frame: %1 x %2 ms is shorter than one frame of the video "
+           u"(%3 ms at %4 frames per second). Please choose a longer duration."_s.arg(images)
+               .arg(durationMs)
+               .arg(1000 / kVideoFramesPerSecond)
+               .arg(kVideoFramesPerSecond);
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// Keeps the last lines of a program's console output, as a terminal would
+// show them: output arrives in arbitrary pieces, and text after a carriage
+// return replaces the line it returned to (ffmpeg redraws its status line
+// that way), so each line counts once.
+class OutputTail {
+public:
+    explicit OutputTail(int maxLines) : maxLines_(maxLines) {}
+
+    void Feed(const QString& text);
+    // The last lines, oldest first, without empty ones.
+    QStringList Lines() const;
+
+private:
+    int maxLines_;
+    QStringList lines_;
+    QString current_;
+};

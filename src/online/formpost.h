@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <stdexcept>
+
+namespace online {
+
+// Raised by PostForm when no usable reply was obtained; the message says why.
+class PostFormError : public std::runtime_error {
+public:
+    explicit PostFormError(const QString& message)
+        : std::runtime_error(message.toStdString()), message_(message) {}
+    const QString& message() const { return message_; }
+
+private:
+    QString message_;
+};
+
+struct PostFormOptions {
+    // A CA certificate (PEM) trusted for this call besides the system's store.
+    // For tests with a server of their own; the program never sets it.
+    QString extraCaCertificateFile;
+};
+
+// Posts `fields` (lines "name=value", in wire order) as an HTML form to `url`
+// and returns the reply body as text. An address beginning with "https://"
+// (any case) is posted over TLS: the reply of any HTTP status is returned, up
+// to 5 redirects are followed as long as they stay on https, and a gzip reply
+// is decompressed. Any other address is posted over plain HTTP: redirects are
+// not followed and a status outside 200..299 fails. The reply is decoded with
+// the character set its Content-Type names, UTF-8 when it names none.
+//
+// `connectTimeoutMs` bounds connecting (with the TLS handshake);
+// `responseTimeoutMs` bounds every wait for reply data. A reply larger than
+// 1 MiB fails. Throws PostFormError. Blocks; safe to call from several
+// threads at once, each call uses its own connection.
+QString PostForm(const QString& url, const QStringList& fields, int connectTimeoutMs,
+                 int responseTimeoutMs, const PostFormOptions& options = {});
+
+}  // namespace online

@@ -1,0 +1,114 @@
+#include "online/runupdatecheck.h"
+
+#include <QDate>
+
+#include "about/identity.h"
+#include "online/checkreply.h"
+#include "online/replytext.h"
+#include "platform/localetag.h"
+#include "platform/osdescription.h"
+#include "platform/shortdate.h"
+
+namespace online {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kShowUpdate = u"ShowUpdate"_s;
+const QString kLastUpdateCheck = u"LastUpdateCheck"_s;
+const QString kLastUpdateCheckCount = u"LastUpdateCheckCount"_s;
+constexpr int kContactsPerDay = 5;
+
+// Sets CheckFinished when the check leaves, by any way.
+class FinishOnExit {
+public:
+    explicit FinishOnExit(UpdateCheckState& state) : state_(state) {}
+    ~FinishOnExit() { state_.CheckFinished.store(true, std::memory_order_release); }
+    FinishOnExit(const FinishOnExit&) = delete;
+    FinishOnExit& operator=(const FinishOnExit&) = delete;
+
+private:
+    UpdateCheckState& state_;
+};
+
+// Asks the server and, after a valid reply, records the contact, shows the
+// announcement and decides whether the notification is due.
+void ContactServer(const UpdateCheckSetup& setup, UpdateCheckState& state, const QString& lastDate,
+                   int lastCount, const QString& today) {
+    const std::optional<QString> text = PostToServer(
+        setup.target, CheckFields(setup.appTitle, setup.appVersion, platform::GetOSDescription(),
+                                  platform::GetLocaleTag()));
+    if (!text) return;
+    const std::optional<CheckReply> reply = ParseCheckReply(*text);
+    if (!reply) return;
+
+    // Below the daily limit here when the date is today's, so this can't overflow.
+    const int newCount = lastDate == today ? lastCount + 1 : 1;
+    // A contact that can't be recorded still counts for this run.
+    setup.settings.WriteText(kLastUpdateCheck, today);
+    setup.settings.WriteText(kLastUpdateCheckCount, QString::number(newCount));
+
+    state.ServerVersion = reply->serverVersion;
+    state.DownloadURL = reply->downloadUrl;
+
+    if (!TrimBlanks(reply->important).isEmpty() && setup.showImportant)
+        setup.showImportant(reply->important);
+
+    state.UpdateAvailable = IsOtherVersion(state.ServerVersion, setup.appVersion) &&
+                            state.ShowUpdateValue == 1 &&
+                            (lastDate != today || newCount < kContactsPerDay);
+}
+
+}  // namespace
+
+UpdateCheckSetup DefaultUpdateCheckSetup() {
+    return UpdateCheckSetup{
+        .target = MakerServerTarget(u"/php/check2.php"_s, 10000, 10000),
+        .settings = UpdateSettings(about::AppCompanyName(), about::AppProductName()),
+        .appTitle = about::AppTitle(),
+        .appVersion = about::AppVersion(),
+        .today = [] { return platform::ShortDateText(QDate::currentDate()); },
+        .showImportant = {},
+    };
+}
+
+QStringList CheckFields(const QString& appTitle, const QString& appVersion,
+                        const QString& osDescription, const QString& localeTag) {
+    return {u"cmd=check"_s, u"appname="_s + appTitle, u"version="_s + appVersion,
+            u"os="_s + osDescription, u"local="_s + localeTag};
+}
+
+bool IsOtherVersion(const QString& serverVersion, const QString& appVersion) {
+    if (serverVersion == appVersion) return false;
+    QString digits = serverVersion;
+    digits.remove(u'.');
+    // An optional sign and decimal digits only: no blanks, no letters.
+    const qsizetype first = digits.startsWith(u'-') || digits.startsWith(u'+') ? 1 : 0;
+    if (digits.size() == first) return false;
+    for (qsizetype i = first; i < digits.size(); ++i)
+        if (digits[i] < u'0' || digits[i] > u'9') return false;
+    bool fits = false;
+    digits.toInt(&fits, 10);
+    return fits;
+}
+
+void RunUpdateCheck(const UpdateCheckSetup& setup, UpdateCheckState& state) {
+    FinishOnExit finish(state);
+    try {
+        state.UpdateSettingsStore = setup.settings;
+        const QString lastDate = setup.settings.ReadText(kLastUpdateCheck);
+        const int lastCount = setup.settings.ReadInteger(kLastUpdateCheckCount, 0);
+        state.ShowUpdateValue = setup.settings.ReadInteger(kShowUpdate, 1);
+        if (state.ShowUpdateValue == 0) return;
+
+        const QString today = setup.today();
+        if (lastDate == today && lastCount >= kContactsPerDay) return;
+
+        ContactServer(setup, state, lastDate, lastCount, today);
+    } catch (...) {
+        // Whatever went wrong, the check announces nothing and still finishes.
+    }
+}
+
+}  // namespace online

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+#include "online/formpost.h"
+
+namespace online {
+
+// Where and how one kind of request goes: the address tried first over TLS,
+// the plain-HTTP address tried once when that fails, and the time-outs.
+struct ServerTarget {
+    QString secureUrl;
+    QString plainUrl;
+    int connectTimeoutMs = 0;
+    int responseTimeoutMs = 0;
+    PostFormOptions options;
+};
+
+// The maker's web server (the build setting IMAGOREEL_SERVER_HOST) at `path`,
+// "https://host/path" first and "http://host/path" second.
+ServerTarget MakerServerTarget(const QString& path, int connectTimeoutMs, int responseTimeoutMs);
+
+// Posts `fields` to the secure address and, only when that call fails, once
+// more to the plain one. A secure reply is final whatever it says. Empty when
+// both calls failed.
+std::optional<QString> PostToServer(const ServerTarget& target, const QStringList& fields);
+
+}  // namespace online

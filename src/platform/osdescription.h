@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+namespace platform {
+
+// One line naming the running system for the update check:
+// "<pretty product name> (Version <kernel major>.<minor>, Build <kernel patch>, <edition>)",
+// the edition "64-bit Edition" on a 64-bit processor architecture, else "32-bit Edition".
+QString GetOSDescription();
+
+// The same line from its parts: QSysInfo's pretty product name, kernel
+// version ("6.1.0-13-amd64") and processor architecture ("x86_64"). Parts of
+// the kernel version that are missing or not numbers count as 0.
+QString OSDescription(const QString& productName, const QString& kernelVersion,
+                      const QString& cpuArchitecture);
+
+}  // namespace platform

@@ -1,0 +1,141 @@
+#include "ui/updatecheckcontroller.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QThread>
+#include <QTimer>
+
+#include "support/checkrig.h"
+#include "support/qtprint.h"
+#include "support/testhttpserver.h"
+#include "ui/messagebox.h"
+#include "ui/newver.h"
+
+namespace {
+
+using namespace Qt::StringLiterals;
+using testsupport::DeadPort;
+using testsupport::TestHttpServer;
+
+std::string Reply(const std::string& version, const std::string& important) {
+    return "<version>" + version + "</version>\r\n<url>https://example.invalid/get</url>\r\n\r\n" +
+           "<result>1</result>\r\n\r\n<important>" + important + "</important>\r\n";
+}
+
+// The main window's timer and menu item as the window creates them, wired to
+// the controller as the window's handlers do.
+class Controller : public ::testing::Test {
+protected:
+    void SetUp() override {
+        action.setCheckable(true);
+        action.setChecked(true);
+        action.setEnabled(false);
+        timer.setInterval(1000);
+        timer.start();
+    }
+    void TearDown() override { ui::SetMessageBoxHook({}); }
+
+    std::unique_ptr<ui::UpdateCheckController> Make(online::UpdateCheckSetup setup) {
+        auto controller =
+            std::make_unique<ui::UpdateCheckController>(&window, &timer, &action, setup, state);
+        QObject::connect(&action, &QAction::triggered, controller.get(),
+                         &ui::UpdateCheckController::UpdateNotifications1Click);
+        return controller;
+    }
+    // Ticks the timer's handler, letting the worker and the event loop run in
+    // between, until the handler stops the timer.
+    void TickUntilDone(ui::UpdateCheckController& controller) {
+        while (timer.isActive()) {
+            controller.TimerCheckerTimer();
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        }
+    }
+
+    testsupport::CheckRig rig;
+    online::UpdateCheckState state;
+    QWidget window;
+    QTimer timer;
+    QAction action{u"Update Notifications"_s};
+};
+
+TEST_F(Controller, AnnouncementIsShownOnTheUiThreadBeforeTheNotificationOpens) {
+    TestHttpServer server(TestHttpServer::Scheme::Https);
+    server.Answer("/php/check2.php", 200, "text/plain", Reply("2.7", "Servers move on Monday"));
+    server.Start();
+    struct Seen {
+        QString caption, text;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        bool onUiThread = false;
+        bool finished = true;
+        bool notificationOpen = true;
+    };
+    QList<Seen> boxes;
+    std::unique_ptr<ui::UpdateCheckController> controller;
+    ui::SetMessageBoxHook([&](QMessageBox& box) {
+        boxes << Seen{box.windowTitle(), box.text(),
+                      box.icon(),        QThread::currentThread() == qApp->thread(),
+                      state.Finished(),  controller->NotificationWindow() != nullptr};
+        // The timer keeps ticking while the box is open.
+        controller->TimerCheckerTimer();
+        box.accept();
+    });
+    controller = Make(rig.Setup(server.Url("/php/check2.php"), server.Url("/unused")));
+    TickUntilDone(*controller);
+
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_EQ(boxes[0].caption, u"IMPORTANT"_s);
+    EXPECT_EQ(boxes[0].text, u"Servers move on Monday"_s);
+    EXPECT_EQ(boxes[0].icon, QMessageBox::Warning);
+    EXPECT_TRUE(boxes[0].onUiThread);
+    EXPECT_FALSE(boxes[0].finished);
+    EXPECT_FALSE(boxes[0].notificationOpen);
+
+    EXPECT_TRUE(action.isEnabled());
+    EXPECT_TRUE(action.isChecked());
+    ui::TNewVer* notification = controller->NotificationWindow();
+    ASSERT_NE(notification, nullptr);
+    EXPECT_TRUE(notification->Label2->text().endsWith(u" 2.7"_s));
+    EXPECT_EQ(notification->parentWidget(), &window);
+    EXPECT_EQ(server.Requests().size(), 1u);
+
+    // Later ticks (should the timer tick once more) create no second window.
+    controller->TimerCheckerTimer();
+    EXPECT_EQ(controller->NotificationWindow(), notification);
+    EXPECT_EQ(window.findChildren<ui::TNewVer*>().size(), 1);
+}
+
+TEST_F(Controller, NotificationsOffThenOnAgainFromTheMenu) {
+    DeadPort dead(DeadPort::Kind::Refusing);
+    rig.Store("ShowUpdate", "0");
+    const auto controller =
+        Make(rig.Setup(dead.Url(u"https"_s, u"/p"_s), dead.Url(u"http"_s, u"/p"_s)));
+    EXPECT_FALSE(action.isEnabled());
+    TickUntilDone(*controller);
+
+    EXPECT_TRUE(action.isEnabled());
+    EXPECT_FALSE(action.isChecked());
+    EXPECT_EQ(controller->NotificationWindow(), nullptr);
+
+    action.trigger();
+    EXPECT_TRUE(action.isChecked());
+    EXPECT_EQ(rig.Stored("ShowUpdate"), u"1"_s);
+    action.trigger();
+    EXPECT_FALSE(action.isChecked());
+    EXPECT_EQ(rig.Stored("ShowUpdate"), u"0"_s);
+}
+
+TEST_F(Controller, AFailedCheckEnablesTheItemCheckedAndShowsNothing) {
+    DeadPort dead(DeadPort::Kind::Refusing);
+    const auto controller =
+        Make(rig.Setup(dead.Url(u"https"_s, u"/p"_s), dead.Url(u"http"_s, u"/p"_s)));
+    TickUntilDone(*controller);
+    EXPECT_TRUE(action.isEnabled());
+    EXPECT_TRUE(action.isChecked());
+    EXPECT_EQ(controller->NotificationWindow(), nullptr);
+    EXPECT_EQ(rig.Stored("LastUpdateCheck"), QString());
+}
+
+}  // namespace
