@@ -218,8 +218,8 @@ class CliEndsEverything : public CliTest, public ::testing::WithParamInterface<S
 // A conversion with the real encoder program and ffmpeg, ended from outside
 // while the encoder writes the video: the terminal closed (SIGHUP), the CLI
 // killed outright, the encoder program killed outright. No process that the
-// conversion started runs on, and a hang-up or a killed CLI leaves no video
-// behind (a killed encoder program is the conversion's failure to clean up).
+// conversion started runs on, and no unfinished video stays behind. (A CLI
+// killed outright can't remove its working folder; the next conversion does.)
 TEST_P(CliEndsEverything, NoProcessRunsOn) {
     const SignalCase& c = GetParam();
     const QString image = Image(QStringLiteral("a.png"), 64, 48, "PNG");
@@ -260,9 +260,7 @@ TEST_P(CliEndsEverything, NoProcessRunsOn) {
     };
     while (!running().isEmpty() && waited.elapsed() < 10000) QThread::msleep(50);
     EXPECT_TRUE(running().isEmpty()) << "still running: " << running().size();
-    if (!c.toEncoder) {
-        EXPECT_FALSE(QFile::exists(output));
-    }
+    EXPECT_FALSE(QFile::exists(output));
     if (c.exitCode >= 0) {
         EXPECT_FALSE(QDir(dir.filePath(QStringLiteral("data/ZELPRAM/Imagoreel/temp"))).exists());
     }
