@@ -128,7 +128,8 @@ int CliBench(const QString& photos, const QStringList& bins) {
     environment.insert(QStringLiteral("XDG_DATA_HOME"), work.filePath(QStringLiteral("appdata")));
 
     std::vector<double> floorTimes, floorCpu;
-    std::vector<std::vector<double>> cliTimes(bins.size()), cliCpu(bins.size());
+    std::vector<std::vector<double>> cliTimes(bins.size()), cliCpu(bins.size()),
+        runRatios(bins.size());
     for (int run = 0; run < kCliRuns; ++run) {
         const Timing floor =
             TimeProgram(QDir(bins[0]).filePath(QStringLiteral("ffmpeg")), floorArguments, staged);
@@ -150,6 +151,7 @@ int CliBench(const QString& photos, const QStringList& bins) {
             if (cli.wall < 0) return 1;
             cliTimes[b].push_back(cli.wall);
             cliCpu[b].push_back(cli.cpu);
+            runRatios[b].push_back(cli.wall / floor.wall);
             std::printf(", cli %lld %.2f s (cpu %.2f s) ratio %.3f", qlonglong(b), cli.wall,
                         cli.cpu, cli.wall / floor.wall);
         }
@@ -162,8 +164,11 @@ int CliBench(const QString& photos, const QStringList& bins) {
         std::printf(
             "imagoreel-cli %lld (%s): %.2f s\n"
             "  imagoreel-cli / ffmpeg alone = %.3f  (target <= 1.10)\n"
+            "  median of the runs' own ratios = %.3f (from %.3f to %.3f)\n"
             "  processor time, imagoreel-cli / ffmpeg alone = %.3f\n",
-            qlonglong(b), qPrintable(bins[b]), cli, cli / floor,
+            qlonglong(b), qPrintable(bins[b]), cli, cli / floor, Median(runRatios[b]),
+            *std::min_element(runRatios[b].begin(), runRatios[b].end()),
+            *std::max_element(runRatios[b].begin(), runRatios[b].end()),
             Median(cliCpu[b]) / Median(floorCpu));
     }
     return 0;
