@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "bench/median.h"
 #include "bench/silenthost.h"
 #include "convert/conversionlog.h"
 #include "convert/encodercommand.h"
@@ -31,11 +32,6 @@ constexpr int kPhotos = 50;
 constexpr int kRuns = 3;
 constexpr int kCliPhotos = 12;
 constexpr int kCliRuns = 5;
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 // What both measurements convert with: MP4, Software, 1920 x 1080, 1000 ms.
 ConversionSettings BenchSettings() {

@@ -1,6 +1,6 @@
 // The program entry: marks the running instance, derives the program's
-// identity from its own executable and opens the settings. The main window
-// comes with a later change; until then start-up ends here.
+// identity from its own executable, chooses the settings folder and shows the
+// main window until it closes.
 #include <QApplication>
 #include <QTextStream>
 #include <exception>
@@ -9,6 +9,7 @@
 #include "app/settingsfolder.h"
 #include "platform/instancelock.h"
 #include "platform/standardpaths.h"
+#include "ui/appform.h"
 
 using namespace Qt::StringLiterals;
 
@@ -17,20 +18,22 @@ int main(int argc, char** argv) {
     // Held until the process ends; other instances start all the same.
     const platform::InstanceLock instance(platform::RuntimeFolder(), u"ZELPRAM_Imagoreel"_s);
     QApplication::setApplicationName(u"Imagoreel"_s);
+    // Lets the desktop match the window to the installed entry and its icon.
+    QGuiApplication::setDesktopFileName(u"imagoreel"_s);
 
+    AppFormContext context;
     try {
-        const about::AppIdentity& identity =
-            about::InitAppIdentity(QCoreApplication::applicationFilePath());
-        const QString settingsFolder =
+        context.identity = about::InitAppIdentity(QCoreApplication::applicationFilePath());
+        context.settingsFolder =
             ChooseSettingsFolder(platform::ProgramFolder(), platform::AppDataFolder(),
-                                 identity.companyName, identity.productName);
-        const SettingsStore settings = OpenSettingsAtStart(settingsFolder);
-        QTextStream(stdout) << identity.title << ' ' << identity.version
-                            << ": started with the settings file " << settings.FilePath()
-                            << "; the main window is not built yet.\n";
+                                 context.identity.companyName, context.identity.productName);
+        context.programPath = QCoreApplication::applicationFilePath();
+        context.updateCheck = online::DefaultUpdateCheckSetup();
     } catch (const std::exception& e) {
         QTextStream(stderr) << "Imagoreel could not start: " << QString::fromUtf8(e.what()) << '\n';
         return 1;
     }
-    return 0;
+    TAppForm form(std::move(context));
+    form.show();
+    return QApplication::exec();
 }

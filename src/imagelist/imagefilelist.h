@@ -17,6 +17,11 @@ struct ImageFileEntry {
 class ImageFileList {
 public:
     void Append(ImageFileEntry entry) { entries_.push_back(std::move(entry)); }
+    void Insert(int index, ImageFileEntry entry) {
+        entries_.insert(entries_.begin() + index, std::move(entry));
+    }
+    void RemoveAt(int index) { entries_.erase(entries_.begin() + index); }
+    void Clear() { entries_.clear(); }
     int Count() const { return static_cast<int>(entries_.size()); }
     bool IsEmpty() const { return entries_.empty(); }
     const ImageFileEntry& At(int index) const { return entries_.at(index); }

@@ -5,8 +5,20 @@
 #include <QStringList>
 #include <QUrl>
 #include <QWidget>
+#include <functional>
 
 #include "imagelist/imagefilelist.h"
+#include "ui/imageadder.h"
+
+class QDragMoveEvent;
+class QDropEvent;
+class QIcon;
+class QItemSelection;
+class QKeyEvent;
+class QMenu;
+class QToolButton;
+class ImageListModel;
+class ImageListView;
 
 // The image list of the main window with everything that edits it: the list
 // view ListView1 (columns "Image Files", "Width", "Height"), the strip of move
@@ -44,4 +56,59 @@ signals:
     // "0 files", "1 file", "2 files", ...
     void CountTextChanged(const QString& text);
     void AddingChanged(bool adding);
+
+public:
+    // The controls, for the window's tab order and for tests.
+    ImageListView* ListView1() const { return listView1_; }
+    ImageListModel* Model() const { return model_; }
+    QMenu* PopupMenu1() const { return popupMenu1_; }
+
+    // Commands of the move buttons and the pop-up menu.
+    void ButtonUpClick();
+    void ButtonDownClick();
+    void ButtonTopClick();
+    void ButtonBottomClick();
+    void Delete1Click();
+    void DeleteAll1Click();
+    void Open1Click();
+    void OpenFolderLocation1Click();
+    void Properties1Click();
+
+private:
+    // Adding: the requests go to the worker; Ekle takes each result in list
+    // order on this thread.
+    void AddFolderFiles(const QString& foldername);
+    void AddAllFilesInDir(const QString& dirName);
+    void QueueAdd(ImageAdder::Source source, const QStringList& paths);
+    void TakeBatch(const QList<ProbedFile>& batch);
+    void TakePending();
+    void Ekle(const ProbedFile& file);
+    void ResimSayisiDegisti();
+    void UpdateAdding();
+
+    // The list view's keys, drags and pop-up menu.
+    void ListView1KeyDown(QKeyEvent* event);
+    void ListView1DragOver(QDragMoveEvent* event);
+    void ListView1DragDrop(QDropEvent* event);
+    void ListView1ContextPopup(const QPoint& pos);
+
+    // The entries' flags mirror the view's selection at all times, so the
+    // list edits see it. RunEdit runs one edit as one update and shows the
+    // flags it leaves as the selection; the edit returns the row to scroll
+    // into view, or -1.
+    void RunEdit(const std::function<int(ImageFileList&)>& edit);
+    void SelectFromFlags();
+    void MirrorSelection(const QItemSelection& selected, const QItemSelection& deselected);
+    void ShowFileProperties(const ImageFileEntry& entry);
+    QToolButton* MoveButton(const char* name, const QString& hint, const QIcon& icon,
+                            void (ImageListPanel::*handler)());
+
+    ImageListModel* model_;
+    ImageListView* listView1_;
+    QMenu* popupMenu1_;
+    ImageAdder adder_;
+    QList<ProbedFile> pending_;  // results not yet taken, in list order
+    int requestsOutstanding_ = 0;
+    bool taking_ = false;  // inside TakePending (an error box may be open)
+    bool adding_ = false;
 };

@@ -1,11 +1,13 @@
 // Runs the built program the way a user starts it, from a program folder of
-// its own, with its per-user folders redirected into a temporary folder.
+// its own, with its per-user folders redirected into a temporary folder, and
+// ends it once its main window has written the settings file.
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include "support/testpaths.h"
 
@@ -33,8 +35,9 @@ protected:
         file.write(bytes);
     }
 
-    // Runs the program; answers its exit code and fills `output`.
-    int Run(QString& output) const {
+    // Starts the program and waits until `settingsFile` holds the first
+    // start's settings; answers whether it did, then ends the program.
+    bool RunUntilWritten(const QString& settingsFile) const {
         QProcess process;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
@@ -43,34 +46,51 @@ protected:
         env.insert(u"HOME"_s, Folder(u"home"_s));
         process.setProcessEnvironment(env);
         process.start(Program(), {});
-        if (!process.waitForFinished(60000)) return -1;
-        output = QString::fromUtf8(process.readAllStandardOutput());
-        return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        if (!process.waitForStarted(10000)) return false;
+        const bool written = QTest::qWaitFor(
+            [&] {
+                QFile file(settingsFile);
+                return file.open(QIODevice::ReadOnly) && file.readAll().contains("Duration=1000");
+            },
+            60000);
+        process.kill();
+        process.waitForFinished();
+        return written;
     }
 
     QTemporaryDir root_;
 };
 
-TEST_F(ProgramEntryTest, StartsWithItsIdentityAndSettingsBesideItself) {
+TEST_F(ProgramEntryTest, StartsWithItsSettingsBesideItselfAndReplacesAnUnreadableFile) {
     const QString settings = Folder(u"program/settings.ini"_s);
     WriteFile(settings, "[Settings]\r\nAudio=M\xFCsik.mp3\r\n");  // not UTF-8
-    QString output;
-    ASSERT_EQ(Run(output), 0);
-    EXPECT_TRUE(output.contains(QStringLiteral(EXPECTED_TITLE " " EXPECTED_APP_VERSION)))
-        << output.toStdString();
-    EXPECT_TRUE(output.contains(settings)) << output.toStdString();
-    EXPECT_FALSE(QFile::exists(settings));
+    ASSERT_TRUE(RunUntilWritten(settings));
+    QFile file(settings);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(file.readAll().contains("Audio="));
     EXPECT_TRUE(QFile::exists(Folder(u"runtime/ZELPRAM_Imagoreel.lock"_s)));
 }
 
 TEST_F(ProgramEntryTest, ProgramFolderHoldingAProbeSendsTheSettingsToThePerUserFolder) {
     WriteFile(Folder(u"program/chk.tmp"_s), {});
-    QString output;
-    ASSERT_EQ(Run(output), 0);
-    EXPECT_TRUE(output.contains(Folder(u"data/ZELPRAM/Imagoreel/settings.ini"_s)))
-        << output.toStdString();
+    EXPECT_TRUE(RunUntilWritten(Folder(u"data/ZELPRAM/Imagoreel/settings.ini"_s)));
     EXPECT_EQ(QDir(Folder(u"program"_s)).entryList(QDir::Files),
               (QStringList{u"chk.tmp"_s, u"imagoreel"_s}));
+}
+
+TEST_F(ProgramEntryTest, AProgramWithoutItsVersionResourceSaysWhyAndEndsWithAnError) {
+    ASSERT_EQ(QProcess::execute(u"objcopy"_s, {u"--remove-section=.versioninfo"_s, Program()}), 0);
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+    env.insert(u"XDG_RUNTIME_DIR"_s, Folder(u"runtime"_s));
+    process.setProcessEnvironment(env);
+    process.start(Program(), {});
+    ASSERT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_NE(process.exitCode(), 0);
+    EXPECT_TRUE(process.readAllStandardError().contains("Imagoreel could not start: "));
+    EXPECT_FALSE(QFile::exists(Folder(u"program/settings.ini"_s)));
 }
 
 }  // namespace

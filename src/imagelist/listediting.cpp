@@ -1,0 +1,79 @@
+#include "imagelist/listediting.h"
+
+#include <utility>
+
+using namespace Qt::StringLiterals;
+
+void SwapListItems(ImageFileList& list, int i, int j) {
+    if (i != j) {
+        ImageFileEntry& a = list.At(i);
+        ImageFileEntry& b = list.At(j);
+        std::swap(a.path, b.path);
+        std::swap(a.width, b.width);
+        std::swap(a.height, b.height);
+        std::swap(a.iconIndex, b.iconIndex);
+    }
+    list.At(i).selected = false;
+    list.At(j).selected = true;
+}
+
+// Positions are full ints, so a list of any length moves correctly (an
+// unsigned 16-bit position would wrap beyond 65,536 entries).
+void MoveListItem(ImageFileList& list, int from, int to) {
+    ImageFileEntry moved = list.At(from);
+    list.RemoveAt(from);
+    moved.selected = true;
+    list.Insert(to, std::move(moved));
+}
+
+int MoveCurrentUp(ImageFileList& list) {
+    const int k = list.CurrentIndex();
+    if (k < 0) return -1;
+    const int to = k > 0 ? k - 1 : 0;
+    SwapListItems(list, k, to);
+    return to;
+}
+
+int MoveCurrentDown(ImageFileList& list) {
+    const int k = list.CurrentIndex();
+    if (k < 0) return -1;
+    const int to = k < list.Count() - 1 ? k + 1 : k;
+    SwapListItems(list, k, to);
+    return to;
+}
+
+int MoveCurrentToTop(ImageFileList& list) {
+    const int k = list.CurrentIndex();
+    if (k < 0) return -1;
+    MoveListItem(list, k, 0);
+    return 0;
+}
+
+int MoveCurrentToBottom(ImageFileList& list) {
+    const int k = list.CurrentIndex();
+    if (k < 0) return -1;
+    MoveListItem(list, k, list.Count() - 1);
+    return list.Count() - 1;
+}
+
+void DeleteSelectedEntries(ImageFileList& list) {
+    for (int i = list.Count() - 1; i >= 0; --i) {
+        if (list.At(i).selected) list.RemoveAt(i);
+    }
+}
+
+bool DropCurrentOnto(ImageFileList& list, int target) {
+    const int k = list.CurrentIndex();
+    if (k < 0 || target < 0 || target >= list.Count()) return false;
+    ImageFileEntry moved = list.At(k);
+    moved.selected = false;
+    // Inserting at the target first and then removing the original puts the
+    // entry before the target in both directions.
+    list.Insert(target, std::move(moved));
+    list.RemoveAt(k < target ? k : k + 1);
+    return true;
+}
+
+QString FileCountText(int count) {
+    return QString::number(count) + (count == 1 ? u" file"_s : u" files"_s);
+}

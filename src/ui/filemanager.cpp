@@ -1,0 +1,63 @@
+#include "ui/filemanager.h"
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QFileInfo>
+#include <QUrl>
+
+#include "ui/desktopopen.h"
+
+using namespace Qt::StringLiterals;
+
+namespace ui {
+namespace {
+
+FileManagerHook& Hook() {
+    static FileManagerHook hook;
+    return hook;
+}
+
+void CallFileManager(const QString& method, const QString& path,
+                     const std::function<void()>& unavailable) {
+    const QStringList uris{QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded)};
+    if (const FileManagerHook& hook = Hook()) {
+        hook(method, uris, unavailable);
+        return;
+    }
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected()) {
+        unavailable();
+        return;
+    }
+    QDBusMessage call = QDBusMessage::createMethodCall(u"org.freedesktop.FileManager1"_s,
+                                                       u"/org/freedesktop/FileManager1"_s,
+                                                       u"org.freedesktop.FileManager1"_s, method);
+    call << uris << QString();  // no start-up notification id
+    // Asynchronous: starting a file manager may take seconds, and the window
+    // must not wait for it.
+    auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call));
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher,
+                     [unavailable](QDBusPendingCallWatcher* w) {
+                         if (w->isError()) unavailable();
+                         w->deleteLater();
+                     });
+}
+
+}  // namespace
+
+void ShowInFileManager(const QString& path) {
+    const QString folder = QFileInfo(path).absolutePath();
+    CallFileManager(u"ShowItems"_s, path,
+                    [folder] { OpenWithDesktop(QUrl::fromLocalFile(folder)); });
+}
+
+void ShowFileProperties(const QString& path, const std::function<void()>& fallback) {
+    CallFileManager(u"ShowItemProperties"_s, path, fallback);
+}
+
+void SetFileManagerHook(FileManagerHook hook) {
+    Hook() = std::move(hook);
+}
+
+}  // namespace ui

@@ -1,0 +1,359 @@
+#include "ui/imagelistpanel.h"
+
+#include <QDragMoveEvent>
+#include <QDropEvent>
+#include <QElapsedTimer>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMimeData>
+#include <QPointer>
+#include <QStyle>
+#include <QTimer>
+#include <QToolButton>
+#include <QTransform>
+#include <QVBoxLayout>
+
+#include "imagelist/addimages.h"
+#include "imagelist/imageextensions.h"
+#include "imagelist/listediting.h"
+#include "ui/desktopopen.h"
+#include "ui/filemanager.h"
+#include "ui/filepropertiesdialog.h"
+#include "ui/imagelistmodel.h"
+#include "ui/imagelistview.h"
+#include "ui/messagebox.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The longest stretch of results taken in one turn of the event loop, so
+// that the window repaints and answers while many files come in.
+constexpr int kTakeMilliseconds = 25;
+
+// A quarter turn clockwise: the "skip to start" and "skip to end" pictures
+// of the style, which point sideways, become "to top" and "to bottom".
+QIcon Turned(const QIcon& icon) {
+    return QIcon(icon.pixmap(16, 16).transformed(QTransform().rotate(90)));
+}
+
+}  // namespace
+
+ImageListPanel::ImageListPanel(QWidget* parent)
+    : QWidget(parent),
+      model_(new ImageListModel(this)),
+      listView1_(new ImageListView(this)),
+      popupMenu1_(new QMenu(this)) {
+    listView1_->setObjectName(u"ListView1"_s);
+    listView1_->setAccessibleName(u"Image Files"_s);
+    listView1_->setModel(model_);
+    QHeaderView* header = listView1_->horizontalHeader();
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(ImageListModel::kPathColumn, QHeaderView::Stretch);
+    // Wide enough for the caption and five digits, so the file names get the rest.
+    const int sizeColumn = listView1_->fontMetrics().horizontalAdvance(u"Height"_s) + 16;
+    header->resizeSection(ImageListModel::kWidthColumn, sizeColumn);
+    header->resizeSection(ImageListModel::kHeightColumn, sizeColumn);
+    connect(listView1_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &ImageListPanel::MirrorSelection);
+    connect(listView1_, &ImageListView::KeyDown, this, &ImageListPanel::ListView1KeyDown);
+    connect(listView1_, &ImageListView::DragOver, this, &ImageListPanel::ListView1DragOver);
+    connect(listView1_, &ImageListView::Dropped, this, &ImageListPanel::ListView1DragDrop);
+    listView1_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(listView1_, &QWidget::customContextMenuRequested, this,
+            &ImageListPanel::ListView1ContextPopup);
+
+    QStyle* s = style();
+    auto* strip = new QHBoxLayout;
+    strip->setContentsMargins(0, 2, 0, 2);
+    strip->setSpacing(2);
+    strip->addWidget(MoveButton("ButtonUp", u"Up"_s,
+                                QIcon::fromTheme(u"go-up"_s, s->standardIcon(QStyle::SP_ArrowUp)),
+                                &ImageListPanel::ButtonUpClick));
+    strip->addWidget(
+        MoveButton("ButtonDown", u"Down"_s,
+                   QIcon::fromTheme(u"go-down"_s, s->standardIcon(QStyle::SP_ArrowDown)),
+                   &ImageListPanel::ButtonDownClick));
+    strip->addWidget(MoveButton(
+        "ButtonTop", u"Top"_s,
+        QIcon::fromTheme(u"go-top"_s, Turned(s->standardIcon(QStyle::SP_MediaSkipBackward))),
+        &ImageListPanel::ButtonTopClick));
+    strip->addWidget(MoveButton(
+        "ButtonBottom", u"Bottom"_s,
+        QIcon::fromTheme(u"go-bottom"_s, Turned(s->standardIcon(QStyle::SP_MediaSkipForward))),
+        &ImageListPanel::ButtonBottomClick));
+    strip->addStretch();
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(listView1_);
+    layout->addLayout(strip);
+
+    popupMenu1_->setObjectName(u"PopupMenu1"_s);
+    const auto addItem = [this](const char* name, const QString& caption,
+                                void (ImageListPanel::*handler)()) {
+        QAction* action = popupMenu1_->addAction(caption);
+        action->setObjectName(QString::fromLatin1(name));
+        connect(action, &QAction::triggered, this, handler);
+    };
+    addItem("Open1", u"Open"_s, &ImageListPanel::Open1Click);
+    addItem("OpenFolderLocation1", u"Open Folder Location..."_s,
+            &ImageListPanel::OpenFolderLocation1Click);
+    addItem("Properties1", u"Properties"_s, &ImageListPanel::Properties1Click);
+    popupMenu1_->addSeparator();
+    addItem("Delete1", u"Delete Selected"_s, &ImageListPanel::Delete1Click);
+    addItem("DeleteAll1", u"Delete All"_s, &ImageListPanel::DeleteAll1Click);
+
+    connect(&adder_, &ImageAdder::Probed, this, &ImageListPanel::TakeBatch);
+    connect(&adder_, &ImageAdder::RequestDone, this, [this] {
+        --requestsOutstanding_;
+        UpdateAdding();
+    });
+}
+
+ImageListPanel::~ImageListPanel() {
+    CancelAdding();
+}
+
+QToolButton* ImageListPanel::MoveButton(const char* name, const QString& hint, const QIcon& icon,
+                                        void (ImageListPanel::*handler)()) {
+    auto* button = new QToolButton(this);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setToolTip(hint);
+    button->setAccessibleName(hint);
+    button->setIcon(icon);
+    button->setIconSize(QSize(16, 16));
+    button->setFixedSize(24, 25);
+    connect(button, &QToolButton::clicked, this, handler);
+    return button;
+}
+
+const ImageFileList& ImageListPanel::Entries() const {
+    return model_->List();
+}
+
+// Adding
+
+void ImageListPanel::AddFiles(const QStringList& paths) {
+    if (!paths.isEmpty()) QueueAdd(ImageAdder::Source::Files, paths);
+}
+
+void ImageListPanel::AddFolders(const QStringList& folders) {
+    for (const QString& folder : folders) AddFolderFiles(folder);
+}
+
+void ImageListPanel::AddFolderFiles(const QString& foldername) {
+    AddAllFilesInDir(foldername);
+}
+
+void ImageListPanel::AddAllFilesInDir(const QString& dirName) {
+    QueueAdd(ImageAdder::Source::Folder, {dirName});
+}
+
+// Local files only, with their full names however long; whether a name is a
+// folder is learned on the worker, where a slow disk can't stall the window.
+void ImageListPanel::DropFiles(const QList<QUrl>& urls) {
+    QStringList paths;
+    for (const QUrl& url : urls) {
+        if (!url.isLocalFile()) continue;
+        const QString path = url.toLocalFile();
+        if (IsSupportedImageFile(path)) paths.append(path);
+    }
+    if (!paths.isEmpty()) QueueAdd(ImageAdder::Source::DroppedFiles, paths);
+}
+
+void ImageListPanel::QueueAdd(ImageAdder::Source source, const QStringList& paths) {
+    ++requestsOutstanding_;
+    adder_.Queue(source, paths);
+    UpdateAdding();
+}
+
+void ImageListPanel::TakeBatch(const QList<ProbedFile>& batch) {
+    pending_.append(batch);
+    TakePending();
+}
+
+// An error box runs a nested event loop in which more batches arrive; they
+// wait in pending_ behind the file whose box is open, so entries and boxes
+// keep the list order.
+void ImageListPanel::TakePending() {
+    if (taking_) return;
+    taking_ = true;
+    QElapsedTimer slice;
+    slice.start();
+    while (!pending_.isEmpty()) {
+        if (slice.elapsed() >= kTakeMilliseconds) {
+            QTimer::singleShot(0, this, &ImageListPanel::TakePending);
+            break;
+        }
+        Ekle(pending_.takeFirst());
+    }
+    taking_ = false;
+    UpdateAdding();
+}
+
+void ImageListPanel::Ekle(const ProbedFile& file) {
+    if (file.probe.ok) {
+        model_->Append({.path = file.path, .width = file.probe.width, .height = file.probe.height});
+    } else {
+        ui::ShowMessageBox(window(), QMessageBox::Critical,
+                           AddFailureText(file.path, file.probe.reason), u"ERROR"_s);
+    }
+    ResimSayisiDegisti();
+}
+
+void ImageListPanel::ResimSayisiDegisti() {
+    const int count = model_->List().Count();
+    emit CountTextChanged(FileCountText(count));
+    if (count == 0) model_->ClearIcons();
+}
+
+bool ImageListPanel::IsAdding() const {
+    return adding_;
+}
+
+void ImageListPanel::CancelAdding() {
+    adder_.Cancel();
+    pending_.clear();
+    requestsOutstanding_ = 0;
+    UpdateAdding();
+}
+
+void ImageListPanel::UpdateAdding() {
+    const bool adding = requestsOutstanding_ > 0 || !pending_.isEmpty() || taking_;
+    if (adding == adding_) return;
+    adding_ = adding;
+    emit AddingChanged(adding);
+}
+
+// Editing
+
+void ImageListPanel::MirrorSelection(const QItemSelection& selected,
+                                     const QItemSelection& deselected) {
+    for (const QItemSelectionRange& range : deselected)
+        for (int row = range.top(); row <= range.bottom(); ++row) model_->SetSelected(row, false);
+    for (const QItemSelectionRange& range : selected)
+        for (int row = range.top(); row <= range.bottom(); ++row) model_->SetSelected(row, true);
+}
+
+void ImageListPanel::RunEdit(const std::function<int(ImageFileList&)>& edit) {
+    int shown = -1;
+    model_->Edit([&](ImageFileList& list) { shown = edit(list); });
+    SelectFromFlags();
+    if (shown >= 0) listView1_->scrollTo(model_->index(shown, 0));
+}
+
+void ImageListPanel::SelectFromFlags() {
+    const ImageFileList& list = model_->List();
+    QItemSelection selection;
+    const int last = ImageListModel::kColumnCount - 1;
+    for (int row = 0; row < list.Count(); ++row) {
+        if (!list.At(row).selected) continue;
+        int end = row;
+        while (end + 1 < list.Count() && list.At(end + 1).selected) ++end;
+        selection.select(model_->index(row, 0), model_->index(end, last));
+        row = end;
+    }
+    QItemSelectionModel* selectionModel = listView1_->selectionModel();
+    selectionModel->select(selection, QItemSelectionModel::ClearAndSelect);
+    const int current = list.CurrentIndex();
+    if (current >= 0)
+        selectionModel->setCurrentIndex(model_->index(current, 0), QItemSelectionModel::NoUpdate);
+}
+
+void ImageListPanel::ButtonUpClick() {
+    RunEdit(MoveCurrentUp);
+}
+void ImageListPanel::ButtonDownClick() {
+    RunEdit(MoveCurrentDown);
+}
+void ImageListPanel::ButtonTopClick() {
+    RunEdit(MoveCurrentToTop);
+}
+void ImageListPanel::ButtonBottomClick() {
+    RunEdit(MoveCurrentToBottom);
+}
+
+void ImageListPanel::Delete1Click() {
+    RunEdit([](ImageFileList& list) {
+        DeleteSelectedEntries(list);
+        return -1;
+    });
+    ResimSayisiDegisti();
+}
+
+void ImageListPanel::DeleteAll1Click() {
+    RunEdit([](ImageFileList& list) {
+        list.Clear();
+        return -1;
+    });
+    ResimSayisiDegisti();
+}
+
+// Delete removes the selection whatever modifier keys are held.
+void ImageListPanel::ListView1KeyDown(QKeyEvent* event) {
+    if (event->key() != Qt::Key_Delete) return;
+    event->accept();
+    Delete1Click();
+}
+
+void ImageListPanel::ListView1DragOver(QDragMoveEvent* event) {
+    if (model_->IsOwnDrag(event->mimeData())) {
+        event->setDropAction(Qt::MoveAction);
+        event->accept();
+    } else if (event->mimeData()->hasUrls()) {
+        event->acceptProposedAction();
+    }
+}
+
+// A drag from this list moves the current entry before the entry it is
+// dropped on; files from elsewhere are added. The move is done here, so the
+// view's own handling after a move (removing rows) finds nothing to remove.
+void ImageListPanel::ListView1DragDrop(QDropEvent* event) {
+    if (model_->IsOwnDrag(event->mimeData())) {
+        event->setDropAction(Qt::MoveAction);
+        event->accept();
+        const int target = listView1_->indexAt(event->position().toPoint()).row();
+        if (target < 0 || model_->List().CurrentIndex() < 0) return;
+        RunEdit([target](ImageFileList& list) {
+            DropCurrentOnto(list, target);
+            return -1;
+        });
+    } else if (event->mimeData()->hasUrls()) {
+        event->acceptProposedAction();
+        DropFiles(event->mimeData()->urls());
+    }
+}
+
+void ImageListPanel::ListView1ContextPopup(const QPoint& pos) {
+    popupMenu1_->popup(listView1_->viewport()->mapToGlobal(pos));
+}
+
+// Shell actions, on the current entry
+
+void ImageListPanel::Open1Click() {
+    const int current = model_->List().CurrentIndex();
+    if (current >= 0) ui::OpenWithDesktop(QUrl::fromLocalFile(model_->List().At(current).path));
+}
+
+void ImageListPanel::OpenFolderLocation1Click() {
+    const int current = model_->List().CurrentIndex();
+    if (current >= 0) ui::ShowInFileManager(model_->List().At(current).path);
+}
+
+void ImageListPanel::Properties1Click() {
+    const int current = model_->List().CurrentIndex();
+    if (current >= 0) ShowFileProperties(model_->List().At(current));
+}
+
+void ImageListPanel::ShowFileProperties(const ImageFileEntry& entry) {
+    ui::ShowFileProperties(entry.path, [panel = QPointer(this), entry] {
+        if (!panel) return;
+        auto* dialog = new FilePropertiesDialog(entry, panel->window());
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        dialog->show();
+    });
+}

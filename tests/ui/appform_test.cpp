@@ -1,0 +1,450 @@
+// The main window under the offscreen platform: start-up and the settings it
+// writes, the commands, the pickers (answered through the dialog seam) and
+// keyboard access.
+#include "ui/appform.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QAccessible>
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+
+#include "about/identity.h"
+#include "platform/standardpaths.h"
+#include "support/qtprint.h"
+#include "ui/desktopopen.h"
+#include "ui/filedialogs.h"
+#include "ui/imagelistpanel.h"
+#include "ui/messagebox.h"
+#include "ui/onlinehelp.h"
+#include "ui/windowconversionhost.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QByteArray kBom = "\xEF\xBB\xBF";
+
+class AppFormTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(root_.isValid());
+        ASSERT_TRUE(QDir(root_.path()).mkdir(u"settings"_s));
+        ui::SetMessageBoxHook([this](QMessageBox& box) {
+            boxes_ << box.windowTitle() + u'|' + box.text();
+            box.button(box.buttons().contains(box.button(QMessageBox::No)) ? QMessageBox::No
+                                                                           : QMessageBox::Ok)
+                ->click();
+        });
+    }
+    void TearDown() override {
+        ui::SetMessageBoxHook({});
+        ui::SetFileDialogHook({});
+    }
+
+    QString SettingsFile() const { return root_.filePath(u"settings/settings.ini"_s); }
+    void WriteSettings(const QByteArray& lines) {
+        QFile file(SettingsFile());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(kBom + "[Settings]\r\n" + lines);
+    }
+    QByteArray SettingsBytes() const {
+        QFile file(SettingsFile());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    std::unique_ptr<TAppForm> Open() {
+        AppFormContext context;
+        context.identity = {u"ZELPRAM"_s, u"Imagoreel"_s, u"2.6"_s, u"ZELPRAM - Imagoreel"_s};
+        context.settingsFolder = root_.filePath(u"settings/"_s);
+        context.places.appDataFolder = root_.filePath(u"appdata"_s);
+        context.programPath = u"/bin/true"_s;
+        return std::make_unique<TAppForm>(std::move(context));
+    }
+
+    template <typename T>
+    static T* Find(const TAppForm& form, const char* name) {
+        T* child = form.findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(child, nullptr) << name;
+        return child;
+    }
+
+    QTemporaryDir root_;
+    QStringList boxes_;
+};
+
+TEST_F(AppFormTest, FirstStartWritesDestinationFormatAndDurationInThatOrder) {
+    QLocale::setDefault(QLocale(QLocale::German));
+    auto form = Open();
+    QLocale::setDefault(QLocale::system());
+
+    EXPECT_EQ(SettingsBytes(),
+              kBom + "[Settings]\r\nDestination=" + platform::DesktopFolder().toUtf8() +
+                  "\r\nFormat=MP4\r\nDuration=1000\r\n\r\n");
+    EXPECT_EQ(form->windowTitle(), u"ZELPRAM - Imagoreel"_s);
+    EXPECT_EQ(Find<QLabel>(*form, "Label6")->text(), u"1,00 FPS"_s);
+    EXPECT_TRUE(Find<QLineEdit>(*form, "EditAudio")->isEnabled());
+    EXPECT_TRUE(Find<QAction>(*form, "OpenH2641")->isChecked());
+    QAction* updates = Find<QAction>(*form, "UpdateNotifications1");
+    EXPECT_TRUE(updates->isChecked());
+    EXPECT_FALSE(updates->isEnabled());
+    QTimer* timer = Find<QTimer>(*form, "TimerChecker");
+    EXPECT_TRUE(timer->isActive());
+    EXPECT_EQ(timer->interval(), 1000);
+    EXPECT_TRUE(boxes_.isEmpty()) << boxes_.join(u'\n').toStdString();
+}
+
+struct StoredCase {
+    const char* name;
+    QByteArray file;
+    std::function<void(TAppForm&)> shows;
+    QByteArray written;  // a line the file holds after the start
+};
+
+void PrintTo(const StoredCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class StoredSettingsTest : public AppFormTest, public ::testing::WithParamInterface<StoredCase> {};
+
+TEST_P(StoredSettingsTest, AreShownAsTheStartUpRulesSay) {
+    WriteSettings(GetParam().file);
+    auto form = Open();
+    GetParam().shows(*form);
+    EXPECT_TRUE(SettingsBytes().contains(GetParam().written)) << SettingsBytes().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StoredSettingsTest,
+    ::testing::Values(
+        StoredCase{"GifInLowerCaseShowsMp4", "Format=gif\r\n",
+                   [](TAppForm& f) {
+                       EXPECT_EQ(f.findChild<QComboBox*>(u"ComboBox1"_s)->currentText(), u"MP4");
+                       EXPECT_TRUE(f.findChild<QLineEdit*>(u"EditAudio"_s)->isEnabled());
+                   },
+                   "Format=MP4\r\n"},
+        StoredCase{"GifGreysTheAudioControlsFromTheStart",
+                   "Format=GIF\r\nAudio=/music/song.mp3\r\n",
+                   [](TAppForm& f) {
+                       EXPECT_FALSE(f.findChild<QLabel*>(u"Label3"_s)->isEnabled());
+                       EXPECT_FALSE(f.findChild<QToolButton*>(u"Button2"_s)->isEnabled());
+                       EXPECT_FALSE(f.findChild<QLineEdit*>(u"EditAudio"_s)->isEnabled());
+                   },
+                   "Audio=/music/song.mp3\r\n"},
+        StoredCase{"DurationZeroShowsOne", "Duration=0\r\n",
+                   [](TAppForm& f) {
+                       EXPECT_EQ(f.findChild<QSpinBox*>(u"SpinEdit1"_s)->value(), 1);
+                       EXPECT_EQ(f.findChild<QLabel*>(u"Label6"_s)->text(), u"1000.00 FPS");
+                   },
+                   "Duration=1\r\n"},
+        StoredCase{
+            "DurationNotANumberShowsTheDefault", "Duration=abc\r\n",
+            [](TAppForm& f) { EXPECT_EQ(f.findChild<QSpinBox*>(u"SpinEdit1"_s)->value(), 1000); },
+            "Duration=1000\r\n"},
+        StoredCase{"UnknownResolutionShowsTheFirstAndKeepsTheFilesValue",
+                   "Resolution=800 x 600\r\n",
+                   [](TAppForm& f) {
+                       EXPECT_EQ(f.findChild<QComboBox*>(u"ComboBox2"_s)->currentIndex(), 0);
+                   },
+                   "Resolution=800 x 600\r\n"},
+        StoredCase{"KnownResolutionIsSelected", "Resolution=3840 x 2160 (4K)\r\n",
+                   [](TAppForm& f) {
+                       EXPECT_EQ(f.findChild<QComboBox*>(u"ComboBox2"_s)->currentIndex(), 5);
+                   },
+                   "Resolution=3840 x 2160 (4K)\r\n"},
+        StoredCase{"EncoderInLowerCaseChecksSoftware", "Encoder=openh264\r\n",
+                   [](TAppForm& f) {
+                       EXPECT_TRUE(f.findChild<QAction*>(u"Default1"_s)->isChecked());
+                       EXPECT_FALSE(f.findChild<QAction*>(u"OpenH2641"_s)->isChecked());
+                   },
+                   "Encoder=openh264\r\n"},
+        StoredCase{"EmptyDestinationBecomesTheDesktop", "Audio=\r\nDestination=\r\n",
+                   [](TAppForm& f) {
+                       EXPECT_EQ(f.findChild<QLineEdit*>(u"EditAudio"_s)->text(), QString());
+                   },
+                   "Destination=" + platform::DesktopFolder().toUtf8() + "\r\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(AppFormTest, GifGreysTheAudioControlsAndKeepsThePath) {
+    auto form = Open();
+    auto* format = Find<QComboBox>(*form, "ComboBox1");
+    auto* audio = Find<QLineEdit>(*form, "EditAudio");
+    audio->setText(u"/music/a song.mp3"_s);
+    format->setCurrentText(u"GIF"_s);
+    for (QWidget* w :
+         {static_cast<QWidget*>(Find<QLabel>(*form, "Label3")),
+          static_cast<QWidget*>(Find<QToolButton>(*form, "Button2")), static_cast<QWidget*>(audio)})
+        EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+    EXPECT_TRUE(SettingsBytes().contains("Format=GIF\r\n"));
+    format->setCurrentText(u"MKV"_s);
+    EXPECT_TRUE(audio->isEnabled());
+    EXPECT_EQ(audio->text(), u"/music/a song.mp3"_s);
+    EXPECT_TRUE(SettingsBytes().contains("Format=MKV\r\n"));
+    EXPECT_TRUE(SettingsBytes().contains("Audio=/music/a song.mp3\r\n"));
+}
+
+TEST_F(AppFormTest, EveryChangeIsWrittenAtOnceAndSoftwareSurvivesARestart) {
+    {
+        auto form = Open();
+        Find<QAction>(*form, "Default1")->trigger();
+        Find<QSpinBox>(*form, "SpinEdit1")->setValue(7);
+        EXPECT_EQ(Find<QLabel>(*form, "Label6")->text(), u"142.90 FPS"_s);
+        Find<QComboBox>(*form, "ComboBox2")->setCurrentIndex(2);
+        Find<QLineEdit>(*form, "Edit1")->setText(u"/videos/out"_s);
+        const QByteArray file = SettingsBytes();
+        for (const char* line :
+             {"Encoder=Software\r\n", "Duration=7\r\n", "Resolution=1920 x 1080 (Full HD)\r\n",
+              "Destination=/videos/out\r\n"})
+            EXPECT_TRUE(file.contains(line)) << line;
+    }
+    auto again = Open();
+    EXPECT_TRUE(Find<QAction>(*again, "Default1")->isChecked());
+    EXPECT_FALSE(Find<QAction>(*again, "OpenH2641")->isChecked());
+    EXPECT_EQ(Find<QSpinBox>(*again, "SpinEdit1")->value(), 7);
+    EXPECT_EQ(Find<QComboBox>(*again, "ComboBox2")->currentIndex(), 2);
+    EXPECT_EQ(Find<QLineEdit>(*again, "Edit1")->text(), u"/videos/out"_s);
+}
+
+TEST_F(AppFormTest, AFailedWriteShowsItsReasonAndTheWindowGoesOn) {
+    // A folder where the file should be: every write fails.
+    ASSERT_TRUE(QDir(root_.path()).mkpath(u"settings/settings.ini"_s));
+    auto form = Open();
+    ASSERT_FALSE(boxes_.isEmpty());
+    EXPECT_TRUE(boxes_.first().startsWith(u"Imagoreel|"_s)) << boxes_.first().toStdString();
+    EXPECT_TRUE(boxes_.first().contains(u"settings.ini"_s)) << boxes_.first().toStdString();
+    boxes_.clear();
+    Find<QSpinBox>(*form, "SpinEdit1")->setValue(40);
+    EXPECT_EQ(boxes_.size(), 1);
+    EXPECT_EQ(Find<QLabel>(*form, "Label6")->text(), u"25.00 FPS"_s);
+}
+
+TEST_F(AppFormTest, ResetAsksFirstAndYesDeletesTheSettings) {
+    auto form = Open();
+    ASSERT_TRUE(QFile::exists(SettingsFile()));
+    form->ResettoDefaults1Click();  // the hook answers No
+    EXPECT_EQ(boxes_, QStringList{u"Confirmation|Restart Application?"_s});
+    EXPECT_TRUE(QFile::exists(SettingsFile()));
+
+    QStringList captions;
+    ui::SetMessageBoxHook([&](QMessageBox& box) {
+        for (QAbstractButton* b : box.buttons()) captions << b->text();
+        box.button(QMessageBox::Yes)->click();
+    });
+    form->ResettoDefaults1Click();
+    captions.sort();
+    EXPECT_EQ(captions, (QStringList{u"No"_s, u"Yes"_s}));
+    EXPECT_FALSE(QFile::exists(SettingsFile()));
+    // The ending instance writes nothing more.
+    Find<QSpinBox>(*form, "SpinEdit1")->setValue(50);
+    EXPECT_FALSE(QFile::exists(SettingsFile()));
+}
+
+TEST_F(AppFormTest, AudioAndDestinationPickers) {
+    auto form = Open();
+    QFileDialog* seen = nullptr;
+    QStringList filters;
+    QString suffix, title, accept;
+    QFileDialog::FileMode mode{};
+    std::optional<QStringList> answer = QStringList{u"/music/tone.wav"_s};
+    ui::SetFileDialogHook([&](QFileDialog& d) {
+        seen = &d;
+        filters = d.nameFilters();
+        suffix = d.defaultSuffix();
+        title = d.windowTitle();
+        accept = d.labelText(QFileDialog::Accept);
+        mode = d.fileMode();
+        return answer;
+    });
+
+    form->Button2Click();
+    ASSERT_NE(seen, nullptr);
+    EXPECT_EQ(filters, QStringList{u"Audio Files (*.mp3 *.wav)"_s});
+    EXPECT_EQ(suffix, u"mp3"_s);
+    EXPECT_EQ(mode, QFileDialog::ExistingFile);
+    EXPECT_EQ(Find<QLineEdit>(*form, "EditAudio")->text(), u"/music/tone.wav"_s);
+    EXPECT_TRUE(SettingsBytes().contains("Audio=/music/tone.wav\r\n"));
+
+    answer = QStringList{u"/videos/new"_s};
+    form->Button3Click();
+    EXPECT_EQ(title, u"Select folder:"_s);
+    EXPECT_EQ(accept, u"Select"_s);
+    EXPECT_EQ(mode, QFileDialog::Directory);
+    EXPECT_EQ(Find<QLineEdit>(*form, "Edit1")->text(), u"/videos/new"_s);
+    EXPECT_EQ(form->LastFolder(), u"/videos/new"_s);
+
+    // A cancelled picker and a blank folder name change nothing.
+    answer = std::nullopt;
+    form->Button3Click();
+    form->Button2Click();
+    form->AddMyFolder(u"   "_s);
+    EXPECT_EQ(Find<QLineEdit>(*form, "Edit1")->text(), u"/videos/new"_s);
+    EXPECT_EQ(Find<QLineEdit>(*form, "EditAudio")->text(), u"/music/tone.wav"_s);
+    EXPECT_EQ(form->LastFolder(), u"/videos/new"_s);
+}
+
+TEST_F(AppFormTest, AddFilesAndAddFoldersFillTheListInTheDialogsOrder) {
+    QStringList folders;
+    for (const QString& name : {u"b"_s, u"a"_s, u"c"_s}) {
+        ASSERT_TRUE(QDir(root_.path()).mkdir(name));
+        folders << root_.filePath(name);
+        QImage image(8, 6, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        ASSERT_TRUE(image.save(QDir(folders.last()).filePath(u"pic.png"_s)));
+    }
+    auto form = Open();
+    QStringList filters;
+    QString start;
+    std::optional<QStringList> answer = folders;
+    ui::SetFileDialogHook([&](QFileDialog& d) {
+        filters = d.nameFilters();
+        start = d.directory().absolutePath();
+        return answer;
+    });
+
+    form->ToolButton2Click();
+    EXPECT_EQ(form->LastFolder(), folders.first());
+    const ImageListPanel* panel = form->ListPanel();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !panel->IsAdding() && panel->Entries().Count() == 3; },
+                                30000));
+    ASSERT_EQ(panel->Entries().Count(), 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(panel->Entries().At(i).path, QDir(folders[i]).filePath(u"pic.png"_s));
+
+    // The next folder picker starts where the last one ended.
+    answer = std::nullopt;
+    form->ToolButton2Click();
+    EXPECT_EQ(start, folders.first());
+
+    answer = QStringList{QDir(folders[2]).filePath(u"pic.png"_s)};
+    form->findChild<QAction*>(u"AddFile1"_s)->trigger();
+    EXPECT_EQ(filters, (QStringList{u"Image Files (*.png *.jpg *.jpeg *.gif *.bmp *.tif *.tiff)"_s,
+                                    u"All Files (*)"_s}));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !panel->IsAdding() && panel->Entries().Count() == 4; },
+                                30000));
+    EXPECT_EQ(panel->Entries().Count(), 4);
+    EXPECT_EQ(Find<QLabel>(*form, "CountPanel")->text(), u"4 files"_s);
+}
+
+TEST_F(AppFormTest, EveryControlIsNamedAndEveryCommandReachableByKeyboard) {
+    auto form = Open();
+    form->show();
+    const char* controls[] = {"Button2",   "EditAudio", "SpinEdit1", "ComboBox1",
+                              "ComboBox2", "Button3",   "Edit1",     "Button1"};
+    const QStringList names = {u"Locate Audio File"_s,
+                               u"Audio"_s,
+                               u"Image Duration (milliseconds)"_s,
+                               u"Video Output Format"_s,
+                               u"Video Output Resolution"_s,
+                               u"Change Destination Folder"_s,
+                               u"Destination Directory"_s,
+                               u"Convert"_s};
+    for (size_t i = 0; i < std::size(controls); ++i) {
+        QWidget* w = Find<QWidget>(*form, controls[i]);
+        // On Linux a list box reads its current item as its name and is named
+        // through its label; the property holds the caption all the same.
+        EXPECT_EQ(w->accessibleName(), names[int(i)]) << controls[i];
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
+        ASSERT_NE(a, nullptr);
+        EXPECT_FALSE(a->text(QAccessible::Name).isEmpty()) << controls[i];
+    }
+    for (const char* button :
+         {"ToolButton1", "ToolButton2", "ToolButton4", "ToolButton5", "ToolButton6"}) {
+        QAccessibleInterface* a =
+            QAccessible::queryAccessibleInterface(Find<QWidget>(*form, button));
+        EXPECT_FALSE(a->text(QAccessible::Name).isEmpty()) << button;
+    }
+
+    // Tab walks the settings column top to bottom.
+    QStringList order;
+    QWidget* w = Find<QWidget>(*form, "Button2");
+    for (int steps = 0; steps < 200 && order.size() < int(std::size(controls)); ++steps) {
+        if (std::find_if(std::begin(controls), std::end(controls), [&](const char* n) {
+                return w->objectName() == QLatin1String(n);
+            }) != std::end(controls))
+            order << w->objectName();
+        w = w->nextInFocusChain();
+    }
+    QStringList expected;
+    for (const char* c : controls) expected << QString::fromLatin1(c);
+    EXPECT_EQ(order, expected);
+
+    // Every toolbar command is also a menu item; the menus open from the keyboard.
+    QList<QAction*> inMenus;
+    for (QMenu* menu : form->menuBar()->findChildren<QMenu*>()) inMenus << menu->actions();
+    for (QAction* a : Find<QToolBar>(*form, "ToolBar1")->actions())
+        if (!a->isSeparator()) {
+            EXPECT_TRUE(inMenus.contains(a)) << a->text().toStdString();
+        }
+    for (QAction* a : form->menuBar()->actions()) EXPECT_TRUE(a->text().startsWith(u'&'));
+    EXPECT_EQ(Find<QAction>(*form, "Help2")->shortcut(), QKeySequence(Qt::Key_F1));
+}
+
+TEST(MemoConversionLog, AddsLinesAfterOutputThatDidNotEndWithABreak) {
+    QPlainTextEdit memo;
+    MemoConversionLog log(&memo);
+    log.AddLine(u"ffmpeg -i x"_s);
+    log.AppendText(u"frame=1\rframe=2"_s);  // the pane shows a carriage return as a break
+    log.AddLine(u"Processing completed successfully."_s);
+    log.AddLine({});
+    EXPECT_EQ(memo.toPlainText(),
+              u"ffmpeg -i x\nframe=1\nframe=2\nProcessing completed successfully.\n\n"_s);
+    log.Clear();
+    log.AddLine(u"next"_s);
+    EXPECT_EQ(memo.toPlainText(), u"next\n"_s);
+}
+
+}  // namespace
+
+namespace {
+
+// The window that a command opened modally, closed again once it is up; its
+// caption, or empty when none came.
+QString CaptionOfModalWindowOpenedBy(const std::function<void()>& command) {
+    QString caption;
+    QTimer::singleShot(0, [&caption] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            caption = modal->windowTitle();
+            modal->close();
+        }
+    });
+    command();
+    return caption;
+}
+
+}  // namespace
+
+TEST_F(AppFormTest, HelpCommandsOpenTheHelpPageTheAboutBoxAndTheFeedbackWindow) {
+    about::InitAppIdentity(QCoreApplication::applicationFilePath());
+    auto form = Open();
+    form->show();
+    QApplication::setActiveWindow(form.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    QList<QUrl> opened;
+    ui::SetDesktopOpenHook([&opened](const QUrl& url) { opened << url; });
+    QTest::keyClick(form->findChild<QLineEdit*>(u"Edit1"_s), Qt::Key_F1);
+    Find<QAction>(*form, "Help2")->trigger();
+    ui::SetDesktopOpenHook({});
+    EXPECT_EQ(opened, (QList<QUrl>{ui::OnlineHelpPage(), ui::OnlineHelpPage()}));
+
+    EXPECT_EQ(CaptionOfModalWindowOpenedBy([&] { Find<QAction>(*form, "About1")->trigger(); }),
+              u"About Imagoreel"_s);
+    EXPECT_EQ(
+        CaptionOfModalWindowOpenedBy([&] { Find<QAction>(*form, "SendFeedback1")->trigger(); }),
+        u"Imagoreel feedback"_s);
+}

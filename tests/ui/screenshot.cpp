@@ -1,0 +1,84 @@
+// Grabs the real main window with a few images in its list, for the README:
+// imagoreel-screenshot OUTPUT.png. Run under QT_QPA_PLATFORM=offscreen.
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include "about/identity.h"
+#include "app/settingsstore.h"
+#include "support/testpaths.h"
+#include "ui/appform.h"
+#include "ui/imagelistpanel.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// A small landscape-like picture: sky, sun, hills.
+QImage Picture(int index) {
+    QImage image(800, 600, QImage::Format_RGB32);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient sky(0, 0, 0, 600);
+    sky.setColorAt(0, QColor::fromHsv(200 + index * 12, 160, 240));
+    sky.setColorAt(1, QColor::fromHsv(30 + index * 20, 90, 255));
+    p.fillRect(image.rect(), sky);
+    p.setBrush(QColor(255, 220, 90));
+    p.setPen(Qt::NoPen);
+    p.drawEllipse(QPointF(150 + index * 120, 150), 60, 60);
+    p.setBrush(QColor::fromHsv(100 + index * 8, 150, 140));
+    p.drawEllipse(QPointF(250, 700), 500, 280);
+    p.setBrush(QColor::fromHsv(110 + index * 8, 170, 110));
+    p.drawEllipse(QPointF(650, 720), 450, 260);
+    return image;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(u"Imagoreel"_s);
+    if (argc != 2) {
+        QTextStream(stderr) << "usage: imagoreel-screenshot OUTPUT.png\n";
+        return 2;
+    }
+    QTemporaryDir settings;
+    const QString pictures = QDir::temp().filePath(u"imagoreel-screenshot/Pictures"_s);
+    QDir().mkpath(pictures);
+    QStringList files;
+    const QStringList names = {u"Beach.jpg"_s, u"Harbour.jpg"_s, u"Hills.png"_s,
+                               u"Lighthouse.jpg"_s, u"Sunset.jpg"_s};
+    for (int i = 0; i < names.size(); ++i) {
+        files << QDir(pictures).filePath(names[i]);
+        Picture(i).save(files.last());
+    }
+
+    SettingsStore store(QDir(settings.path()).filePath(u"settings.ini"_s));
+    store.WriteString(u"Settings"_s, u"Destination"_s, u"/home/user/Videos"_s);
+    store.WriteString(u"Settings"_s, u"Resolution"_s, u"1920 x 1080 (Full HD)"_s);
+    store.WriteInteger(u"Settings"_s, u"Duration"_s, 2000);
+    store.UpdateFile();
+
+    AppFormContext context;
+    context.identity = about::DeriveIdentity(QDir(testsupport::BinDir()).filePath(u"imagoreel"_s));
+    context.settingsFolder = settings.path() + u'/';
+    TAppForm form(std::move(context));
+    form.show();
+    form.ListPanel()->AddFiles(files);
+    QElapsedTimer waited;
+    waited.start();
+    while ((form.ListPanel()->IsAdding() || form.ListPanel()->Entries().Count() < files.size()) &&
+           waited.elapsed() < 30000)
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+    QApplication::processEvents();
+    if (!form.grab().save(QString::fromLocal8Bit(argv[1]))) {
+        QTextStream(stderr) << "cannot write " << argv[1] << '\n';
+        return 1;
+    }
+    QDir(pictures).removeRecursively();
+    return 0;
+}
