@@ -1,19 +1,12 @@
 #include "cli/terminalhost.h"
 
-#include <signal.h>
-#include <unistd.h>
-
 #include <QCoreApplication>
 #include <QTextStream>
 #include <cstdio>
 
+#include "platform/stopsignals.h"
+
 namespace {
-
-volatile sig_atomic_t stopSignal = 0;
-
-void OnStopSignal(int) {
-    stopSignal = 1;
-}
 
 QString ForTerminal(const QString& text) {
     QString t = text;
@@ -40,7 +33,7 @@ int TerminalHost::Confirm(const QString& text, const QString& caption) {
     if (assumeYes_) return ModalResult::Yes;
     ClearProgressLine();
     Print(stderr, ForTerminal(text) + QStringLiteral(" [y/N] "));
-    if (!::isatty(STDIN_FILENO)) {
+    if (!platform::StandardInputIsTerminal()) {
         Print(stderr, QStringLiteral("no (no terminal to ask; --yes answers yes)\n"));
         return ModalResult::No;
     }
@@ -76,7 +69,7 @@ void TerminalHost::ProcessPendingEvents() {
 }
 
 void TerminalHost::ReportProgress(ConversionPhase phase, qint64 done, qint64 total) {
-    if (!showProgress_ || !::isatty(STDERR_FILENO) || total <= 0) return;
+    if (!showProgress_ || !platform::StandardErrorIsTerminal() || total <= 0) return;
     const QString line = phase == ConversionPhase::Staging
                              ? QStringLiteral("Preparing frames: %1 of %2").arg(done).arg(total)
                              : QStringLiteral("Encoding: %1%").arg(done * 100 / total);
@@ -98,13 +91,9 @@ void TerminalHost::ClearProgressLine() {
 }
 
 void TerminalHost::CatchStopSignals() {
-    struct sigaction action = {};
-    action.sa_handler = OnStopSignal;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
+    platform::CatchStopSignals();
 }
 
 bool TerminalHost::StopRequested() {
-    return stopSignal != 0;
+    return platform::StopSignalReceived();
 }

@@ -6,7 +6,8 @@
 
 // The conversion host of imagoreel-cli: answers on the terminal, prints the
 // product's messages, draws a one-line progress display when standard error
-// is a terminal, and cancels when Ctrl+C (or SIGTERM) has been received.
+// is a terminal, and cancels when Ctrl+C, SIGTERM or SIGHUP (the terminal
+// closed) has been received.
 class TerminalHost : public ConversionHost {
 public:
     // showProgress: draw the progress line (only ever on a terminal).
@@ -23,7 +24,7 @@ public:
     void ReportProgress(ConversionPhase phase, qint64 done, qint64 total) override;
     bool CancelRequested() override;
 
-    // Routes SIGINT and SIGTERM to CancelRequested() from now on.
+    // Routes SIGINT, SIGTERM and SIGHUP to CancelRequested() from now on.
     static void CatchStopSignals();
     static bool StopRequested();
 

@@ -1,14 +1,14 @@
 #include "convert/consolerunner.h"
 
-#include <signal.h>
-#include <unistd.h>
-
 #include <QDir>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QStringDecoder>
 
 #include "convert/consoletext.h"
 #include "convert/conversionlog.h"
+#include "platform/childprocesssetup.h"
+#include "platform/outputpipe.h"
 
 namespace {
 
@@ -16,30 +16,45 @@ constexpr int kReadChunk = 255;
 constexpr int kPollMs = 100;
 constexpr int kTermGraceMs = 3000;
 
-// Appends everything the child has written so far to the log, in chunks of
-// at most 255 bytes.
-void DrainOutput(QProcess& process, QStringDecoder& decoder, ConversionLog& log,
-                 const ConsoleRunHooks& hooks) {
-    char buffer[kReadChunk];
-    for (;;) {
-        const qint64 n = process.read(buffer, kReadChunk);
-        if (n <= 0) return;
-        const QString text = DecodeConsoleChunk(decoder, QByteArrayView(buffer, n));
-        if (text.isEmpty()) continue;
-        log.AppendText(text);
-        if (hooks.onOutput) hooks.onOutput(text);
-    }
+// Appends one piece of output to the log.
+void Append(const char* buffer, qint64 n, QStringDecoder& decoder, ConversionLog& log,
+            const ConsoleRunHooks& hooks) {
+    const QString text = DecodeConsoleChunk(decoder, QByteArrayView(buffer, n));
+    if (text.isEmpty()) return;
+    log.AppendText(text);
+    if (hooks.onOutput) hooks.onOutput(text);
 }
 
 // Ends the child and every process it started: the child leads its own
 // process group, so one signal reaches them all.
 void EndProcessGroup(QProcess& process) {
-    const pid_t group = pid_t(process.processId());
-    if (group <= 0) return;
-    ::kill(-group, SIGTERM);
+    const qint64 group = process.processId();
+    platform::SignalProcessGroup(group, platform::StopSignal::Terminate);
     if (!process.waitForFinished(kTermGraceMs)) {
-        ::kill(-group, SIGKILL);
+        platform::SignalProcessGroup(group, platform::StopSignal::Kill);
         process.waitForFinished(-1);
+    }
+}
+
+// Reads the pipe until every process holding its write end has closed it:
+// the child and whatever it started, which may write after the child itself
+// has ended. A cancel ends the whole group, which closes the pipe; a process
+// that left the group and still holds it is given up on after a grace time.
+void ReadToEnd(platform::OutputPipe& pipe, QProcess& process, ConversionLog& log,
+               const ConsoleRunHooks& hooks, ConsoleRunResult& result) {
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    QElapsedTimer sinceCancel;
+    char buffer[kReadChunk];
+    for (;;) {
+        if (!result.cancelled && hooks.cancelRequested && hooks.cancelRequested()) {
+            result.cancelled = true;
+            EndProcessGroup(process);
+            sinceCancel.start();
+        }
+        if (result.cancelled && sinceCancel.hasExpired(kTermGraceMs)) return;
+        const qint64 n = pipe.Read(buffer, kReadChunk, kPollMs);
+        if (n == 0) return;
+        if (n > 0) Append(buffer, n, decoder, log, hooks);
     }
 }
 
@@ -51,31 +66,30 @@ ConsoleRunResult RunConsoleCommand(const QString& program, const QStringList& ar
     log.AddLine(QStringLiteral("Commencing processing..."));
     ConsoleRunResult result;
 
+    platform::OutputPipe pipe;
     QProcess process;
-    process.setProcessChannelMode(QProcess::MergedChannels);
+    // The child's standard output and error go to our own pipe, not to the
+    // process object's, so that output is read to the pipe's end rather than
+    // only until the child has exited.
+    process.setProcessChannelMode(QProcess::ForwardedChannels);
     process.setStandardInputFile(QProcess::nullDevice());
     process.setWorkingDirectory(workingFolder);
     // A bare name means the copy in the working folder, never one on PATH.
     process.setProgram(program.contains(QLatin1Char('/')) ? program
                                                           : QDir(workingFolder).filePath(program));
     process.setArguments(arguments);
-    process.setChildProcessModifier([] { ::setpgid(0, 0); });
-    process.start(QIODevice::ReadOnly);
+    const int outputFd = pipe.WriteEnd();
+    const qint64 parentId = platform::CurrentProcessId();
+    process.setChildProcessModifier(
+        [outputFd, parentId] { platform::SetUpChildBeforeExec(outputFd, parentId); });
+    if (pipe.IsOpen()) process.start(QIODevice::ReadOnly);
+    const bool started = pipe.IsOpen() && process.waitForStarted(-1);
+    pipe.CloseWriteEnd();
 
-    if (process.waitForStarted(-1)) {
+    if (started) {
         result.started = true;
-        QStringDecoder decoder(QStringDecoder::Utf8);
-        while (process.state() != QProcess::NotRunning) {
-            if (hooks.cancelRequested && hooks.cancelRequested()) {
-                result.cancelled = true;
-                EndProcessGroup(process);
-                break;
-            }
-            process.waitForReadyRead(kPollMs);
-            DrainOutput(process, decoder, log, hooks);
-        }
+        ReadToEnd(pipe, process, log, hooks, result);
         process.waitForFinished(-1);
-        DrainOutput(process, decoder, log, hooks);
         result.exitedNormally = process.exitStatus() == QProcess::NormalExit;
         result.exitCode = process.exitCode();
     }

@@ -16,7 +16,7 @@ struct ConsoleRunResult {
 };
 
 struct ConsoleRunHooks {
-    // Polled while the child runs; true ends the child and all it started.
+    // Polled while the output is read; true ends the child and all it started.
     std::function<bool()> cancelRequested;
     // Every decoded piece of output, as it is appended to the log.
     std::function<void(const QString&)> onOutput;
@@ -27,7 +27,10 @@ struct ConsoleRunHooks {
 // standard error joined into one pipe and no standard input. Writes
 // "Commencing processing...", then the child's output as it arrives (read in
 // pieces of at most 255 bytes, decoded as UTF-8 without splitting a
-// character), then the closing lines, which are written whatever happened.
+// character) until everything the child and the processes it started have
+// written is read, then the closing lines, which are written whatever
+// happened. The child leads a process group of its own and is asked to end
+// when this process ends, however it ends.
 ConsoleRunResult RunConsoleCommand(const QString& program, const QStringList& arguments,
                                    const QString& workingFolder, ConversionLog& log,
                                    const ConsoleRunHooks& hooks = {});

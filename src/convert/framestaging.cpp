@@ -1,10 +1,10 @@
 #include "convert/framestaging.h"
 
 #include "convert/resizejpeg.h"
+#include "imagelist/imagedecode.h"
 #include "imagelist/imageextensions.h"
 #include "imagelist/jpegcodec.h"
 #include "imagelist/orderedwork.h"
-#include "imagelist/qtimagedecode.h"
 
 #include <QDir>
 #include <QFile>
@@ -64,7 +64,7 @@ EntryResult StageOne(const QString& path, const QString& frame, FrameSize size) 
     } else if (IsOtherImageExtension(extension)) {
         try {
             QString reason;
-            const QImage picture = DecodeWithQt(path, &reason);
+            const QImage picture = DecodeImageFile(path, &reason);
             result.outcome =
                 !picture.isNull() && ResizeJpegData(IntermediateJpeg(picture), frame, kFrameQuality,
                                                     size.width, size.height, &result.writeError)

@@ -8,71 +8,108 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
 
-// Byte offsets into the decoded picture for nearest-neighbour sampling of
-// the upright picture: the pixel for frame (x, y) starts at
-// rowOffset[y] + columnOffset[x]. The orientation decides whether a frame
-// column walks along a stored row or down a stored column, and in which
-// direction.
-struct SamplingTables {
-    std::vector<std::size_t> rowOffset;
-    std::vector<std::size_t> columnOffset;
+// Nearest-neighbour sampling of the upright picture, as the stored rows come
+// from the decoder. A frame line is a frame row, or a frame column when the
+// orientation turns the picture by a quarter (transposed); each line is
+// taken from one stored row, and the pixels along it from stored columns.
+struct Sampling {
+    bool transposed = false;
+    std::vector<int> lineSource;   // for each frame line: the stored row
+    std::vector<int> alongSource;  // for each pixel along a line: the stored column
 };
 
-// Maps n frame positions onto `length` upright positions, reversed when asked,
-// each scaled by `stride` bytes.
-std::vector<std::size_t> Positions(int n, int length, bool reversed, std::size_t stride) {
-    std::vector<std::size_t> offsets(n);
+// Maps n frame positions onto `length` upright positions, reversed when asked.
+std::vector<int> Positions(int n, int length, bool reversed) {
+    std::vector<int> positions(n);
     for (int i = 0; i < n; ++i) {
-        const qint64 upright = qint64(i) * length / n;
-        offsets[i] = std::size_t(reversed ? length - 1 - upright : upright) * stride;
+        const int upright = int(qint64(i) * length / n);
+        positions[i] = reversed ? length - 1 - upright : upright;
     }
-    return offsets;
+    return positions;
 }
 
-SamplingTables MakeSamplingTables(const RgbImage& image, int orientation, int width, int height) {
-    const std::size_t pixel = 3;
-    const std::size_t line = std::size_t(image.width) * 3;
-    SamplingTables t;
+// storedWidth x storedHeight as the file holds it; the frame is width x height.
+Sampling MakeSampling(int storedWidth, int storedHeight, int orientation, int width, int height) {
+    Sampling s;
+    s.transposed = orientation >= 5 && orientation <= 8;
+    // Whether frame lines, and the pixels along them, run backwards through
+    // the stored picture.
+    bool linesReversed = false;
+    bool alongReversed = false;
     switch (orientation) {
         case 2:  // mirrored left-right
-            t.columnOffset = Positions(width, image.width, true, pixel);
-            t.rowOffset = Positions(height, image.height, false, line);
+            alongReversed = true;
             break;
         case 3:  // turned by half a turn
-            t.columnOffset = Positions(width, image.width, true, pixel);
-            t.rowOffset = Positions(height, image.height, true, line);
+            linesReversed = alongReversed = true;
             break;
         case 4:  // mirrored top-bottom
-            t.columnOffset = Positions(width, image.width, false, pixel);
-            t.rowOffset = Positions(height, image.height, true, line);
-            break;
-        case 5:  // transposed
-            t.columnOffset = Positions(width, image.height, false, line);
-            t.rowOffset = Positions(height, image.width, false, pixel);
+            linesReversed = true;
             break;
         case 6:  // stored a quarter turn anticlockwise: shown turned clockwise
-            t.columnOffset = Positions(width, image.height, true, line);
-            t.rowOffset = Positions(height, image.width, false, pixel);
+            linesReversed = true;
             break;
         case 7:  // transposed across the other diagonal
-            t.columnOffset = Positions(width, image.height, true, line);
-            t.rowOffset = Positions(height, image.width, true, pixel);
+            linesReversed = alongReversed = true;
             break;
         case 8:  // stored a quarter turn clockwise: shown turned anticlockwise
-            t.columnOffset = Positions(width, image.height, false, line);
-            t.rowOffset = Positions(height, image.width, true, pixel);
+            alongReversed = true;
             break;
-        default:
-            t.columnOffset = Positions(width, image.width, false, pixel);
-            t.rowOffset = Positions(height, image.height, false, line);
+        default:  // 1 upright, 5 transposed
             break;
     }
-    return t;
+    const int lines = s.transposed ? width : height;
+    const int along = s.transposed ? height : width;
+    s.lineSource = Positions(lines, storedHeight, linesReversed);
+    s.alongSource = Positions(along, storedWidth, alongReversed);
+    return s;
 }
+
+// Fills the frame (width x height, 3 bytes a pixel) from the stored rows as
+// they are decoded; each stored row is looked at once, and rows that no frame
+// line takes are passed over.
+class FrameSampler {
+public:
+    FrameSampler(Sampling sampling, int width, int height)
+        : s_(std::move(sampling)), width_(width), frame_(std::size_t(width) * height * 3) {
+        order_.resize(s_.lineSource.size());
+        for (std::size_t i = 0; i < order_.size(); ++i) order_[i] = int(i);
+        std::stable_sort(order_.begin(), order_.end(),
+                         [&](int a, int b) { return s_.lineSource[a] < s_.lineSource[b]; });
+    }
+
+    void TakeRow(int storedRow, const unsigned char* row) {
+        while (next_ < order_.size() && s_.lineSource[order_[next_]] == storedRow) {
+            const int line = order_[next_++];
+            // Where consecutive pixels of the line go in the frame.
+            const std::size_t start =
+                s_.transposed ? std::size_t(line) * 3 : std::size_t(line) * width_ * 3;
+            const std::size_t step = s_.transposed ? std::size_t(width_) * 3 : 3;
+            unsigned char* out = frame_.data() + start;
+            for (const int column : s_.alongSource) {
+                const unsigned char* in = row + std::size_t(column) * 3;
+                out[0] = in[0];
+                out[1] = in[1];
+                out[2] = in[2];
+                out += step;
+            }
+        }
+    }
+
+    const unsigned char* Row(int y) const { return frame_.data() + std::size_t(y) * width_ * 3; }
+
+private:
+    Sampling s_;
+    int width_;
+    std::vector<unsigned char> frame_;
+    std::vector<int> order_;  // frame lines by the stored row they take
+    std::size_t next_ = 0;
+};
 
 bool WriteFile(const QString& path, const QByteArray& data, QString* error) {
     const int code = platform::WriteWholeFile(path, data);
@@ -89,21 +126,13 @@ bool ResizeJpegData(const QByteArray& jpeg, const QString& destination, int qual
     }
     JpegReader reader(jpeg);
     if (!reader.ReadHeader()) return false;
-    const RgbImage image = reader.Decode();
-    const SamplingTables tables = MakeSamplingTables(image, reader.Orientation(), width, height);
-
-    std::vector<unsigned char> row(std::size_t(width) * 3);
-    const QByteArray frame = EncodeJpeg(width, height, quality, [&](int y) {
-        const unsigned char* base = image.pixels.data() + tables.rowOffset[y];
-        unsigned char* out = row.data();
-        for (const std::size_t offset : tables.columnOffset) {
-            const unsigned char* in = base + offset;
-            *out++ = in[0];
-            *out++ = in[1];
-            *out++ = in[2];
-        }
-        return row.data();
-    });
+    // Sampled while decoding: only the frame is held, never the whole picture.
+    FrameSampler sampler(
+        MakeSampling(reader.Width(), reader.Height(), reader.Orientation(), width, height), width,
+        height);
+    reader.DecodeRows([&](int y, const unsigned char* row) { sampler.TakeRow(y, row); });
+    const QByteArray frame =
+        EncodeJpeg(width, height, quality, [&](int y) { return sampler.Row(y); });
     return WriteFile(destination, frame, writeError);
 }
 

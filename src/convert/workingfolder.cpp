@@ -2,33 +2,42 @@
 
 #include "convert/deletefoldertree.h"
 #include "platform/encoderprogram.h"
+#include "platform/filelock.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
+#include <QRegularExpression>
 
 using namespace Qt::StringLiterals;
+using platform::FileLock;
 
 namespace {
 
 const QString kFontFileName = u"font.ttf"_s;
 
-// Opens and exclusively locks a lock file without waiting; -1 when another
-// process (or another conversion of this one) holds it or it can't be opened.
-int TryLock(const QString& lockPath) {
-    const int fd =
-        ::open(QFile::encodeName(lockPath).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (fd < 0) return -1;
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        ::close(fd);
-        return -1;
+FileLock LockFolder(const QString& base, const QString& name) {
+    return FileLock(QDir(base).filePath(name + u".lock"_s), FileLock::Mode::Exclusive);
+}
+
+// Removes the folders "temp-<pid>" (and "temp-<pid>-<n>") of instances that
+// ended without removing theirs, a crash say: a folder whose lock nobody
+// holds any more. The lock file goes last, while it is still held, so no
+// other instance can be holding it.
+void RemoveAbandonedFolders(const QString& base) {
+    static const QRegularExpression kOwnFolder(u"^(temp-[0-9]+(?:-[0-9]+)?)(?:\\.lock)?$"_s);
+    QStringList names;
+    for (const QString& entry : QDir(base).entryList(QDir::AllEntries | QDir::NoDotAndDotDot)) {
+        const QRegularExpressionMatch match = kOwnFolder.match(entry);
+        if (match.hasMatch() && !names.contains(match.captured(1))) names << match.captured(1);
     }
-    return fd;
+    for (const QString& name : names) {
+        const FileLock lock = LockFolder(base, name);
+        if (!lock.IsHeld()) continue;  // its instance is still running
+        DeleteFolderTree(QDir(base).filePath(name));
+        QFile::remove(QDir(base).filePath(name + u".lock"_s));
+    }
 }
 
 void CopyReplacing(const QString& source, const QString& destination) {
@@ -41,24 +50,22 @@ void CopyReplacing(const QString& source, const QString& destination) {
 
 }  // namespace
 
-WorkingFolder::WorkingFolder(QString path, MissingFile missing, int lockFd,
+WorkingFolder::WorkingFolder(QString path, MissingFile missing, FileLock lock,
                              QString lockFileToRemove)
     : path_(std::move(path)),
       missing_(missing),
-      lockFd_(lockFd),
+      lock_(std::move(lock)),
       lockFileToRemove_(std::move(lockFileToRemove)) {}
 
 WorkingFolder::WorkingFolder(WorkingFolder&& other) noexcept
     : path_(std::move(other.path_)),
       missing_(other.missing_),
-      lockFd_(std::exchange(other.lockFd_, -1)),
+      lock_(std::move(other.lock_)),
       lockFileToRemove_(std::move(other.lockFileToRemove_)) {}
 
 WorkingFolder::~WorkingFolder() {
-    if (lockFd_ < 0) return;
     // Removed while still locked, so nobody else can be holding it.
-    if (!lockFileToRemove_.isEmpty()) QFile::remove(lockFileToRemove_);
-    ::close(lockFd_);
+    if (lock_.IsHeld() && !lockFileToRemove_.isEmpty()) QFile::remove(lockFileToRemove_);
 }
 
 WorkingFolder PrepareWorkingFolder(const QString& programFolder, const QString& appDataFolder,
@@ -67,19 +74,19 @@ WorkingFolder PrepareWorkingFolder(const QString& programFolder, const QString& 
     QDir().mkpath(base);
 
     QString name = u"temp"_s;
-    int lockFd = TryLock(QDir(base).filePath(name + u".lock"_s));
+    FileLock lock = LockFolder(base, name);
     QString lockFileToRemove;
-    if (lockFd < 0 && QFile::exists(QDir(base).filePath(name + u".lock"_s))) {
+    if (!lock.IsHeld() && QFile::exists(QDir(base).filePath(name + u".lock"_s))) {
         // Another conversion holds "temp": take a folder of our own. More
         // than one conversion of this process at once gets numbered names.
         const QString own = u"temp-%1"_s.arg(QCoreApplication::applicationPid());
-        for (int n = 1; lockFd < 0 && n <= 100; ++n) {
+        for (int n = 1; !lock.IsHeld() && n <= 100; ++n) {
             name = n == 1 ? own : u"%1-%2"_s.arg(own).arg(n);
-            lockFileToRemove = QDir(base).filePath(name + u".lock"_s);
-            lockFd = TryLock(lockFileToRemove);
+            lock = LockFolder(base, name);
         }
-        if (lockFd < 0) lockFileToRemove.clear();
+        if (lock.IsHeld()) lockFileToRemove = QDir(base).filePath(name + u".lock"_s);
     }
+    RemoveAbandonedFolders(base);
 
     const QString path = QDir(base).filePath(name);
     DeleteFolderTree(path);
@@ -95,5 +102,5 @@ WorkingFolder PrepareWorkingFolder(const QString& programFolder, const QString& 
     } else if (!QFileInfo(font).isFile()) {
         missing = MissingFile::Font;
     }
-    return WorkingFolder(path, missing, lockFd, lockFileToRemove);
+    return WorkingFolder(path, missing, std::move(lock), lockFileToRemove);
 }

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include "platform/filelock.h"
+
 // Which file the encoder needs beside the frames is missing from the working
 // folder after copying; the encoder program is checked first.
 enum class MissingFile { None, Encoder, Font };
@@ -24,11 +26,12 @@ public:
 private:
     friend WorkingFolder PrepareWorkingFolder(const QString&, const QString&, const QString&,
                                               const QString&);
-    WorkingFolder(QString path, MissingFile missing, int lockFd, QString lockFileToRemove);
+    WorkingFolder(QString path, MissingFile missing, platform::FileLock lock,
+                  QString lockFileToRemove);
 
     QString path_;
     MissingFile missing_;
-    int lockFd_;
+    platform::FileLock lock_;
     QString lockFileToRemove_;
 };
 
@@ -36,6 +39,7 @@ private:
 // conversion left it, created, and given copies of programFolder/ffmpeg (kept
 // executable; a symbolic link is copied as its target's content) and
 // programFolder/font.ttf. When another running instance holds "temp", a folder
-// of this process's own ("temp-<pid>") is used instead.
+// of this process's own ("temp-<pid>") is used instead. Such folders left by
+// an instance that ended without removing its own (a crash) are removed.
 WorkingFolder PrepareWorkingFolder(const QString& programFolder, const QString& appDataFolder,
                                    const QString& company, const QString& product);

@@ -1,7 +1,8 @@
 #include "encoder/childprocess.h"
 
+#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -30,32 +31,53 @@ bool ChildProcess::Start(const std::string& program, const std::vector<std::stri
     for (auto& arg : argvStrings) argv.push_back(arg.data());
     argv.push_back(nullptr);
 
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    // The pipe ends are close-on-exec; dup2 onto 0 and 1 gives the child just these two.
-    if (stdinFd >= 0) posix_spawn_file_actions_adddup2(&actions, stdinFd, STDIN_FILENO);
-    if (stdoutFd >= 0) posix_spawn_file_actions_adddup2(&actions, stdoutFd, STDOUT_FILENO);
-
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    sigset_t defaults;
-    sigemptyset(&defaults);
-    sigaddset(&defaults, SIGPIPE);
-    sigset_t none;
-    sigemptyset(&none);
-    posix_spawnattr_setsigdefault(&attributes, &defaults);
-    posix_spawnattr_setsigmask(&attributes, &none);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
-
-    const int result =
-        posix_spawn(&pid_, program.c_str(), &actions, &attributes, argv.data(), environ);
-    posix_spawnattr_destroy(&attributes);
-    posix_spawn_file_actions_destroy(&actions);
-    if (result != 0) {
-        pid_ = -1;
-        error = program + ": " + std::strerror(result);
+    // A close-on-exec pipe tells whether the exec worked: it closes empty when it did, and
+    // carries the error number when it did not.
+    int execStatus[2];
+    if (pipe2(execStatus, O_CLOEXEC) != 0) {
+        error = program + ": " + std::strerror(errno);
         return false;
     }
+    // Everything the child needs is made before the fork: between fork and exec it may only
+    // make async-signal-safe calls.
+    const pid_t parent = getpid();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        // The pipe ends are close-on-exec; dup2 onto 0 and 1 gives the child just these two.
+        if (stdinFd >= 0) dup2(stdinFd, STDIN_FILENO);
+        if (stdoutFd >= 0) dup2(stdoutFd, STDOUT_FILENO);
+        signal(SIGPIPE, SIG_DFL);
+        sigset_t none;
+        sigemptyset(&none);
+        sigprocmask(SIG_SETMASK, &none, nullptr);
+        // Killed with us, even when we are killed outright, so no ffmpeg runs on orphaned. The
+        // signal follows the thread that started the child; children are started and waited
+        // for on the main thread. A parent that ended before the request took effect is caught
+        // by the check after it.
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (getppid() != parent) _exit(127);
+        execve(program.c_str(), argv.data(), environ);
+        const int reason = errno;
+        [[maybe_unused]] const ssize_t written = write(execStatus[1], &reason, sizeof reason);
+        _exit(127);
+    }
+    close(execStatus[1]);
+    if (pid < 0) {
+        error = program + ": " + std::strerror(errno);
+        close(execStatus[0]);
+        return false;
+    }
+    int reason = 0;
+    ssize_t n;
+    while ((n = read(execStatus[0], &reason, sizeof reason)) < 0 && errno == EINTR) {
+    }
+    close(execStatus[0]);
+    if (n == sizeof reason) {
+        waitpid(pid, nullptr, 0);
+        error = program + ": " + std::strerror(reason);
+        return false;
+    }
+    pid_ = pid;
     return true;
 }
 

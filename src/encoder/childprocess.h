@@ -10,7 +10,7 @@ namespace encoder {
 // One started program, without a shell. The child gets the given descriptors as its stdin and
 // stdout (-1 keeps ours) and our stderr, and the default action for SIGPIPE. A child that is
 // still running when the object goes away is killed and reaped, so no error path leaves one
-// behind.
+// behind; and the child is killed when this process ends, even when it is killed outright.
 class ChildProcess {
 public:
     ChildProcess() = default;

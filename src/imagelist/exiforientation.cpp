@@ -9,7 +9,9 @@ int ExifOrientationFromApp1(const unsigned char* data, std::size_t size) {
     exif_data_unset_option(exif, EXIF_DATA_OPTION_FOLLOW_SPECIFICATION);
     exif_data_load_data(exif, data, static_cast<unsigned int>(size));
     int orientation = 1;
-    ExifEntry* entry = exif_data_get_entry(exif, EXIF_TAG_ORIENTATION);
+    // The main image's directory only: a thumbnail's (IFD1) may say otherwise
+    // and does not describe the picture.
+    ExifEntry* entry = exif_content_get_entry(exif->ifd[EXIF_IFD_0], EXIF_TAG_ORIENTATION);
     if (entry && entry->format == EXIF_FORMAT_SHORT && entry->components >= 1 && entry->data &&
         entry->size >= 2) {
         const int value = exif_get_short(entry->data, exif_data_get_byte_order(exif));

@@ -2,9 +2,9 @@
 
 #include "imagelist/decodelimits.h"
 #include "imagelist/exiforientation.h"
+#include "imagelist/imagedecode.h"
 #include "imagelist/imageextensions.h"
 #include "imagelist/jpegcodec.h"
-#include "imagelist/qtimagedecode.h"
 
 #include <QFile>
 
@@ -63,7 +63,7 @@ ImageProbe ProbeJpeg(const QString& path) {
 ImageProbe ProbeImageSize(const QString& path) {
     if (HasJpegExtension(path)) return ProbeJpeg(path);
     QString reason;
-    const QImage image = DecodeWithQt(path, &reason);
+    const QImage image = DecodeImageFile(path, &reason);
     if (image.isNull()) return Refused(reason);
     ImageProbe probe;
     probe.ok = true;

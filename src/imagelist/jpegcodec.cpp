@@ -8,7 +8,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 #include <jpeglib.h>
+#include <jerror.h>
 // clang-format on
 
 namespace {
@@ -38,9 +40,28 @@ struct ErrorManager {
     JumpWithMessage(info, text);
 }
 
-// Level -1 is a warning, which libjpeg uses for corrupt data it can step over.
+// Level -1 is a warning. Those about corrupt data, which libjpeg steps over
+// by filling in grey or guessing, refuse the image; the others (an unknown
+// JFIF revision or Adobe transform, say) leave a picture that decodes
+// correctly and are ignored, as are trace messages.
+bool IsCorruptDataWarning(int code) {
+    switch (code) {
+        case JWRN_ARITH_BAD_CODE:
+        case JWRN_BOGUS_PROGRESSION:
+        case JWRN_EXTRANEOUS_DATA:
+        case JWRN_HIT_MARKER:
+        case JWRN_HUFF_BAD_CODE:
+        case JWRN_JPEG_EOF:
+        case JWRN_MUST_RESYNC:
+        case JWRN_NOT_SEQUENTIAL:
+            return true;
+        default:
+            return false;
+    }
+}
+
 void OnMessage(j_common_ptr info, int level) {
-    if (level < 0) OnError(info);
+    if (level < 0 && IsCorruptDataWarning(info->err->msg_code)) OnError(info);
 }
 
 void OnProgress(j_common_ptr info) {
@@ -62,6 +83,19 @@ bool Guarded(ErrorManager& manager, Call&& call) {
     if (setjmp(manager.jump)) return false;
     call();
     return true;
+}
+
+// Four-colour pixels to RGB by the plain formula (no colour profile), which
+// is what print and scanner files expect of a screen. Files with Adobe's
+// marker store the inks inverted (0 is full ink), as Photoshop writes them.
+void CmykToRgb(const unsigned char* cmyk, unsigned char* rgb, int width, bool inverted) {
+    for (int x = 0; x < width; ++x, cmyk += 4, rgb += 3) {
+        const int k = inverted ? cmyk[3] : 255 - cmyk[3];
+        for (int i = 0; i < 3; ++i) {
+            const int ink = inverted ? cmyk[i] : 255 - cmyk[i];
+            rgb[i] = static_cast<unsigned char>((ink * k + 127) / 255);
+        }
+    }
 }
 
 QString TooLarge(qint64 width, qint64 height) {
@@ -136,7 +170,7 @@ int JpegReader::Orientation() const {
     return context_->orientation;
 }
 
-RgbImage JpegReader::Decode(int scaleDenom) {
+void JpegReader::DecodeRows(const RgbRowSink& sink, int scaleDenom) {
     Context& c = *context_;
     if (!c.headerRead) throw JpegError("No JPEG header");
     // Checked on the stored size: the decoder's own buffers follow it even
@@ -146,22 +180,49 @@ RgbImage JpegReader::Decode(int scaleDenom) {
     }
     c.info.scale_num = 1;
     c.info.scale_denom = static_cast<unsigned int>(scaleDenom);
-    c.info.out_color_space = JCS_RGB;
+    // libjpeg turns four-colour (CMYK and YCCK) data into CMYK only; the step
+    // to RGB is ours.
+    const bool cmyk = c.info.jpeg_color_space == JCS_CMYK || c.info.jpeg_color_space == JCS_YCCK;
+    c.info.out_color_space = cmyk ? JCS_CMYK : JCS_RGB;
     if (!Guarded(c.errors, [&] { jpeg_start_decompress(&c.info); })) c.Fail();
 
-    RgbImage image;
-    image.width = static_cast<int>(c.info.output_width);
-    image.height = static_cast<int>(c.info.output_height);
-    image.pixels.resize(std::size_t(image.width) * image.height * 3);
+    // A few rows at a time, so that no whole picture is ever held.
     constexpr int kBatch = 8;
+    const std::size_t rgbBytes = std::size_t(c.info.output_width) * 3;
+    const std::size_t decodedBytes = std::size_t(c.info.output_width) * (cmyk ? 4 : 3);
+    std::vector<unsigned char> decoded(decodedBytes * kBatch);
+    std::vector<unsigned char> converted(cmyk ? rgbBytes : 0);
     JSAMPROW rows[kBatch];
+    for (int i = 0; i < kBatch; ++i) rows[i] = decoded.data() + decodedBytes * i;
     while (c.info.output_scanline < c.info.output_height) {
         const int first = static_cast<int>(c.info.output_scanline);
-        const int count = std::min(kBatch, image.height - first);
-        for (int i = 0; i < count; ++i) rows[i] = const_cast<JSAMPROW>(image.Row(first + i));
-        if (!Guarded(c.errors, [&] { jpeg_read_scanlines(&c.info, rows, count); })) c.Fail();
+        int read = 0;
+        if (!Guarded(c.errors, [&] { read = int(jpeg_read_scanlines(&c.info, rows, kBatch)); }))
+            c.Fail();
+        for (int i = 0; i < read; ++i) {
+            if (cmyk) {
+                CmykToRgb(rows[i], converted.data(), int(c.info.output_width),
+                          c.info.saw_Adobe_marker);
+            }
+            sink(first + i, cmyk ? converted.data() : rows[i]);
+        }
     }
     if (!Guarded(c.errors, [&] { jpeg_finish_decompress(&c.info); })) c.Fail();
+}
+
+RgbImage JpegReader::Decode(int scaleDenom) {
+    RgbImage image;
+    DecodeRows(
+        [&](int y, const unsigned char* row) {
+            if (image.pixels.empty()) {
+                image.width = static_cast<int>(context_->info.output_width);
+                image.height = static_cast<int>(context_->info.output_height);
+                image.pixels.resize(std::size_t(image.width) * image.height * 3);
+            }
+            std::memcpy(const_cast<unsigned char*>(image.Row(y)), row,
+                        std::size_t(image.width) * 3);
+        },
+        scaleDenom);
     return image;
 }
 

@@ -23,9 +23,11 @@ struct RgbImage {
     const unsigned char* Row(int y) const { return pixels.data() + std::size_t(y) * width * 3; }
 };
 
-// Decodes one JPEG held in memory with libjpeg-turbo. Warnings about corrupt
-// data (a truncated file, a premature end, bad codes) count as errors, so a
-// damaged image is refused rather than shown half grey.
+// Decodes one JPEG held in memory with libjpeg-turbo, to RGB whatever its
+// colour space (grey, YCbCr, RGB, CMYK or YCCK). Warnings about corrupt data
+// (a truncated file, a premature end, bad codes) count as errors, so a
+// damaged image is refused rather than shown half grey; other warnings are
+// ignored.
 class JpegReader {
 public:
     // data must stay alive and unchanged while the reader is used.
@@ -47,6 +49,12 @@ public:
     // all the compressed data is read whatever the scale). Throws JpegError
     // for damaged data or an image beyond the decoding limits. Call once.
     RgbImage Decode(int scaleDenom = 1);
+
+    // Decodes like Decode without holding the picture: sink(y, row) gets each
+    // row of R, G, B in order, valid only during the call. Call once, instead
+    // of Decode.
+    using RgbRowSink = std::function<void(int y, const unsigned char* row)>;
+    void DecodeRows(const RgbRowSink& sink, int scaleDenom = 1);
 
 private:
     struct Context;

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include "platform/filelock.h"
+
 namespace platform {
 
 // Marks this process as a running instance of the program for as long as the
@@ -13,14 +15,13 @@ namespace platform {
 class InstanceLock {
 public:
     InstanceLock(const QString& folder, const QString& name);
-    ~InstanceLock();
     InstanceLock(const InstanceLock&) = delete;
     InstanceLock& operator=(const InstanceLock&) = delete;
 
-    bool IsHeld() const { return fd_ >= 0; }
+    bool IsHeld() const { return lock_.IsHeld(); }
 
 private:
-    int fd_ = -1;
+    FileLock lock_;
 };
 
 }  // namespace platform

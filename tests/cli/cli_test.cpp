@@ -12,6 +12,7 @@
 
 #include "support/imagefixtures.h"
 #include "support/mediaprobe.h"
+#include "support/processes.h"
 #include "support/qtprint.h"
 #include "support/testpaths.h"
 
@@ -199,6 +200,79 @@ TEST_F(CliTest, InterruptCancelsCleanly) {
     EXPECT_TRUE(process.readAllStandardOutput().isEmpty());
     EXPECT_FALSE(QDir(dir.filePath(QStringLiteral("data/ZELPRAM/Imagoreel/temp"))).exists());
 }
+
+namespace {
+
+struct SignalCase {
+    const char* name;
+    const char* encoder;
+    int signal;
+    bool toEncoder;  // the signal goes to the encoder program, not to imagoreel-cli
+    int exitCode;    // -1: imagoreel-cli itself is killed
+};
+
+class CliEndsEverything : public CliTest, public ::testing::WithParamInterface<SignalCase> {};
+
+}  // namespace
+
+// A conversion with the real encoder program and ffmpeg, ended from outside
+// while the encoder writes the video: the terminal closed (SIGHUP), the CLI
+// killed outright, the encoder program killed outright. No process that the
+// conversion started runs on, and no unfinished video stays behind. (A CLI
+// killed outright can't remove its working folder; the next conversion does.)
+TEST_P(CliEndsEverything, NoProcessRunsOn) {
+    const SignalCase& c = GetParam();
+    const QString image = Image(QStringLiteral("a.png"), 64, 48, "PNG");
+    QProcess process;
+    // Two images of 100 s each: the encoder runs far longer than the test.
+    StartCli(process, {QStringLiteral("--encoder"), QString::fromLatin1(c.encoder),
+                       QStringLiteral("--duration"), QStringLiteral("100000"), image, image});
+    const QString output = dir.filePath(QStringLiteral("Imagoreel.mp4"));
+    const qint64 cli = process.processId();
+
+    // Wait until the encoder writes the output and, with OpenH264, runs both
+    // of its ffmpeg children.
+    QList<qint64> started;
+    const int expected = QLatin1String(c.encoder) == QLatin1String("openh264") ? 3 : 1;
+    QElapsedTimer waited;
+    waited.start();
+    while ((started.size() < expected || !QFile::exists(output)) && waited.elapsed() < 60000) {
+        QThread::msleep(50);
+        started = testsupport::Descendants(cli);
+    }
+    ASSERT_EQ(started.size(), expected) << "the encoder never ran";
+    QThread::msleep(300);
+
+    ASSERT_EQ(::kill(pid_t(c.toEncoder ? started.first() : cli), c.signal), 0);
+    ASSERT_TRUE(process.waitForFinished(30000));
+    if (c.exitCode < 0) {
+        EXPECT_EQ(process.exitStatus(), QProcess::CrashExit);
+    } else {
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(process.exitCode(), c.exitCode);
+    }
+    waited.restart();
+    auto running = [&] {
+        QList<qint64> alive;
+        for (const qint64 pid : started)
+            if (testsupport::IsRunning(pid)) alive << pid;
+        return alive;
+    };
+    while (!running().isEmpty() && waited.elapsed() < 10000) QThread::msleep(50);
+    EXPECT_TRUE(running().isEmpty()) << "still running: " << running().size();
+    EXPECT_FALSE(QFile::exists(output));
+    if (c.exitCode >= 0) {
+        EXPECT_FALSE(QDir(dir.filePath(QStringLiteral("data/ZELPRAM/Imagoreel/temp"))).exists());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Signals, CliEndsEverything,
+    ::testing::Values(SignalCase{"HangUpOpenH264", "openh264", SIGHUP, false, 130},
+                      SignalCase{"HangUpSoftware", "software", SIGHUP, false, 130},
+                      SignalCase{"CliKilled", "openh264", SIGKILL, false, -1},
+                      SignalCase{"EncoderKilled", "openh264", SIGKILL, true, 1}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // Two runs into one folder at the same time each keep a video of their own.
 TEST_F(CliTest, TwoRunsIntoOneFolderKeepBothVideos) {

@@ -54,6 +54,16 @@ int main(int argc, char** argv) {
         raise(SIGSEGV);
         return 0;
     }
+    if (mode == "late-grandchild") {  // exits at once; its child writes after that
+        std::printf("from the child\n");
+        std::fflush(stdout);
+        if (fork() == 0) {
+            usleep(500000);
+            std::printf("from the grandchild, late\n");
+            return 0;
+        }
+        return 0;
+    }
     if (mode == "hang-with-child") {  // a grandchild keeps the pipe open; both sleep
         std::printf("started\n");
         std::fflush(stdout);

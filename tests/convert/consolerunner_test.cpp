@@ -12,6 +12,7 @@
 #include <QThread>
 
 #include "convert/conversionlog.h"
+#include "support/processes.h"
 #include "support/testpaths.h"
 
 namespace {
@@ -33,14 +34,6 @@ ChildRun RunChild(const QStringList& args, const QString& folder = QDir::tempPat
     ChildRun run;
     run.result = RunConsoleCommand(ChildProgram(), args, folder, run.log, hooks);
     return run;
-}
-
-bool IsRunning(pid_t pid) {
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly)) return false;
-    const QByteArray line = stat.readAll();
-    const qsizetype close = line.lastIndexOf(')');
-    return close >= 0 && line.size() > close + 2 && line.at(close + 2) != 'Z';
 }
 
 }  // namespace
@@ -92,6 +85,17 @@ TEST(ConsoleRunner, LongOutputOnBothStreamsJoinsSeamlessly) {
                                   QStringLiteral("\nfrom stderr\n") + kClosing);
     EXPECT_EQ(pieces, digits + QStringLiteral("\nfrom stderr\n"));
     EXPECT_GE(calls, 4);  // 1012 bytes can't come in fewer than four reads of 255
+}
+
+// The child ends at once; a process it started writes half a second later,
+// into the same pipe. The runner reads until the pipe's end, not only until
+// the child has exited.
+TEST(ConsoleRunner, ReadsWhatADescendantWritesAfterTheChildHasEnded) {
+    const ChildRun run = RunChild({QStringLiteral("late-grandchild")});
+    EXPECT_TRUE(run.result.Succeeded());
+    EXPECT_EQ(run.log.Text(), QStringLiteral("Commencing processing...\nfrom the child\n"
+                                             "from the grandchild, late\n") +
+                                  kClosing);
 }
 
 TEST(ConsoleRunner, ArgumentsReachTheChildUnchangedWithoutAShell) {
@@ -162,6 +166,6 @@ TEST(ConsoleRunner, CancelEndsTheChildAndEverythingItStarted) {
     // zombie until it is reaped, which counts as ended.
     QElapsedTimer t;
     t.start();
-    while (IsRunning(grandchild) && t.elapsed() < 5000) QThread::msleep(20);
-    EXPECT_FALSE(IsRunning(grandchild)) << "grandchild still alive";
+    while (testsupport::IsRunning(grandchild) && t.elapsed() < 5000) QThread::msleep(20);
+    EXPECT_FALSE(testsupport::IsRunning(grandchild)) << "grandchild still alive";
 }

@@ -4,9 +4,17 @@
 #include "support/recordinghost.h"
 
 #include <gtest/gtest.h>
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
+
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "imagelist/imageprobe.h"
 
 using namespace Qt::StringLiterals;
 using namespace testsupport;
@@ -130,6 +138,83 @@ TEST_F(FrameStagingTest, ReportsEachBadEntryInListOrderAndGoesOn) {
     EXPECT_EQ(QImage(Frame(0)).size(), QSize(32, 24));
     EXPECT_EQ(ReadAll(Frame(1)), ReadAll(Frame(3)));  // good.png of rounds 0 and 1
     EXPECT_EQ(ReadAll(Frame(9)), ReadAll(Frame(8)));
+}
+
+namespace {
+
+// Everything written to standard error (file descriptor 2) while it lives.
+class StandardErrorCapture {
+public:
+    StandardErrorCapture() {
+        file_.open();
+        std::fflush(stderr);
+        saved_ = ::dup(STDERR_FILENO);
+        ::dup2(file_.handle(), STDERR_FILENO);
+    }
+    ~StandardErrorCapture() { Stop(); }
+    QByteArray Stop() {
+        if (saved_ >= 0) {
+            std::fflush(stderr);
+            ::dup2(saved_, STDERR_FILENO);
+            ::close(saved_);
+            saved_ = -1;
+        }
+        file_.seek(0);
+        return file_.readAll();
+    }
+
+private:
+    QTemporaryFile file_;
+    int saved_ = -1;
+};
+
+}  // namespace
+
+// A file cut short is refused when it is added and when it is staged, in
+// every format, wherever the cut falls: never a frame with a blank or grey
+// rest. What the libraries say about it stays out of the terminal.
+TEST_F(FrameStagingTest, FilesCutShortAreRefusedAtAddingAndAtStaging) {
+    const QImage picture = NoisePicture(64, 48);
+    QImage bmpPicture = picture.convertToFormat(QImage::Format_RGB888);
+    QByteArray bmp;
+    {
+        QBuffer buffer(&bmp);
+        buffer.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(bmpPicture.save(&buffer, "BMP"));
+    }
+    const QString gifPath = root_.path() + u"/whole.gif"_s;
+    ASSERT_TRUE(WriteGif(gifPath, picture));
+    const struct {
+        const char* extension;
+        QByteArray bytes;
+        qsizetype tail;  // the last cut leaves off this many bytes
+    } formats[] = {
+        {"jpg", JpegBytes(picture), 1},       {"png", PngBytes(picture), 1},
+        {"tif", MultiPageTiff({picture}), 1}, {"bmp", bmp, 1},
+        {"gif", ReadAll(gifPath), 2},  // the picture's last block; the trailer alone is no loss
+    };
+    StandardErrorCapture standardError;
+    QStringList expected;
+    for (const auto& f : formats) {
+        const QString extension = QString::fromLatin1(f.extension);
+        ASSERT_GT(f.bytes.size(), 1000) << f.extension;
+        const QString whole = Add(u"whole."_s + extension, f.bytes);
+        EXPECT_TRUE(ProbeImageSize(whole).ok) << f.extension;
+        for (const qsizetype cut :
+             {f.bytes.size() / 3, f.bytes.size() * 2 / 3, f.bytes.size() - f.tail}) {
+            const QString path = Add(u"cut-%1."_s.arg(cut) + extension, f.bytes.left(cut));
+            const ImageProbe probe = ProbeImageSize(path);
+            EXPECT_FALSE(probe.ok) << f.extension << " cut at " << cut;
+            EXPECT_FALSE(probe.reason.isEmpty());
+            expected << path + (extension == u"jpg"_s ? u" is NOT a valid JPEG file!"_s
+                                                      : u" is NOT a valid image file!"_s);
+        }
+    }
+    // Frames only for the five whole files, and the copy of the last of them.
+    EXPECT_EQ(StageFrames(list_, {32, 24}, Work(), host_, 2).frames, 5);
+    EXPECT_EQ(host_.errors, expected);
+    EXPECT_EQ(Frames().size(), 6);
+    EXPECT_EQ(standardError.Stop(), QByteArray());
 }
 
 TEST_F(FrameStagingTest, TheCopyFollowsTheLastStagedFrameAndNothingFollowsNone) {

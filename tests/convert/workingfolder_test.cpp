@@ -1,5 +1,6 @@
 #include "convert/workingfolder.h"
 #include "convert/deletefoldertree.h"
+#include "platform/filelock.h"
 
 #include "support/imagefixtures.h"
 
@@ -83,6 +84,32 @@ TEST_F(WorkingFolderTest, ASecondConversionAtTheSameTimeGetsItsOwnFolder) {
 TEST_F(WorkingFolderTest, LockIsReleasedWithTheObject) {
     { const WorkingFolder first = Prepare(); }
     EXPECT_EQ(Prepare().Path(), Temp());
+}
+
+// An instance that crashed leaves its "temp-<pid>" folder and lock file; no
+// one holds the lock any more. The next conversion removes them, and leaves
+// alone the folder of an instance that still runs (its lock is held) and
+// names that only look alike.
+TEST_F(WorkingFolderTest, RemovesFoldersOfCrashedInstancesButNotOfRunningOnes) {
+    const QString base = AppData() + u"/ZELPRAM/Imagoreel"_s;
+    for (const QString& name : {u"temp-4001"_s, u"temp-4002-2"_s, u"temp-4003"_s}) {
+        ASSERT_TRUE(QDir().mkpath(base + u"/"_s + name + u"/sub"_s));
+        ASSERT_TRUE(WriteBytes(base + u"/"_s + name + u"/0.jpg"_s, "frame"));
+        ASSERT_TRUE(WriteBytes(base + u"/"_s + name + u".lock"_s, ""));
+    }
+    ASSERT_TRUE(WriteBytes(base + u"/temp-4004.lock"_s, ""));  // crashed before its folder
+    ASSERT_TRUE(QDir().mkpath(base + u"/temp-notes"_s));
+    ASSERT_TRUE(WriteBytes(base + u"/temporary.txt"_s, "mine"));
+    const platform::FileLock running(base + u"/temp-4003.lock"_s,
+                                     platform::FileLock::Mode::Exclusive);
+    ASSERT_TRUE(running.IsHeld());
+
+    const WorkingFolder folder = Prepare();
+    EXPECT_EQ(folder.Path(), Temp());
+    EXPECT_EQ(QDir(base).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name),
+              (QStringList{u"temp"_s, u"temp-4003"_s, u"temp-4003.lock"_s, u"temp-notes"_s,
+                           u"temp.lock"_s, u"temporary.txt"_s}));
+    EXPECT_TRUE(QFile::exists(base + u"/temp-4003/0.jpg"_s));
 }
 
 TEST(DeleteFolderTree, RemovesEverythingButDoesNotFollowLinks) {

@@ -24,7 +24,7 @@ TEST(ListImageFilesInFolder, SupportedFilesDirectlyInsideInNaturalOrder) {
     ASSERT_TRUE(dir.isValid());
     const QDir d(dir.path());
     for (const QString& name : {u"10.png"_s, u"9.jpg"_s, u"PHOTO.JPG"_s, u".hidden.gif"_s,
-                               u"x.jpe"_s, u"x.webp"_s, u"noext"_s, u"scan.TIFF"_s}) {
+                                u"x.jpe"_s, u"x.webp"_s, u"noext"_s, u"scan.TIFF"_s}) {
         QFile f(d.filePath(name));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }

@@ -1,4 +1,5 @@
 #include "imagelist/imageprobe.h"
+#include "imagelist/imagedecode.h"
 
 #include "support/imagefixtures.h"
 
@@ -45,6 +46,35 @@ TEST_F(ImageProbeTest, ReportsTheSizeOfEveryFormat) {
     }
 }
 
+// PNG goes through libpng: every kind of PNG (grey, palette, 16 bits, with
+// transparency) decodes to the colours it holds.
+TEST_F(ImageProbeTest, EveryKindOfPngDecodesToItsColours) {
+    const QImage picture = QuarterPicture(40, 30);
+    const struct {
+        const char* name;
+        QImage image;
+    } cases[] = {
+        {"rgb", picture},
+        {"palette", picture.convertToFormat(QImage::Format_Indexed8)},
+        {"grey", picture.convertToFormat(QImage::Format_Grayscale8)},
+        {"16 bits", picture.convertToFormat(QImage::Format_RGBA64)},
+        {"transparent", picture.convertToFormat(QImage::Format_ARGB32)},
+    };
+    for (const auto& c : cases) {
+        const QString path = Write(u"kind.png"_s, PngBytes(c.image));
+        QString reason;
+        const QImage decoded = DecodeImageFile(path, &reason);
+        ASSERT_FALSE(decoded.isNull()) << c.name << ": " << reason.toStdString();
+        EXPECT_EQ(decoded.size(), QSize(40, 30)) << c.name;
+        for (int quarter = 0; quarter < 4; ++quarter) {
+            EXPECT_TRUE(Near(QuarterColor(decoded, quarter % 2, quarter / 2),
+                             QuarterColor(c.image, quarter % 2, quarter / 2), 2))
+                << c.name << " quarter " << quarter;
+        }
+        EXPECT_TRUE(ProbeImageSize(path).ok) << c.name;
+    }
+}
+
 TEST_F(ImageProbeTest, ExifOrientationTurnsTheReportedSize) {
     const QByteArray jpeg = JpegBytes(QuarterPicture(40, 30));
     for (int orientation = 1; orientation <= 8; ++orientation) {
@@ -57,11 +87,29 @@ TEST_F(ImageProbeTest, ExifOrientationTurnsTheReportedSize) {
     }
 }
 
+// A thumbnail's directory (IFD1) may carry an orientation of its own; only
+// the main image's (IFD0) turns the picture.
+TEST_F(ImageProbeTest, ExifOrientationComesFromTheMainImageOnly) {
+    const QByteArray jpeg = JpegBytes(QuarterPicture(40, 30));
+    const struct {
+        int main;
+        int thumbnail;
+        bool turned;
+    } cases[] = {{0, 6, false}, {1, 8, false}, {6, 1, true}, {6, 0, true}};
+    for (const auto& c : cases) {
+        const ImageProbe probe =
+            ProbeImageSize(Write(u"o.jpg"_s, WithExifOrientations(jpeg, c.main, c.thumbnail)));
+        ASSERT_TRUE(probe.ok) << probe.reason.toStdString();
+        EXPECT_EQ(probe.width, c.turned ? 30 : 40) << c.main << "/" << c.thumbnail;
+    }
+}
+
 TEST_F(ImageProbeTest, RefusesBrokenAndHostileFilesWithAReason) {
     const QByteArray jpeg = JpegBytes(QuarterPicture(256, 192));
     QByteArray corrupt = jpeg;
     for (qsizetype i = corrupt.size() / 2; i < corrupt.size() / 2 + 64; ++i) corrupt[i] = '\xff';
     const QByteArray png = PngBytes(QuarterPicture(256, 192));
+    const QByteArray tiff = MultiPageTiff({QuarterPicture(64, 48)});
     struct Case {
         QString path;
         QString reasonPart;  // empty: any reason
@@ -72,7 +120,9 @@ TEST_F(ImageProbeTest, RefusesBrokenAndHostileFilesWithAReason) {
         {Write(u"text.jpg"_s, "not an image at all"), u"Not a JPEG file"_s},
         {Write(u"empty.jpg"_s, {}), {}},
         {Write(u"text.png"_s, "not an image at all"), {}},
-        {Write(u"truncated.png"_s, png.left(png.size() / 2)), {}},
+        {Write(u"truncated.png"_s, png.left(png.size() / 2)), u"Premature end"_s},
+        // libtiff's own words end up in the reason, never on the terminal.
+        {Write(u"truncated.tif"_s, tiff.left(tiff.size() / 2)), u"Read error"_s},
         {Write(u"huge.jpg"_s, WithDeclaredJpegSize(jpeg, 60000, 60000)), u"too large"_s},
         {Write(u"huge.bmp"_s, BmpDeclaringSize(16000, 16000)), u"too large"_s},
         {QDir(dir_.path()).filePath(u"missing.png"_s), {}},

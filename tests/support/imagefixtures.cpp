@@ -8,6 +8,12 @@
 #include <QRandomGenerator>
 #include <QtEndian>
 
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include <jpeglib.h>
+
 using namespace Qt::StringLiterals;
 
 namespace testsupport {
@@ -99,20 +105,76 @@ QByteArray PngBytes(const QImage& image) {
 }
 
 QByteArray WithExifOrientation(const QByteArray& jpeg, int orientation) {
-    QByteArray exif("Exif\0\0", 6);
-    exif.append("II*\0", 4);        // little-endian TIFF header
-    Append32(exif, 8);              // first IFD right after it
-    Append16(exif, 1, false);       // one entry
-    Append16(exif, 0x0112, false);  // Orientation
-    Append16(exif, 3, false);       // SHORT
-    Append32(exif, 1);              // one value
-    Append16(exif, quint16(orientation), false);
-    Append16(exif, 0, false);
-    Append32(exif, 0);  // no next IFD
-    QByteArray segment("\xFF\xE1", 2);
-    Append16(segment, quint16(exif.size() + 2), true);
-    segment.append(exif);
+    return WithExifOrientations(jpeg, orientation, 0);
+}
+
+QByteArray WithExifOrientations(const QByteArray& jpeg, int mainOrientation,
+                                int thumbnailOrientation) {
+    const auto appendIfd = [](QByteArray& out, int orientation, quint32 next) {
+        Append16(out, orientation ? 1 : 0, false);  // entries
+        if (orientation) {
+            Append16(out, 0x0112, false);  // Orientation
+            Append16(out, 3, false);       // SHORT
+            Append32(out, 1);              // one value
+            Append16(out, quint16(orientation), false);
+            Append16(out, 0, false);
+        }
+        Append32(out, next);
+    };
+    QByteArray tiff("II*\0", 4);  // little-endian TIFF header
+    Append32(tiff, 8);            // IFD0 right after it
+    const quint32 ifd0Size = 2 + (mainOrientation ? 12 : 0) + 4;
+    appendIfd(tiff, mainOrientation, thumbnailOrientation ? 8 + ifd0Size : 0);
+    if (thumbnailOrientation) appendIfd(tiff, thumbnailOrientation, 0);
+    return WithSegment(jpeg, 0xE1, QByteArray("Exif\0\0", 6) + tiff);
+}
+
+QByteArray WithSegment(const QByteArray& jpeg, int marker, const QByteArray& payload) {
+    QByteArray segment;
+    segment.append(char(0xFF)).append(char(marker));
+    Append16(segment, quint16(payload.size() + 2), true);
+    segment.append(payload);
     return jpeg.left(2) + segment + jpeg.mid(2);
+}
+
+QByteArray CmykJpegBytes(const QImage& picture, CmykKind kind) {
+    struct Encoder {
+        jpeg_compress_struct info = {};
+        jpeg_error_mgr errors = {};
+        unsigned char* output = nullptr;
+        unsigned long size = 0;
+        ~Encoder() {
+            jpeg_destroy_compress(&info);
+            std::free(output);
+        }
+    } e;
+    e.info.err = jpeg_std_error(&e.errors);
+    jpeg_create_compress(&e.info);
+    jpeg_mem_dest(&e.info, &e.output, &e.size);
+    e.info.image_width = JDIMENSION(picture.width());
+    e.info.image_height = JDIMENSION(picture.height());
+    e.info.input_components = 4;
+    e.info.in_color_space = JCS_CMYK;
+    jpeg_set_defaults(&e.info);
+    jpeg_set_colorspace(&e.info, kind == CmykKind::AdobeYcck ? JCS_YCCK : JCS_CMYK);
+    // The Adobe marker says that the inks are stored inverted.
+    const bool inverted = kind != CmykKind::PlainCmyk;
+    e.info.write_Adobe_marker = inverted;
+    jpeg_set_quality(&e.info, 95, TRUE);
+    jpeg_start_compress(&e.info, TRUE);
+    std::vector<unsigned char> row(std::size_t(picture.width()) * 4);
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            const QRgb rgb = picture.pixel(x, y);
+            const int ink[4] = {255 - qRed(rgb), 255 - qGreen(rgb), 255 - qBlue(rgb), 0};
+            for (int i = 0; i < 4; ++i)
+                row[std::size_t(x) * 4 + i] = inverted ? 255 - ink[i] : ink[i];
+        }
+        JSAMPROW line = row.data();
+        jpeg_write_scanlines(&e.info, &line, 1);
+    }
+    jpeg_finish_compress(&e.info);
+    return QByteArray(reinterpret_cast<const char*>(e.output), qsizetype(e.size));
 }
 
 QByteArray WithDeclaredJpegSize(const QByteArray& jpeg, int width, int height) {
@@ -208,6 +270,18 @@ bool WriteAnimatedGif(const QString& path, QColor first, QColor second, int widt
                                u"-filter_complex"_s, u"concat=n=2:v=1:a=0"_s, path});
     return ffmpeg.waitForFinished(60000) && ffmpeg.exitStatus() == QProcess::NormalExit &&
            ffmpeg.exitCode() == 0;
+}
+
+bool WriteGif(const QString& path, const QImage& picture) {
+    const QString png = path + u".png"_s;
+    if (!WriteBytes(png, PngBytes(picture))) return false;
+    QProcess ffmpeg;
+    ffmpeg.start(u"ffmpeg"_s, {u"-v"_s, u"error"_s, u"-y"_s, u"-i"_s, png, u"-frames:v"_s, u"1"_s,
+                               u"-f"_s, u"gif"_s, path});
+    const bool written = ffmpeg.waitForFinished(60000) &&
+                         ffmpeg.exitStatus() == QProcess::NormalExit && ffmpeg.exitCode() == 0;
+    QFile::remove(png);
+    return written;
 }
 
 bool WriteBytes(const QString& path, const QByteArray& bytes) {

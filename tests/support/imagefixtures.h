@@ -30,6 +30,18 @@ QByteArray PngBytes(const QImage& image);
 
 // A JPEG with an EXIF APP1 segment holding only the given orientation.
 QByteArray WithExifOrientation(const QByteArray& jpeg, int orientation);
+// The same with the orientation of the main image (IFD0) and of the
+// thumbnail (IFD1); 0 leaves a directory without one.
+QByteArray WithExifOrientations(const QByteArray& jpeg, int mainOrientation,
+                                int thumbnailOrientation);
+// A JPEG with one more marker segment (APPn, say) right after its start.
+QByteArray WithSegment(const QByteArray& jpeg, int marker, const QByteArray& payload);
+
+// Four-colour JPEGs as print and scanner programs write them, made with
+// libjpeg: CMYK with Adobe's marker and inverted inks, plain CMYK without
+// the marker, YCCK (always with the marker, inverted).
+enum class CmykKind { AdobeCmyk, PlainCmyk, AdobeYcck };
+QByteArray CmykJpegBytes(const QImage& picture, CmykKind kind);
 
 // A JPEG whose frame header declares another size.
 QByteArray WithDeclaredJpegSize(const QByteArray& jpeg, int width, int height);
@@ -43,6 +55,10 @@ QByteArray MultiPageTiff(const QList<QImage>& pages);
 // An animated GIF of two frames of the given colours, made with ffmpeg.
 // False when ffmpeg failed.
 bool WriteAnimatedGif(const QString& path, QColor first, QColor second, int width, int height);
+
+// A GIF of one picture, made with ffmpeg (256 colours). False when ffmpeg
+// failed.
+bool WriteGif(const QString& path, const QImage& picture);
 
 // Writes bytes to a file, replacing it; false on failure.
 bool WriteBytes(const QString& path, const QByteArray& bytes);

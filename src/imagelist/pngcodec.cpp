@@ -1,0 +1,110 @@
+#include "imagelist/pngcodec.h"
+
+#include "imagelist/decodelimits.h"
+
+#include <png.h>
+
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct PngSource {
+    QByteArrayView data;
+    qsizetype at = 0;
+    char message[256] = {};
+};
+
+[[noreturn]] void OnError(png_structp png, png_const_charp text) {
+    auto* source = static_cast<PngSource*>(png_get_error_ptr(png));
+    std::snprintf(source->message, sizeof source->message, "%s", text);
+    png_longjmp(png, 1);
+}
+
+// Warnings are about ancillary data that libpng drops; the picture is whole.
+void OnWarning(png_structp, png_const_charp) {}
+
+void OnRead(png_structp png, png_bytep out, size_t length) {
+    auto* source = static_cast<PngSource*>(png_get_io_ptr(png));
+    if (qsizetype(length) > source->data.size() - source->at) {
+        png_error(png, "Premature end of PNG file");
+    }
+    std::memcpy(out, source->data.data() + source->at, length);
+    source->at += qsizetype(length);
+}
+
+// Runs one step of libpng calls; false when the library reported an error.
+// No C++ object with a destructor lives in the frames that the jump leaves.
+template <typename Call>
+bool Guarded(png_structp png, Call&& call) {
+    if (setjmp(png_jmpbuf(png))) return false;
+    call();
+    return true;
+}
+
+struct PngReader {
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+    ~PngReader() { png_destroy_read_struct(&png, &info, nullptr); }
+};
+
+}  // namespace
+
+bool IsPngData(QByteArrayView data) {
+    return data.size() >= 8 &&
+           png_sig_cmp(reinterpret_cast<png_const_bytep>(data.data()), 0, 8) == 0;
+}
+
+QImage DecodePng(QByteArrayView data, QString* reason) {
+    PngSource source{data};
+    PngReader r;
+    r.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &source, OnError, OnWarning);
+    if (r.png) r.info = png_create_info_struct(r.png);
+    if (!r.png || !r.info) {
+        *reason = u"Not enough memory to decode the PNG image"_s;
+        return {};
+    }
+    png_set_read_fn(r.png, &source, OnRead);
+    png_uint_32 width = 0;
+    png_uint_32 height = 0;
+    const bool headerRead = Guarded(r.png, [&] {
+        png_read_info(r.png, r.info);
+        width = png_get_image_width(r.png, r.info);
+        height = png_get_image_height(r.png, r.info);
+        // Every kind of PNG becomes 8-bit RGBA: palettes and low bit depths
+        // expanded, transparency made alpha, grey made RGB, 16 bits cut.
+        png_set_expand(r.png);
+        png_set_strip_16(r.png);
+        png_set_gray_to_rgb(r.png);
+        png_set_filler(r.png, 0xff, PNG_FILLER_AFTER);
+        png_set_interlace_handling(r.png);
+        png_read_update_info(r.png, r.info);
+    });
+    if (!headerRead) {
+        *reason = QString::fromUtf8(source.message);
+        return {};
+    }
+    if (!decodelimits::FitsLimits(width, height, 4)) {
+        *reason = u"The image is too large to decode (%1 x %2 pixels)"_s.arg(width).arg(height);
+        return {};
+    }
+    QImage image(int(width), int(height), QImage::Format_RGBA8888);
+    if (image.isNull()) {
+        *reason = u"Not enough memory to decode the PNG image"_s;
+        return {};
+    }
+    std::vector<png_bytep> rows(height);
+    for (png_uint_32 y = 0; y < height; ++y) rows[y] = image.scanLine(int(y));
+    const bool decoded = Guarded(r.png, [&] {
+        png_read_image(r.png, rows.data());
+        png_read_end(r.png, nullptr);
+    });
+    if (!decoded) {
+        *reason = QString::fromUtf8(source.message);
+        return {};
+    }
+    return image;
+}
