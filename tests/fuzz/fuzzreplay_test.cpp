@@ -7,6 +7,14 @@
 #include <QDir>
 #include <QFile>
 #include <cstdio>
+#include <ostream>
+
+namespace fuzzing {
+// Names the target in the test's output.
+void PrintTo(const FuzzTarget& target, std::ostream* out) {
+    *out << target.name;
+}
+}  // namespace fuzzing
 
 namespace {
 
