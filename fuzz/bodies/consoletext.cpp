@@ -11,18 +11,17 @@ void FuzzConsoleText(const std::uint8_t* data, std::size_t size) {
     const QByteArrayView output(data + 1, static_cast<qsizetype>(size - 1));
 
     QString pieces;
-    QStringDecoder decoder(QStringDecoder::Utf8);
+    ConsoleTextDecoder decoder;
     for (qsizetype at = 0; at < output.size();) {
         seed = seed * 1103515245u + 12345u;
         const qsizetype length = std::min<qsizetype>(1 + (seed >> 16) % 255, output.size() - at);
-        pieces += DecodeConsoleChunk(decoder, output.sliced(at, length));
+        pieces += decoder.Decode(output.sliced(at, length));
         at += length;
     }
     // Without zero bytes (after which a chunk is dropped) the split makes no difference.
     if (!output.contains('\0')) {
-        QStringDecoder whole(QStringDecoder::Utf8);
-        FuzzCheck(pieces == DecodeConsoleChunk(whole, output),
-                  "the text depends on how the output was split");
+        ConsoleTextDecoder whole;
+        FuzzCheck(pieces == whole.Decode(output), "the text depends on how the output was split");
     }
 }
 

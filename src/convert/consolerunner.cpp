@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
-#include <QStringDecoder>
 
 #include "convert/consoletext.h"
 #include "convert/conversionlog.h"
@@ -17,9 +16,9 @@ constexpr int kPollMs = 100;
 constexpr int kTermGraceMs = 3000;
 
 // Appends one piece of output to the log.
-void Append(const char* buffer, qint64 n, QStringDecoder& decoder, ConversionLog& log,
+void Append(const char* buffer, qint64 n, ConsoleTextDecoder& decoder, ConversionLog& log,
             const ConsoleRunHooks& hooks) {
-    const QString text = DecodeConsoleChunk(decoder, QByteArrayView(buffer, n));
+    const QString text = decoder.Decode(QByteArrayView(buffer, n));
     if (text.isEmpty()) return;
     log.AppendText(text);
     if (hooks.onOutput) hooks.onOutput(text);
@@ -42,7 +41,7 @@ void EndProcessGroup(QProcess& process) {
 // that left the group and still holds it is given up on after a grace time.
 void ReadToEnd(platform::OutputPipe& pipe, QProcess& process, ConversionLog& log,
                const ConsoleRunHooks& hooks, ConsoleRunResult& result) {
-    QStringDecoder decoder(QStringDecoder::Utf8);
+    ConsoleTextDecoder decoder;
     QElapsedTimer sinceCancel;
     char buffer[kReadChunk];
     for (;;) {

@@ -1,10 +1,18 @@
 #pragma once
 
+#include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
-#include <QStringDecoder>
 
-// Decodes one chunk of a program's console output as UTF-8, carrying a character that is split
-// between chunks over to the next call through `decoder`. Output after a zero byte in the chunk
-// is dropped, as the log is plain text.
-QString DecodeConsoleChunk(QStringDecoder& decoder, QByteArrayView chunk);
+// Decodes a program's console output, read in chunks, as UTF-8. A character that is split
+// between chunks is held back until its last byte arrives, so the text is the same however
+// the output was split. (Qt's own stateful decoder drops the text that follows an incomplete
+// character carried over from one chunk to the next.) Output after a zero byte in a chunk is
+// dropped, as the log is plain text.
+class ConsoleTextDecoder {
+public:
+    QString Decode(QByteArrayView chunk);
+
+private:
+    QByteArray pending_;  // the start of a character whose last byte has not come yet
+};
