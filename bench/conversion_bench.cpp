@@ -99,17 +99,23 @@ Timing TimeProgram(
     return {timer.nsecsElapsed() / 1e9, ChildrenCpuSeconds() - cpuBefore};
 }
 
+// Adds `count` photos of the folder to the list; false, with the reason on
+// standard error, when any is missing or can't be read.
+bool LoadPhotos(const QString& folder, int count, ImageFileList& list) {
+    AddImageFiles(list, Photos(folder, count), [](const QString& path, const QString& reason) {
+        std::fprintf(stderr, "%s: %s\n", qPrintable(path), qPrintable(reason));
+    });
+    if (list.Count() == count) return true;
+    std::fprintf(stderr, "%d of %d photos found in %s\n", list.Count(), count, qPrintable(folder));
+    return false;
+}
+
 // bins[0] is this build's program folder; a further one (a build of another
 // version, say) is measured in the same runs, for a comparison.
 int CliBench(const QString& photos, const QStringList& bins) {
-    const QStringList files = Photos(photos, kCliPhotos);
     ImageFileList list;
-    AddImageFiles(list, files, {});
-    if (list.Count() != kCliPhotos) {
-        std::fprintf(stderr, "%d of %d photos found in %s\n", list.Count(), kCliPhotos,
-                     qPrintable(photos));
-        return 1;
-    }
+    if (!LoadPhotos(photos, kCliPhotos, list)) return 1;
+    const QStringList files = Photos(photos, kCliPhotos);
     ConversionSettings settings = BenchSettings();
 
     QTemporaryDir work;
@@ -186,15 +192,8 @@ int main(int argc, char** argv) {
     const QString photos = QString::fromLocal8Bit(argv[1]);
     const QString bin = QDir(QString::fromLocal8Bit(argv[2])).absolutePath();
 
-    const QStringList files = Photos(photos, kPhotos);
     ImageFileList list;
-    AddImageFiles(list, files, [](const QString& path, const QString& reason) {
-        std::fprintf(stderr, "%s: %s\n", qPrintable(path), qPrintable(reason));
-    });
-    if (list.Count() != kPhotos) {
-        std::fprintf(stderr, "%d of %d photos found in %s\n", list.Count(), kPhotos, argv[1]);
-        return 1;
-    }
+    if (!LoadPhotos(photos, kPhotos, list)) return 1;
 
     ConversionSettings settings = BenchSettings();
 
