@@ -12,6 +12,25 @@ struct FrameSize {
     bool operator==(const FrameSize&) const = default;
 };
 
+// How a picture is placed in a frame of another shape.
+enum class ImageFit {
+    Stretch,  // over the whole frame, the aspect not kept
+    Fit,      // the whole picture, aspect kept, centred on black bars
+    Fill,     // aspect kept, the frame covered, the overflow cropped evenly
+};
+
+// Which palette an animated GIF gets.
+enum class GifQuality {
+    Default,  // the encoder's fixed palette
+    High,     // a palette made for the pictures
+};
+
+// When the video ends if the audio track is longer than the pictures.
+enum class AudioEnd {
+    PlayToEnd,   // the last picture stays until the audio ends
+    WithImages,  // the video ends with the last picture; the audio fades out over its last second
+};
+
 // What the main window (or another front end) hands to a conversion.
 struct ConversionSettings {
     QString audioPath;
@@ -20,4 +39,9 @@ struct ConversionSettings {
     int resolutionIndex = 0;
     EncoderChoice encoder = EncoderChoice::OpenH264;
     QString destinationFolder;
+    // Options beyond the basic settings; their defaults keep the basic behaviour.
+    ImageFit fit = ImageFit::Stretch;
+    bool smoothScaling = false;  // a resampling filter instead of nearest-neighbour sampling
+    GifQuality gifQuality = GifQuality::Default;
+    AudioEnd audioEnd = AudioEnd::PlayToEnd;
 };
