@@ -1,5 +1,7 @@
 #include "convert/encodercommand.h"
 
+#include <algorithm>
+
 #include "platform/encoderprogram.h"
 
 namespace {
@@ -13,16 +15,46 @@ QString FilterChain(qint64 frameCount) {
         .arg(frameCount);
 }
 
+// A high-quality GIF gets one palette made from all its images instead of the
+// encoder's fixed 256 colours. The palette is made before the frame rate
+// filter repeats each image, so every image counts once and the split holds
+// one frame per image (not per video frame) until the palette is known at
+// the end. One palette for the whole GIF, not one per image: the GIF encoder
+// stores a frame whose palette differs in full, so every repeated frame would
+// be a whole picture again (some 60 times the file). Ordered (Bayer) dither
+// at scale 3: error diffusion scatters noise that compresses badly and costs
+// fidelity, no dither at all bands smooth gradients such as a sky; the fine
+// regular pattern keeps gradients smooth and compresses well. The frames stay
+// in RGB: the 4:2:0 step of the other formats would blur the colours the
+// palette is made from.
+QString HighQualityGifFilterChain(qint64 frameCount) {
+    return QStringLiteral(
+               "split[a][b];[a]palettegen=stats_mode=full[p];"
+               "[b][p]paletteuse=dither=bayer:bayer_scale=3,fps=%1,trim=end_frame=%2")
+        .arg(kVideoFramesPerSecond)
+        .arg(frameCount);
+}
+
+// The audio cut where the last frame ends and faded out over its last second
+// (over the whole video when that is shorter). A shorter track ends on its own
+// and keeps its ending.
+QString AudioEndFilter(qint64 frameCount) {
+    const qint64 endMs = frameCount * 1000 / kVideoFramesPerSecond;
+    const qint64 fadeMs = std::min<qint64>(endMs, 1000);
+    return QStringLiteral("atrim=end=%1,afade=t=out:st=%2:d=%3")
+        .arg(SecondsText(endMs), SecondsText(endMs - fadeMs), SecondsText(fadeMs));
+}
+
 QString Quoted(const QString& s) {
     return QLatin1Char('"') + s + QLatin1Char('"');
 }
 
 }  // namespace
 
-QString SecondsText(int durationMs) {
+QString SecondsText(qint64 ms) {
     // 'g' with 15 significant digits drops trailing zeros and the point of
-    // whole values; durations up to 999999999 ms never reach an exponent.
-    return QString::number(durationMs / 1000.0, 'g', 15);
+    // whole values; below 10^15 s it never reaches an exponent.
+    return QString::number(ms / 1000.0, 'g', 15);
 }
 
 qint64 VideoFrameCount(qint64 images, int durationMs) {
@@ -67,9 +99,19 @@ EncoderCommand BuildEncoderCommand(const ConversionSettings& settings, const QSt
         cmd.text += QStringLiteral(" -vcodec libopenh264");
         cmd.arguments << QStringLiteral("-vcodec") << QStringLiteral("libopenh264");
     }
-    const QString filters = FilterChain(frameCount);
-    cmd.text += QStringLiteral(" -vf ") + Quoted(filters) + QStringLiteral(" -y ");
-    cmd.arguments << QStringLiteral("-vf") << filters << QStringLiteral("-y") << outputPath;
+    const bool highQualityGif =
+        IsGifFormat(settings.formatText) && settings.gifQuality == GifQuality::High;
+    const QString filters =
+        highQualityGif ? HighQualityGifFilterChain(frameCount) : FilterChain(frameCount);
+    cmd.text += QStringLiteral(" -vf ") + Quoted(filters);
+    cmd.arguments << QStringLiteral("-vf") << filters;
+    if (audio && settings.audioEnd == AudioEnd::WithImages) {
+        const QString audioFilters = AudioEndFilter(frameCount);
+        cmd.text += QStringLiteral(" -af ") + Quoted(audioFilters);
+        cmd.arguments << QStringLiteral("-af") << audioFilters;
+    }
+    cmd.text += QStringLiteral(" -y ");
+    cmd.arguments << QStringLiteral("-y") << outputPath;
     cmd.text += QStringLiteral("  ") + Quoted(outputPath);
     return cmd;
 }

@@ -15,10 +15,11 @@ struct EncoderCommand {
     QStringList arguments;
 };
 
-// The display seconds per image: durationMs / 1000 in general format, at most
-// 15 significant digits, no exponent, no trailing zeros, always "." as the
-// decimal separator (ffmpeg reads the rate as a C number).
-QString SecondsText(int durationMs);
+// Milliseconds as seconds (the display time per image, a point in the video):
+// ms / 1000 in general format, at most 15 significant digits, no exponent, no
+// trailing zeros, always "." as the decimal separator (ffmpeg reads the
+// values as C numbers).
+QString SecondsText(qint64 ms);
 
 // True when formatText is "gif" in any ASCII letter case.
 bool IsGifFormat(const QString& formatText);
@@ -41,6 +42,7 @@ qint64 VideoFrameCount(qint64 images, int durationMs);
 
 // The command for a video of exactly frameCount frames (VideoFrameCount of
 // the staged images). The video stream ends there; a longer audio track still
-// plays to its end.
+// plays to its end unless settings.audioEnd ends it with the video. A GIF
+// with settings.gifQuality High gets a palette made from its images.
 EncoderCommand BuildEncoderCommand(const ConversionSettings& settings, const QString& outputPath,
                                    qint64 frameCount);

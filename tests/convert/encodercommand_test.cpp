@@ -40,6 +40,8 @@ struct CommandCase {
     int durationMs;
     const char* text;       // the log line, with OUT for the output path
     const char* arguments;  // the argument vector, joined with '|'
+    GifQuality gifQuality = GifQuality::Default;
+    AudioEnd audioEnd = AudioEnd::PlayToEnd;
 };
 
 class EncoderCommandShapes : public ::testing::TestWithParam<CommandCase> {};
@@ -51,6 +53,8 @@ TEST_P(EncoderCommandShapes, TextAndArgumentsComeFromTheSamePieces) {
     settings.encoder = c.encoder;
     settings.audioPath = QString::fromUtf8(c.audio);
     settings.durationMs = c.durationMs;
+    settings.gifQuality = c.gifQuality;
+    settings.audioEnd = c.audioEnd;
     const QString out =
         QStringLiteral("/home/u/Desktop/Imagoreel.") + settings.formatText.toLower();
 
@@ -61,6 +65,9 @@ TEST_P(EncoderCommandShapes, TextAndArgumentsComeFromTheSamePieces) {
               QString::fromUtf8(c.arguments).replace(QStringLiteral("OUT"), out));
 }
 
+// The cases without options are the command of the basic settings, byte for
+// byte; the last ones add the palette of a high-quality GIF and the audio that
+// ends with the images.
 INSTANTIATE_TEST_SUITE_P(
     Cases, EncoderCommandShapes,
     ::testing::Values(
@@ -107,8 +114,82 @@ INSTANTIATE_TEST_SUITE_P(
                     "\"fps=25,format=yuv420p,trim=end_frame=75\" -y   \"OUT\"",
                     "-r|1/1|-start_number|0|-i|%d.jpg|-i| a \"b\".mp3 "
                     "|-vf|fps=25,format=yuv420p,trim=end_frame=75|-y|"
-                    "OUT"}),
+                    "OUT"},
+        CommandCase{"HighQualityGif", "GIF", EncoderChoice::Software, "", 1000,
+                    "ffmpeg -r 1/1 -start_number 0 -i %d.jpg  -vf "
+                    "\"split[a][b];[a]palettegen=stats_mode=full[p];[b][p]paletteuse=dither=bayer:"
+                    "bayer_scale=3,fps=25,trim=end_frame=75\" -y   \"OUT\"",
+                    "-r|1/1|-start_number|0|-i|%d.jpg|-vf|split[a][b];[a]palettegen=stats_mode="
+                    "full[p];[b][p]paletteuse=dither=bayer:bayer_scale=3,fps=25,trim=end_frame=75|"
+                    "-y|OUT",
+                    GifQuality::High},
+        // 75 frames are 3 s: the audio is cut there, faded from 2 s on.
+        CommandCase{"MkvSoftwareAudioEndsWithImages", "MKV", EncoderChoice::Software, "/m/a.mp3",
+                    1000,
+                    "ffmpeg -r 1/1 -start_number 0 -i %d.jpg -i \"/m/a.mp3\" -vf "
+                    "\"fps=25,format=yuv420p,trim=end_frame=75\" -af "
+                    "\"atrim=end=3,afade=t=out:st=2:d=1\" -y   \"OUT\"",
+                    "-r|1/1|-start_number|0|-i|%d.jpg|-i|/m/a.mp3|-vf|fps=25,format=yuv420p,"
+                    "trim=end_frame=75|-af|atrim=end=3,afade=t=out:st=2:d=1|-y|OUT",
+                    GifQuality::Default, AudioEnd::WithImages},
+        CommandCase{"Mp4OpenH264AudioEndsWithImages", "MP4", EncoderChoice::OpenH264, "/m/a.wav",
+                    500,
+                    "ffmpeg -r 1/0.5 -start_number 0 -i %d.jpg -i \"/m/a.wav\" -vcodec libopenh264 "
+                    "-vf \"fps=25,format=yuv420p,trim=end_frame=75\" -af "
+                    "\"atrim=end=3,afade=t=out:st=2:d=1\" -y   \"OUT\"",
+                    "-r|1/0.5|-start_number|0|-i|%d.jpg|-i|/m/a.wav|-vcodec|libopenh264|-vf|fps=25,"
+                    "format=yuv420p,trim=end_frame=75|-af|atrim=end=3,afade=t=out:st=2:d=1|-y|OUT",
+                    GifQuality::High, AudioEnd::WithImages}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Where an option does not apply (the palette outside GIF, the audio end
+// without audio or in a GIF) the command is that of the basic settings, byte
+// for byte.
+TEST(EncoderCommand, OptionsThatDoNotApplyLeaveTheBasicCommand) {
+    for (const char* format : {"MP4", "WEBM", "MKV", "FLV", "MOV", "AVI", "MPEG", "WMV", "GIF"})
+        for (EncoderChoice encoder : {EncoderChoice::OpenH264, EncoderChoice::Software})
+            for (const char* audio : {"", " ", "/m/a.mp3"}) {
+                ConversionSettings basic;
+                basic.formatText = QString::fromLatin1(format);
+                basic.encoder = encoder;
+                basic.audioPath = QString::fromLatin1(audio);
+                ConversionSettings withOptions = basic;
+                const bool gif = IsGifFormat(basic.formatText);
+                if (!gif) withOptions.gifQuality = GifQuality::High;
+                if (gif || !UsesAudio(basic)) withOptions.audioEnd = AudioEnd::WithImages;
+                const QString out = QStringLiteral("/v/Imagoreel.x");
+                const EncoderCommand expected = BuildEncoderCommand(basic, out, 50);
+                const EncoderCommand actual = BuildEncoderCommand(withOptions, out, 50);
+                EXPECT_EQ(actual.text, expected.text) << format << audio;
+                EXPECT_EQ(actual.arguments, expected.arguments) << format << audio;
+            }
+}
+
+// The audio ends where the last frame ends, to the frame, and fades over the
+// last second, or over the whole of a shorter video.
+TEST(EncoderCommand, AudioEndFollowsTheFrameCount) {
+    const struct {
+        qint64 frames;
+        const char* filter;
+    } cases[] = {
+        {1, "atrim=end=0.04,afade=t=out:st=0:d=0.04"},
+        {24, "atrim=end=0.96,afade=t=out:st=0:d=0.96"},
+        {25, "atrim=end=1,afade=t=out:st=0:d=1"},
+        {38, "atrim=end=1.52,afade=t=out:st=0.52:d=1"},
+        {qint64(100000) * 999999999 / 40, "atrim=end=99999999900,afade=t=out:st=99999999899:d=1"},
+    };
+    ConversionSettings settings;
+    settings.formatText = QStringLiteral("MP4");
+    settings.audioPath = QStringLiteral("/m/a.mp3");
+    settings.audioEnd = AudioEnd::WithImages;
+    for (const auto& c : cases) {
+        const QStringList args =
+            BuildEncoderCommand(settings, QStringLiteral("o.mp4"), c.frames).arguments;
+        const qsizetype at = args.indexOf(QStringLiteral("-af"));
+        ASSERT_GE(at, 0) << c.frames;
+        EXPECT_EQ(args.value(at + 1), QString::fromLatin1(c.filter)) << c.frames;
+    }
+}
 
 TEST(EncoderCommand, AHostileOutputPathIsOneArgument) {
     ConversionSettings settings;
