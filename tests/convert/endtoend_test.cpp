@@ -245,6 +245,98 @@ TEST_F(EndToEnd, ALongerAudioTrackPlaysToItsEnd) {
     }
 }
 
+struct AudioEndCase {
+    const char* format;
+    EncoderChoice encoder;
+    double tolerance = 0.04;  // seconds: one frame
+};
+
+class AudioEndsWithTheImages : public EndToEnd, public ::testing::WithParamInterface<AudioEndCase> {
+protected:
+    static void SetUpTestSuite() {
+        EndToEnd::SetUpTestSuite();
+        longAudio = folder->filePath(QStringLiteral("long.wav"));
+        ASSERT_TRUE(WriteTone(longAudio, 10));
+    }
+    static QString longAudio;
+};
+
+QString AudioEndsWithTheImages::longAudio;
+
+// A 10 s track with 1.52 s of images: the video ends with the last image,
+// container and audio within one frame of it, and the audio fades out: its
+// last tenth of a second is far quieter than its middle.
+TEST_P(AudioEndsWithTheImages, InEveryContainerWithEitherEncoder) {
+    const AudioEndCase& c = GetParam();
+    ConversionSettings settings = Settings(c.format, c.encoder, false);
+    settings.audioPath = longAudio;
+    settings.audioEnd = AudioEnd::WithImages;
+    const QString output = Convert(settings);
+    ASSERT_FALSE(output.isEmpty()) << log.Text().toStdString();
+
+    constexpr double kEnd = kFrames / 25.0;
+    const testsupport::MediaInfo info = testsupport::ProbeMedia(output, true);
+    ASSERT_TRUE(info.hasAudio);
+    EXPECT_EQ(info.frameCount, kFrames);
+    EXPECT_NEAR(info.duration, kEnd, c.tolerance);
+    EXPECT_NEAR(info.audioDuration, kEnd, c.tolerance);
+
+    const double middle = testsupport::MeanVolume(output, 0.2, 0.4);
+    const double last = testsupport::MeanVolume(output, kEnd - 0.1, kEnd);
+    EXPECT_GT(middle, -30) << "the tone before the fade";
+    EXPECT_LT(last, middle - 15) << "middle " << middle << " dB, last " << last << " dB";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Containers, AudioEndsWithTheImages,
+    ::testing::Values(
+        AudioEndCase{"MP4", EncoderChoice::Software}, AudioEndCase{"MP4", EncoderChoice::OpenH264},
+        AudioEndCase{"WEBM", EncoderChoice::Software}, AudioEndCase{"MKV", EncoderChoice::Software},
+        AudioEndCase{"MKV", EncoderChoice::OpenH264}, AudioEndCase{"FLV", EncoderChoice::Software},
+        AudioEndCase{"MOV", EncoderChoice::OpenH264}, AudioEndCase{"MPEG", EncoderChoice::OpenH264},
+        // The audio codec's framing goes beyond a frame here: AVI can't
+        // record MP3's encoder delay (1105 samples), which the last whole
+        // frame of 1152 samples carries on; WMA packs 2048 samples a frame
+        // and the ASF durations are rounded up around them.
+        AudioEndCase{"AVI", EncoderChoice::Software, 0.1},
+        AudioEndCase{"WMV", EncoderChoice::Software, 0.1}),
+    [](const auto& info) {
+        return std::string(info.param.format) +
+               (info.param.encoder == EncoderChoice::OpenH264 ? "OpenH264" : "Software");
+    });
+
+// A GIF with the palette made from its images: every frame there, at 25 per
+// second, and flat colours shown as they are, where the fixed palette can
+// only come near them.
+TEST_F(EndToEnd, HighQualityGifKeepsItsFramesAndItsColours) {
+    ConversionSettings settings = Settings("GIF", EncoderChoice::Software, false);
+    const QString basic = Convert(settings);
+    settings.gifQuality = GifQuality::High;
+    const QString high = Convert(settings);
+    ASSERT_FALSE(basic.isEmpty());
+    ASSERT_FALSE(high.isEmpty()) << log.Text().toStdString();
+    EXPECT_TRUE(log.Text().contains(QStringLiteral("palettegen")));
+
+    const testsupport::MediaInfo info = testsupport::ProbeMedia(high, true);
+    EXPECT_EQ(info.videoCodec, QStringLiteral("gif"));
+    EXPECT_EQ(info.width, 640);
+    EXPECT_EQ(info.frameCount, kFrames);
+    EXPECT_NEAR(info.duration, kFrames / 25.0, 0.04);
+    const auto error = [](const QString& gif, double seconds, const QColor& colour) {
+        const QImage frame = testsupport::FrameAt(gif, seconds);
+        const QColor shown = frame.pixelColor(frame.width() / 2, frame.height() / 2);
+        return qAbs(shown.red() - colour.red()) + qAbs(shown.green() - colour.green()) +
+               qAbs(shown.blue() - colour.blue());
+    };
+    for (int i = 0; i < kImages; ++i) {
+        const double seconds = (i + 0.5) * kDurationMs / 1000.0;
+        const QColor colour = QColor::fromHsv(i * 100, 200, 220);
+        const int highError = error(high, seconds, colour);
+        EXPECT_LE(highError, 6) << seconds;
+        EXPECT_LT(highError, error(basic, seconds, colour)) << seconds;
+    }
+}
+
 // MPEG with OpenH264 carries its timing: every picture has its timestamp, so
 // ffprobe finds 25 frames per second and the whole length (it saw 1.3 s of a
 // 3 s video before). ffprobe only estimates an MPEG's length from the

@@ -62,6 +62,37 @@ TEST(CommandSplit, MuxerGetsTheStreamTheAudioAndTheOutput) {
                     "/out/Imagoreel (2).mp4"}));
 }
 
+// Audio filters (the audio that ends with the images) belong to the muxer, which reads the
+// audio; the reader never sees them.
+TEST(CommandSplit, AudioFiltersGoToTheMuxer) {
+    Args args = kWithAudio;
+    args.insert(args.end() - 2, {"-af", "atrim=end=1.52,afade=t=out:st=0.52:d=1"});
+    const auto command = *encoder::ParseEncoderCommand(args).command;
+    EXPECT_EQ(encoder::DecoderArguments(command),
+              encoder::DecoderArguments(*encoder::ParseEncoderCommand(kWithAudio).command));
+    EXPECT_EQ(encoder::MuxerArguments(command, "25/1"),
+              (Args{"-nostdin",
+                    "-hide_banner",
+                    "-y",
+                    "-f",
+                    "h264",
+                    "-r",
+                    "25/1",
+                    "-i",
+                    "pipe:0",
+                    "-i",
+                    "/music/a b.mp3",
+                    "-map",
+                    "0:v:0",
+                    "-map",
+                    "1:a:0?",
+                    "-af",
+                    "atrim=end=1.52,afade=t=out:st=0.52:d=1",
+                    "-c:v",
+                    "copy",
+                    "/out/Imagoreel (2).mp4"}));
+}
+
 TEST(CommandSplit, MuxerWithoutAudioMapsOnlyTheVideoAndKeepsOverwriteAsGiven) {
     const auto command =
         *encoder::ParseEncoderCommand({"-i", "%d.jpg", "-c:v", "libopenh264", "o.mkv"}).command;

@@ -4,6 +4,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <cmath>
 
 namespace testsupport {
 
@@ -37,6 +38,8 @@ MediaInfo ProbeMedia(const QString& path, bool countFrames) {
         if (type == QLatin1String("audio")) {
             info.hasAudio = true;
             info.audioCodec = s.value(QStringLiteral("codec_name")).toString();
+            const QString d = s.value(QStringLiteral("duration")).toString();
+            info.audioDuration = d.isEmpty() ? info.duration : d.toDouble();
         } else if (type == QLatin1String("video") && info.videoCodec.isEmpty()) {
             info.videoCodec = s.value(QStringLiteral("codec_name")).toString();
             info.pixelFormat = s.value(QStringLiteral("pix_fmt")).toString();
@@ -63,6 +66,28 @@ QImage FrameAt(const QString& path, double seconds) {
          QStringLiteral("-vcodec"), QStringLiteral("png"), QStringLiteral("-")});
     if (!ffmpeg.waitForFinished(120000) || ffmpeg.exitCode() != 0) return {};
     return QImage::fromData(ffmpeg.readAllStandardOutput(), "PNG");
+}
+
+double MeanVolume(const QString& path, double fromSeconds, double toSeconds) {
+    QProcess ffmpeg;
+    ffmpeg.start(
+        QStringLiteral("ffmpeg"),
+        {QStringLiteral("-nostdin"), QStringLiteral("-i"), path, QStringLiteral("-map"),
+         QStringLiteral("0:a:0"), QStringLiteral("-af"),
+         QStringLiteral("atrim=start=%1:end=%2,volumedetect")
+             .arg(QString::number(fromSeconds, 'f', 3), QString::number(toSeconds, 'f', 3)),
+         QStringLiteral("-f"), QStringLiteral("null"), QStringLiteral("-")});
+    if (!ffmpeg.waitForFinished(120000) || ffmpeg.exitCode() != 0) return std::nan("");
+    // "[Parsed_volumedetect_1 @ 0x...] mean_volume: -21.1 dB"
+    const QString log = QString::fromUtf8(ffmpeg.readAllStandardError());
+    const QLatin1String key("mean_volume: ");
+    const qsizetype at = log.indexOf(key);
+    if (at < 0) return std::nan("");
+    const QString value = log.mid(at + key.size()).section(QLatin1Char(' '), 0, 0);
+    if (value == QLatin1String("-inf")) return -HUGE_VAL;  // digital silence
+    bool ok = false;
+    const double dB = value.toDouble(&ok);
+    return ok ? dB : std::nan("");
 }
 
 }  // namespace testsupport

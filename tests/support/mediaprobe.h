@@ -19,6 +19,7 @@ struct MediaInfo {
     double duration = 0;       // seconds, container
     bool hasAudio = false;
     QString audioCodec;
+    double audioDuration = 0;  // seconds, from the stream (or the container when absent)
 };
 
 // Runs ffprobe on path; counts the video frames by decoding when countFrames.
@@ -26,5 +27,9 @@ MediaInfo ProbeMedia(const QString& path, bool countFrames = false);
 
 // The video frame shown at the given time, decoded by ffmpeg; null on failure.
 QImage FrameAt(const QString& path, double seconds);
+
+// The mean volume in dB (volumedetect) of the first audio stream between the
+// two times; NaN on failure.
+double MeanVolume(const QString& path, double fromSeconds, double toSeconds);
 
 }  // namespace testsupport
