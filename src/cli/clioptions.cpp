@@ -59,6 +59,26 @@ bool ParseEncoder(const QString& text, EncoderChoice* encoder) {
     return true;
 }
 
+bool ParseGifQuality(const QString& text, GifQuality* quality) {
+    if (text.compare(QLatin1String("default"), Qt::CaseInsensitive) == 0)
+        *quality = GifQuality::Default;
+    else if (text.compare(QLatin1String("high"), Qt::CaseInsensitive) == 0)
+        *quality = GifQuality::High;
+    else
+        return false;
+    return true;
+}
+
+bool ParseAudioEnd(const QString& text, AudioEnd* end) {
+    if (text.compare(QLatin1String("audio"), Qt::CaseInsensitive) == 0)
+        *end = AudioEnd::PlayToEnd;
+    else if (text.compare(QLatin1String("images"), Qt::CaseInsensitive) == 0)
+        *end = AudioEnd::WithImages;
+    else
+        return false;
+    return true;
+}
+
 }  // namespace
 
 bool ParseCliOptions(const QStringList& args, const QString& currentFolder, CliOptions* options,
@@ -111,6 +131,18 @@ bool ParseCliOptions(const QStringList& args, const QString& currentFolder, CliO
             if (!TakeValue(args, &i, &value, error)) return false;
             // The encoder runs in its own folder: a relative name must become absolute.
             s.audioPath = value.trimmed().isEmpty() ? value : here.absoluteFilePath(value);
+        } else if (arg == QLatin1String("--gif-quality")) {
+            if (!TakeValue(args, &i, &value, error)) return false;
+            if (!ParseGifQuality(value, &s.gifQuality)) {
+                *error = QStringLiteral("--gif-quality takes default or high");
+                return false;
+            }
+        } else if (arg == QLatin1String("--audio-end")) {
+            if (!TakeValue(args, &i, &value, error)) return false;
+            if (!ParseAudioEnd(value, &s.audioEnd)) {
+                *error = QStringLiteral("--audio-end takes audio or images");
+                return false;
+            }
         } else if (arg == QLatin1String("--dest")) {
             if (!TakeValue(args, &i, &value, error)) return false;
             s.destinationFolder = here.absoluteFilePath(value);
@@ -147,6 +179,11 @@ QString CliUsage() {
                "                     Custom takes the largest width and height of the images\n"
                "  --encoder E        openh264 (default) or software (the encoder's own default)\n"
                "  --audio FILE       audio track (MP3 or WAV); not used for GIF\n"
+               "  --audio-end E      audio (default): a longer track plays to its end on the\n"
+               "                     last image; images: the video ends with the last image\n"
+               "                     and the audio fades out over its last second\n"
+               "  --gif-quality Q    default (the fixed palette) or high (a palette made from\n"
+               "                     the images: truer colours, a somewhat larger file)\n"
                "  --dest DIR         folder for the video (default: the current folder); the\n"
                "                     file is named Imagoreel.<format>, never overwriting a file\n"
                "  --yes              answer Yes when the images differ in size; otherwise a\n"

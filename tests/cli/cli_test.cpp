@@ -133,6 +133,11 @@ TEST_F(CliTest, WrongCommandLinesExitWithTwoAndSayWhy) {
         {{QStringLiteral("--duration"), QStringLiteral("1e3"), image}, "--duration takes"},
         {{QStringLiteral("--resolution"), QStringLiteral("7"), image}, "--resolution takes"},
         {{QStringLiteral("--encoder"), QStringLiteral("x264"), image}, "--encoder takes"},
+        {{QStringLiteral("--gif-quality"), QStringLiteral("best"), image},
+         "--gif-quality takes default or high"},
+        {{QStringLiteral("--audio-end"), QStringLiteral("video"), image},
+         "--audio-end takes audio or images"},
+        {{QStringLiteral("--audio-end")}, "--audio-end needs a value"},
         {{QStringLiteral("--frobnicate"), image}, "unknown option --frobnicate"},
         {{QStringLiteral("--dest")}, "--dest needs a value"},
         {{}, "no image files or folders given"},
@@ -335,4 +340,45 @@ TEST_F(CliTest, FailuresCarryTheEncodersLastLinesAndVerboseShowsTheLog) {
     EXPECT_TRUE(verbose.err.contains(QStringLiteral("Output #0, gif")));
     EXPECT_TRUE(verbose.err.endsWith(QStringLiteral(
         "Processing completed successfully.\n**********************************\n\n")));
+}
+
+// The two options as a script gives them: the GIF gets its own palette, and
+// a 4 s track ends with the 0.6 s of images.
+TEST_F(CliTest, GifQualityAndAudioEndReachTheEncoder) {
+    const QString a = Image(QStringLiteral("a.png"), 64, 48, "PNG");
+    const QString b = Image(QStringLiteral("b.jpg"), 64, 48, "JPEG");
+    const QString tone = dir.filePath(QStringLiteral("tone.wav"));
+    ASSERT_EQ(
+        QProcess::execute(QStringLiteral("ffmpeg"),
+                          {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-f"),
+                           QStringLiteral("lavfi"), QStringLiteral("-i"),
+                           QStringLiteral("sine=frequency=440:duration=4"), tone}),
+        0);
+    const QStringList common = {QStringLiteral("--verbose"), QStringLiteral("--duration"),
+                                QStringLiteral("300"),       QStringLiteral("--gif-quality"),
+                                QStringLiteral("HIGH"),      QStringLiteral("--audio-end"),
+                                QStringLiteral("images"),    QStringLiteral("--audio"),
+                                QStringLiteral("tone.wav")};
+
+    const CliRun gif =
+        Cli(common + QStringList{QStringLiteral("--format"), QStringLiteral("gif"), a, b});
+    EXPECT_EQ(gif.exitCode, 0) << gif.err.toStdString();
+    EXPECT_TRUE(gif.err.contains(QStringLiteral("palettegen=stats_mode=full")));
+    EXPECT_FALSE(gif.err.section(QLatin1Char('\n'), 0, 0).contains(QStringLiteral("-af")));
+    EXPECT_EQ(
+        testsupport::ProbeMedia(dir.filePath(QStringLiteral("Imagoreel.gif")), true).frameCount,
+        15);
+
+    const CliRun mp4 =
+        Cli(common + QStringList{QStringLiteral("--encoder"), QStringLiteral("software"), a, b});
+    EXPECT_EQ(mp4.exitCode, 0) << mp4.err.toStdString();
+    EXPECT_TRUE(
+        mp4.err.section(QLatin1Char('\n'), 0, 0)
+            .endsWith(QStringLiteral(" -af \"atrim=end=0.6,afade=t=out:st=0:d=0.6\" -y   \"") +
+                      dir.filePath(QStringLiteral("Imagoreel.mp4")) + QLatin1Char('"')))
+        << mp4.err.toStdString();
+    const testsupport::MediaInfo info =
+        testsupport::ProbeMedia(dir.filePath(QStringLiteral("Imagoreel.mp4")));
+    EXPECT_TRUE(info.hasAudio);
+    EXPECT_NEAR(info.duration, 0.6, 0.04);
 }
