@@ -17,14 +17,13 @@
 #include <cstdio>
 #include <vector>
 
+#include "bench/benchphotos.h"
 #include "bench/median.h"
 #include "bench/silenthost.h"
 #include "convert/conversionlog.h"
 #include "convert/encodercommand.h"
 #include "convert/framestaging.h"
 #include "convert/runconversion.h"
-#include "imagelist/addimages.h"
-#include "imagelist/folderlisting.h"
 
 namespace {
 
@@ -55,14 +54,6 @@ FloorFrames StageForTheFloor(const ImageFileList& list, const QTemporaryDir& wor
     const QString staged = work.filePath(QStringLiteral("staged"));
     QDir().mkpath(staged);
     return {staged, StageFrames(list, {1920, 1080}, staged, host).frames};
-}
-
-QStringList Photos(const QString& folder, int count) {
-    QStringList files;
-    for (const QString& f : ListImageFilesInFolder(folder))
-        if (QFileInfo(f).fileName().startsWith(QLatin1String("photo")) && files.size() < count)
-            files << f;
-    return files;
 }
 
 struct Timing {
@@ -97,17 +88,6 @@ Timing TimeProgram(
         return {};
     }
     return {timer.nsecsElapsed() / 1e9, ChildrenCpuSeconds() - cpuBefore};
-}
-
-// Adds `count` photos of the folder to the list; false, with the reason on
-// standard error, when any is missing or can't be read.
-bool LoadPhotos(const QString& folder, int count, ImageFileList& list) {
-    AddImageFiles(list, Photos(folder, count), [](const QString& path, const QString& reason) {
-        std::fprintf(stderr, "%s: %s\n", qPrintable(path), qPrintable(reason));
-    });
-    if (list.Count() == count) return true;
-    std::fprintf(stderr, "%d of %d photos found in %s\n", list.Count(), count, qPrintable(folder));
-    return false;
 }
 
 // bins[0] is this build's program folder; a further one (a build of another
