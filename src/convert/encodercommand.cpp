@@ -35,9 +35,9 @@ QString HighQualityGifFilterChain(qint64 frameCount) {
         .arg(frameCount);
 }
 
-// The audio cut where the last frame ends and faded out over its last second
-// (over the whole video when that is shorter). A shorter track ends on its own
-// and keeps its ending.
+// The audio cut where the last frame ends and faded out over the video's last
+// second (over the whole video when that is shorter). A shorter track ends on
+// its own; only the part of it within that last second fades.
 QString AudioEndFilter(qint64 frameCount) {
     const qint64 endMs = frameCount * 1000 / kVideoFramesPerSecond;
     const qint64 fadeMs = std::min<qint64>(endMs, 1000);

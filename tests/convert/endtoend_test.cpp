@@ -305,6 +305,23 @@ INSTANTIATE_TEST_SUITE_P(
                (info.param.encoder == EncoderChoice::OpenH264 ? "OpenH264" : "Software");
     });
 
+// A track shorter than the images ends on its own, never padded nor cut; the
+// fade belongs to the video's last second, so only the part of the track
+// within it fades (from 0.52 s here).
+TEST_F(EndToEnd, AShorterTrackEndsOnItsOwn) {
+    ConversionSettings settings = Settings("MP4", EncoderChoice::Software, true);  // 1 s of tone
+    settings.audioEnd = AudioEnd::WithImages;
+    const QString output = Convert(settings);
+    ASSERT_FALSE(output.isEmpty()) << log.Text().toStdString();
+    const testsupport::MediaInfo info = testsupport::ProbeMedia(output, true);
+    EXPECT_EQ(info.frameCount, kFrames);
+    EXPECT_NEAR(info.audioDuration, 1.0, 0.04);
+    const double before = testsupport::MeanVolume(output, 0.2, 0.4);
+    const double fading = testsupport::MeanVolume(output, 0.85, 0.95);
+    EXPECT_GT(before, -30);
+    EXPECT_LT(fading, before - 2);
+}
+
 // A GIF with the palette made from its images: every frame there, at 25 per
 // second, and flat colours shown as they are, where the fixed palette can
 // only come near them.
