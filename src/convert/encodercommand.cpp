@@ -20,13 +20,13 @@ QString FilterChain(qint64 frameCount) {
 // filter repeats each image, so every image counts once and the split holds
 // one frame per image (not per video frame) until the palette is known at
 // the end. One palette for the whole GIF, not one per image: the GIF encoder
-// stores a frame whose palette differs in full, so every repeated frame would
-// be a whole picture again (some 60 times the file). Ordered (Bayer) dither
+// stores every frame whose palette differs from the first one whole, so each
+// repeated frame would be a full picture again (some 60 times the file). Ordered (Bayer) dither
 // at scale 3: error diffusion scatters noise that compresses badly and costs
 // fidelity, no dither at all bands smooth gradients such as a sky; the fine
-// regular pattern keeps gradients smooth and compresses well. The frames stay
-// in RGB: the 4:2:0 step of the other formats would blur the colours the
-// palette is made from.
+// regular pattern keeps gradients smooth and compresses well. No yuv420p step:
+// the staged frames' full-range colours go to the palette as they are
+// (squeezed into the video range first, photos lose about 0.7 dB).
 QString HighQualityGifFilterChain(qint64 frameCount) {
     return QStringLiteral(
                "split[a][b];[a]palettegen=stats_mode=full[p];"
