@@ -16,16 +16,16 @@ QString FilterChain(qint64 frameCount) {
 }
 
 // A high-quality GIF gets one palette made from all its images instead of the
-// encoder's fixed 256 colours. The palette is made before the frame rate
-// filter repeats each image, so every image counts once and the split holds
-// one frame per image (not per video frame) until the palette is known at
-// the end. One palette for the whole GIF, not one per image: the GIF encoder
-// stores every frame whose palette differs from the first one whole, so each
-// repeated frame would be a full picture again (some 60 times the file). Ordered (Bayer) dither
-// at scale 3: error diffusion scatters noise that compresses badly and costs
-// fidelity, no dither at all bands smooth gradients such as a sky; the fine
-// regular pattern keeps gradients smooth and compresses well. No yuv420p step:
-// the staged frames' full-range colours go to the palette as they are
+// encoder's fixed 256 colours. The palette is made before the frame rate filter
+// repeats each image, so every image counts once and the split holds one frame
+// per image (not per video frame) until the palette is known at the end. One
+// palette for the whole GIF, not one per image: the GIF encoder stores every
+// frame whose palette differs from the first one whole, so each repeated frame
+// would be a full picture again (some 60 times the file). Ordered (Bayer)
+// dither at scale 3: error diffusion scatters noise that compresses badly and
+// costs fidelity, no dither at all bands smooth gradients such as a sky; the
+// fine regular pattern keeps gradients smooth and compresses well. No yuv420p
+// step: the staged frames' full-range colours go to the palette as they are
 // (squeezed into the video range first, photos lose about 0.7 dB).
 QString HighQualityGifFilterChain(qint64 frameCount) {
     return QStringLiteral(
