@@ -37,7 +37,7 @@ QString HighQualityGifFilterChain(qint64 frameCount) {
 
 // The audio cut where the last frame ends and faded out over the video's last
 // second (over the whole video when that is shorter). A shorter track ends on
-// its own; only the part of it within that last second fades.
+// its own; only what of it falls within that last second fades.
 QString AudioEndFilter(qint64 frameCount) {
     const qint64 endMs = frameCount * 1000 / kVideoFramesPerSecond;
     const qint64 fadeMs = std::min<qint64>(endMs, 1000);

@@ -306,7 +306,7 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 // A track shorter than the images ends on its own, never padded nor cut; the
-// fade belongs to the video's last second, so only the part of the track
+// fade belongs to the video's last second, so only the stretch of the track
 // within it fades (from 0.52 s here).
 TEST_F(EndToEnd, AShorterTrackEndsOnItsOwn) {
     ConversionSettings settings = Settings("MP4", EncoderChoice::Software, true);  // 1 s of tone
