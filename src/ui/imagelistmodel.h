@@ -39,6 +39,8 @@ public:
     void ShowThumbnails(bool on);
     bool ThumbnailsShown() const { return thumbnailsShown_; }
     void TakeThumbnails(const QList<MadeThumbnail>& batch);
+    // How many files have a thumbnail to show.
+    int ThumbnailCount() const { return static_cast<int>(thumbnails_.size()); }
 
     // Whether a drag's data came from this model's own view.
     bool IsOwnDrag(const QMimeData* data) const;

@@ -14,7 +14,7 @@ class ImageListView : public QTableView {
     Q_OBJECT
 public:
     // The side of a thumbnail in the list, in device-independent pixels.
-    static constexpr int kThumbnailSide = 64;
+    static constexpr int kThumbnailSide = 48;
 
     explicit ImageListView(QWidget* parent = nullptr);
 
