@@ -20,6 +20,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "app/frameratetext.h"
 #include "app/settingsfolder.h"
@@ -44,6 +45,19 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString kSettings = u"Settings"_s;
+// The choices beyond the basic settings. They live in a section of their own
+// after "Settings", so the basic keys keep their place and order whatever is
+// chosen, and a build that knows only the basic keys keeps these as they are.
+const QString kOptions = u"Options"_s;
+const QString kImageFitKey = u"ImageFit"_s;
+const QString kSmoothScalingKey = u"SmoothScaling"_s;
+const QString kGifQualityKey = u"GifQuality"_s;
+const QString kAudioEndKey = u"AudioEnd"_s;
+const QString kThumbnailsKey = u"Thumbnails"_s;
+const QString kOn = u"1"_s;
+const QString kOff = u"0"_s;
+const QString kHighGif = u"High"_s;
+const QString kDefaultGif = u"Default"_s;
 const QString kImageFilter =
     u"Image Files|*.png;*.jpg;*.jpeg;*.gif;*.bmp;*.tif;*.tiff|All Files|*.*"_s;
 const QString kAudioFilter = u"Audio Files (*.mp3;*.wav)|*.mp3;*.wav"_s;
@@ -200,6 +214,43 @@ void TAppForm::CreateActions() {
     connect(Default1, &QAction::triggered, this, &TAppForm::Default1Click);
     connect(OpenH2641, &QAction::triggered, this, &TAppForm::OpenH2641Click);
 
+    // A group of radio items, each holding the value it writes; the first is the default.
+    const auto choice = [&action](QActionGroup* group, const QString& name, const QString& text,
+                                  const QString& value) {
+        QAction* a = action(name, text);
+        a->setCheckable(true);
+        a->setData(value);
+        group->addAction(a);
+        return a;
+    };
+    imageFits_ = new QActionGroup(this);
+    Stretch1 = choice(imageFits_, u"Stretch1"_s, u"Stretch"_s, u"Stretch"_s);
+    Fit1 = choice(imageFits_, u"Fit1"_s, u"Fit"_s, u"Fit"_s);
+    Fill1 = choice(imageFits_, u"Fill1"_s, u"Fill"_s, u"Fill"_s);
+    Stretch1->setChecked(true);
+    connect(imageFits_, &QActionGroup::triggered, this,
+            [this](QAction* a) { WriteOption(kImageFitKey, a->data().toString()); });
+
+    audioEnds_ = new QActionGroup(this);
+    PlaytotheEnd1 = choice(audioEnds_, u"PlaytotheEnd1"_s, u"Play to the End"_s, u"Audio"_s);
+    EndWiththeImages1 =
+        choice(audioEnds_, u"EndWiththeImages1"_s, u"End With the Images"_s, u"Images"_s);
+    PlaytotheEnd1->setChecked(true);
+    connect(audioEnds_, &QActionGroup::triggered, this,
+            [this](QAction* a) { WriteOption(kAudioEndKey, a->data().toString()); });
+
+    const auto toggle = [&action](const QString& name, const QString& text) {
+        QAction* a = action(name, text);
+        a->setCheckable(true);
+        return a;
+    };
+    SmoothScaling1 = toggle(u"SmoothScaling1"_s, u"Smooth Scaling"_s);
+    connect(SmoothScaling1, &QAction::triggered, this, &TAppForm::SmoothScaling1Click);
+    HighQualityGIF1 = toggle(u"HighQualityGIF1"_s, u"High-Quality GIF"_s);
+    connect(HighQualityGIF1, &QAction::triggered, this, &TAppForm::HighQualityGIF1Click);
+    ShowThumbnails1 = toggle(u"ShowThumbnails1"_s, u"Show Thumbnails"_s);
+    connect(ShowThumbnails1, &QAction::triggered, this, &TAppForm::ShowThumbnails1Click);
+
     ResettoDefaults1 = action(u"ResettoDefaults1"_s, u"Reset to Defaults..."_s);
     connect(ResettoDefaults1, &QAction::triggered, this, &TAppForm::ResettoDefaults1Click);
 
@@ -235,6 +286,14 @@ void TAppForm::CreateMenus() {
     QMenu* settings = menuBar()->addMenu(u"&Settings"_s);
     QMenu* encoder = settings->addMenu(u"Encoder"_s);
     encoder->addActions({Default1, OpenH2641});
+    QMenu* fit = settings->addMenu(u"Image Fit"_s);
+    fit->setObjectName(u"ImageFit1"_s);
+    fit->addActions(imageFits_->actions());
+    settings->addActions({SmoothScaling1, HighQualityGIF1});
+    QMenu* audio = settings->addMenu(u"Audio"_s);
+    audio->setObjectName(u"Audio1"_s);
+    audio->addActions(audioEnds_->actions());
+    settings->addAction(ShowThumbnails1);
     settings->addSeparator();
     settings->addAction(ResettoDefaults1);
 
@@ -390,6 +449,24 @@ void TAppForm::ApplyStoredSettings() {
     const int resolution =
         ResolutionTexts().indexOf(settings_.ReadString(kSettings, u"Resolution"_s, {}));
     ComboBox2->setCurrentIndex(qMax(resolution, 0));
+
+    // Options: a value the program doesn't know (misspelled, from a later
+    // version) shows the default and stays in the file until a choice is made.
+    const auto stored = [this](const QString& key, const QString& value) {
+        return settings_.ReadString(kOptions, key, {}).compare(value, Qt::CaseInsensitive) == 0;
+    };
+    for (const auto& [group, key] :
+         {std::pair(imageFits_, kImageFitKey), std::pair(audioEnds_, kAudioEndKey)}) {
+        const QList<QAction*> items = group->actions();
+        const auto found = std::find_if(items.begin(), items.end(), [&](QAction* a) {
+            return stored(key, a->data().toString());
+        });
+        (found != items.end() ? *found : items.first())->setChecked(true);
+    }
+    SmoothScaling1->setChecked(stored(kSmoothScalingKey, kOn));
+    HighQualityGIF1->setChecked(stored(kGifQualityKey, kHighGif));
+    ShowThumbnails1->setChecked(stored(kThumbnailsKey, kOn));
+    panel_->ShowThumbnails(ShowThumbnails1->isChecked());
 }
 
 bool TAppForm::IsConverting() const {
@@ -420,6 +497,11 @@ void TAppForm::WriteSetting(const QString& key, const QString& value) {
 
 void TAppForm::WriteSetting(const QString& key, int value) {
     settings_.WriteInteger(kSettings, key, value);
+    UpdateSettingsFile();
+}
+
+void TAppForm::WriteOption(const QString& key, const QString& value) {
+    settings_.WriteString(kOptions, key, value);  // names and values without line breaks
     UpdateSettingsFile();
 }
 
@@ -455,6 +537,19 @@ void TAppForm::Default1Click() {
 void TAppForm::OpenH2641Click() {
     OpenH2641->setChecked(true);
     WriteSetting(u"Encoder"_s, u"OpenH264"_s);
+}
+
+void TAppForm::SmoothScaling1Click() {
+    WriteOption(kSmoothScalingKey, SmoothScaling1->isChecked() ? kOn : kOff);
+}
+
+void TAppForm::HighQualityGIF1Click() {
+    WriteOption(kGifQualityKey, HighQualityGIF1->isChecked() ? kHighGif : kDefaultGif);
+}
+
+void TAppForm::ShowThumbnails1Click() {
+    panel_->ShowThumbnails(ShowThumbnails1->isChecked());
+    WriteOption(kThumbnailsKey, ShowThumbnails1->isChecked() ? kOn : kOff);
 }
 
 void TAppForm::ResettoDefaults1Click() {
@@ -509,6 +604,12 @@ ConversionSettings TAppForm::GatherSettings() const {
     s.resolutionIndex = ComboBox2->currentIndex();
     s.encoder = Default1->isChecked() ? EncoderChoice::Software : EncoderChoice::OpenH264;
     s.destinationFolder = Edit1->text();
+    s.fit = Fit1->isChecked()    ? ImageFit::Fit
+            : Fill1->isChecked() ? ImageFit::Fill
+                                 : ImageFit::Stretch;
+    s.smoothScaling = SmoothScaling1->isChecked();
+    s.gifQuality = HighQualityGIF1->isChecked() ? GifQuality::High : GifQuality::Default;
+    s.audioEnd = EndWiththeImages1->isChecked() ? AudioEnd::WithImages : AudioEnd::PlayToEnd;
     return s;
 }
 

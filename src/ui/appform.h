@@ -10,6 +10,7 @@
 #include "online/runupdatecheck.h"
 
 class QAction;
+class QActionGroup;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -52,6 +53,8 @@ public:
     ProgressWindow* Progress() const { return progress_; }
     bool IsConverting() const;
     const QString& LastFolder() const { return lastFolder_; }
+    // What a conversion started now would be given.
+    ConversionSettings GatherSettings() const;
 
 public slots:
     void ToolButton1Click();
@@ -61,6 +64,9 @@ public slots:
     void Exit1Click();
     void Default1Click();
     void OpenH2641Click();
+    void SmoothScaling1Click();
+    void HighQualityGIF1Click();
+    void ShowThumbnails1Click();
     void ResettoDefaults1Click();
     void Help2Click();
     void ToolButton6Click();
@@ -97,11 +103,12 @@ private:
     void FormCreate();
     void ApplyStoredSettings();
     void ConnectSettingWriters();
-    ConversionSettings GatherSettings() const;
     // Writes one setting and the file; a failure shows its box and the
     // window goes on.
     void WriteSetting(const QString& key, const QString& value);
     void WriteSetting(const QString& key, int value);
+    // The same for a key of the options section.
+    void WriteOption(const QString& key, const QString& value);
     void UpdateSettingsFile();
     void ReportError(const QString& text);
 
@@ -115,6 +122,16 @@ private:
     QAction* Exit1 = nullptr;
     QAction* Default1 = nullptr;
     QAction* OpenH2641 = nullptr;
+    QAction* Stretch1 = nullptr;
+    QAction* Fit1 = nullptr;
+    QAction* Fill1 = nullptr;
+    QAction* SmoothScaling1 = nullptr;
+    QAction* HighQualityGIF1 = nullptr;
+    QAction* PlaytotheEnd1 = nullptr;
+    QAction* EndWiththeImages1 = nullptr;
+    QAction* ShowThumbnails1 = nullptr;
+    QActionGroup* imageFits_ = nullptr;
+    QActionGroup* audioEnds_ = nullptr;
     QAction* ResettoDefaults1 = nullptr;
     QAction* Help2 = nullptr;
     QAction* UpdateNotifications1 = nullptr;

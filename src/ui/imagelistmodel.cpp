@@ -26,6 +26,30 @@ void ImageListModel::Append(ImageFileEntry entry) {
     endInsertRows();
 }
 
+void ImageListModel::ClearIcons() {
+    icons_.Clear();
+    thumbnails_.clear();
+}
+
+void ImageListModel::ShowThumbnails(bool on) {
+    thumbnailsShown_ = on;
+    if (!on) thumbnails_.clear();
+    if (!list_.IsEmpty())
+        emit dataChanged(index(0, kPathColumn), index(list_.Count() - 1, kPathColumn),
+                         {Qt::DecorationRole});
+}
+
+void ImageListModel::TakeThumbnails(const QList<MadeThumbnail>& batch) {
+    if (!thumbnailsShown_) return;
+    for (const MadeThumbnail& made : batch)
+        if (!made.picture.isNull()) thumbnails_.insert(made.path, QPixmap::fromImage(made.picture));
+    // The rows of a path are not indexed; one change over the column costs the
+    // view a repaint of what it shows.
+    if (!list_.IsEmpty())
+        emit dataChanged(index(0, kPathColumn), index(list_.Count() - 1, kPathColumn),
+                         {Qt::DecorationRole});
+}
+
 void ImageListModel::Edit(const std::function<void(ImageFileList&)>& edit) {
     beginResetModel();
     edit(list_);
@@ -61,8 +85,11 @@ QVariant ImageListModel::data(const QModelIndex& index, int role) const {
             if (index.column() == kPathColumn) return entry.path;
             return {};
         case Qt::DecorationRole:
-            if (index.column() == kPathColumn) return icons_.At(entry.iconIndex);
-            return {};
+            if (index.column() != kPathColumn) return {};
+            if (const auto thumbnail = thumbnails_.constFind(entry.path);
+                thumbnail != thumbnails_.cend())
+                return *thumbnail;
+            return icons_.At(entry.iconIndex);
         case Qt::TextAlignmentRole:
             if (index.column() != kPathColumn)
                 return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);

@@ -3,15 +3,18 @@
 #include <QAbstractTableModel>
 #include <QByteArray>
 #include <QFileIconProvider>
+#include <QHash>
 #include <QIcon>
+#include <QPixmap>
 #include <functional>
 
 #include "imagelist/imagefilelist.h"
 #include "ui/smalliconstore.h"
+#include "ui/thumbnailmaker.h"
 
 // The image list as a table: "Image Files" (the path with the file's small
-// icon), "Width", "Height". It owns the ImageFileList; the view's selection
-// is mirrored into the entries' flags by the panel.
+// icon, or its thumbnail while thumbnails are shown), "Width", "Height". It owns the ImageFileList;
+// the view's selection is mirrored into the entries' flags by the panel.
 class ImageListModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -27,7 +30,17 @@ public:
     // Runs an edit of the list (order, membership, flags) as one update.
     void Edit(const std::function<void(ImageFileList&)>& edit);
     void SetSelected(int row, bool selected) { list_.At(row).selected = selected; }
-    void ClearIcons() { icons_.Clear(); }
+    // Empties the icon store and forgets the thumbnails (the list is empty).
+    void ClearIcons();
+
+    // Shows the thumbnails taken so far in place of the icons, or the icons
+    // again (the thumbnails are then forgotten). A file without a thumbnail
+    // keeps its icon.
+    void ShowThumbnails(bool on);
+    bool ThumbnailsShown() const { return thumbnailsShown_; }
+    void TakeThumbnails(const QList<MadeThumbnail>& batch);
+    // How many files have a thumbnail to show.
+    int ThumbnailCount() const { return static_cast<int>(thumbnails_.size()); }
 
     // Whether a drag's data came from this model's own view.
     bool IsOwnDrag(const QMimeData* data) const;
@@ -50,6 +63,8 @@ private:
     // also loads the icon theme (some 30 ms) while the window is built rather
     // than when the first files come in.
     QIcon fileIcon_;
+    bool thumbnailsShown_ = false;
+    QHash<QString, QPixmap> thumbnails_;  // by path, while shown
     // Marks drags that start here, so that a drop from another window or
     // another instance of the program is not taken for a reorder.
     QByteArray dragToken_;

@@ -45,7 +45,9 @@ ImageListPanel::ImageListPanel(QWidget* parent)
     : QWidget(parent),
       model_(new ImageListModel(this)),
       listView1_(new ImageListView(this)),
-      popupMenu1_(new QMenu(this)) {
+      popupMenu1_(new QMenu(this)),
+      thumbnails_(ThumbnailCache(ThumbnailCache::DefaultRoot()), ImageListView::kThumbnailSide,
+                  devicePixelRatioF()) {
     listView1_->setObjectName(u"ListView1"_s);
     listView1_->setAccessibleName(u"Image Files"_s);
     listView1_->setModel(model_);
@@ -107,6 +109,8 @@ ImageListPanel::ImageListPanel(QWidget* parent)
     addItem("Delete1", u"Delete Selected"_s, &ImageListPanel::Delete1Click);
     addItem("DeleteAll1", u"Delete All"_s, &ImageListPanel::DeleteAll1Click);
 
+    connect(&thumbnails_, &ThumbnailMaker::Made, this,
+            [this](const QList<MadeThumbnail>& batch) { model_->TakeThumbnails(batch); });
     connect(&adder_, &ImageAdder::Probed, this, &ImageListPanel::TakeBatch);
     connect(&adder_, &ImageAdder::RequestDone, this, [this] {
         --requestsOutstanding_;
@@ -198,6 +202,7 @@ void ImageListPanel::TakePending() {
 void ImageListPanel::Ekle(const ProbedFile& file) {
     if (file.probe.ok) {
         model_->Append({.path = file.path, .width = file.probe.width, .height = file.probe.height});
+        if (model_->ThumbnailsShown()) thumbnails_.Queue({file.path});
     } else {
         ui::ShowMessageBox(window(), QMessageBox::Critical,
                            AddFailureText(file.path, file.probe.reason), u"ERROR"_s);
@@ -208,7 +213,10 @@ void ImageListPanel::Ekle(const ProbedFile& file) {
 void ImageListPanel::ResimSayisiDegisti() {
     const int count = model_->List().Count();
     emit CountTextChanged(FileCountText(count));
-    if (count == 0) model_->ClearIcons();
+    if (count == 0) {
+        thumbnails_.Cancel();
+        model_->ClearIcons();
+    }
 }
 
 bool ImageListPanel::IsAdding() const {
@@ -227,6 +235,25 @@ void ImageListPanel::UpdateAdding() {
     if (adding == adding_) return;
     adding_ = adding;
     emit AddingChanged(adding);
+}
+
+// Thumbnails
+
+void ImageListPanel::ShowThumbnails(bool on) {
+    if (on == model_->ThumbnailsShown()) return;
+    model_->ShowThumbnails(on);
+    listView1_->ShowThumbnails(on);
+    if (!on) {
+        thumbnails_.Cancel();
+        return;
+    }
+    QStringList paths;
+    for (const ImageFileEntry& entry : model_->List().Entries()) paths.append(entry.path);
+    thumbnails_.Queue(paths);
+}
+
+bool ImageListPanel::ThumbnailsShown() const {
+    return model_->ThumbnailsShown();
 }
 
 // Editing

@@ -9,6 +9,7 @@
 
 #include "imagelist/imagefilelist.h"
 #include "ui/imageadder.h"
+#include "ui/thumbnailmaker.h"
 
 class QDragMoveEvent;
 class QDropEvent;
@@ -50,6 +51,12 @@ public:
     // Stops adding after the file in progress and drops the files still
     // queued; returns when no worker runs any more (for closing the window).
     void CancelAdding();
+
+    // Thumbnails in place of the file icons, made in the background in list
+    // order for the entries there and every one added; off goes back to the
+    // icons at once.
+    void ShowThumbnails(bool on);
+    bool ThumbnailsShown() const;
 
 signals:
     // The status bar text after every add (successful or not) and removal:
@@ -107,6 +114,7 @@ private:
     ImageListView* listView1_;
     QMenu* popupMenu1_;
     ImageAdder adder_;
+    ThumbnailMaker thumbnails_;
     QList<ProbedFile> pending_;  // results not yet taken, in list order
     int requestsOutstanding_ = 0;
     bool taking_ = false;  // inside TakePending (an error box may be open)

@@ -23,8 +23,14 @@ ImageListView::ImageListView(QWidget* parent) : QTableView(parent) {
     setDropIndicatorShown(false);
     verticalHeader()->hide();
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    ShowThumbnails(false);
     horizontalHeader()->setHighlightSections(false);
+}
+
+void ImageListView::ShowThumbnails(bool on) {
+    // An invalid size is the style's small icon size.
+    setIconSize(on ? QSize(kThumbnailSide, kThumbnailSide) : QSize());
+    verticalHeader()->setDefaultSectionSize(on ? kThumbnailSide + 4 : fontMetrics().height() + 6);
 }
 
 void ImageListView::keyPressEvent(QKeyEvent* event) {

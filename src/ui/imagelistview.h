@@ -13,7 +13,13 @@ class QKeyEvent;
 class ImageListView : public QTableView {
     Q_OBJECT
 public:
+    // The side of a thumbnail in the list, in device-independent pixels.
+    static constexpr int kThumbnailSide = 48;
+
     explicit ImageListView(QWidget* parent = nullptr);
+
+    // Rows as high as a thumbnail, and room for it, or back to text rows.
+    void ShowThumbnails(bool on);
 
 signals:
     void KeyDown(QKeyEvent* event);

@@ -154,6 +154,30 @@ TEST_F(SettingsStoreTest, UnknownSectionsKeysAndLinesSurviveRewrites) {
               "\r\n");
 }
 
+// The options a newer build writes in a section after the basic keys: a build
+// that reads only the basic keys, and adds one chosen for the first time,
+// keeps them where they are, so the basic keys stay first and in order.
+TEST_F(SettingsStoreTest, AnOptionsSectionSurvivesABuildThatKnowsOnlyTheBasicKeys) {
+    const QByteArray options =
+        "[Options]\r\n"
+        "ImageFit=Fill\r\n"
+        "SmoothScaling=1\r\n"
+        "GifQuality=High\r\n"
+        "AudioEnd=Images\r\n"
+        "Thumbnails=1\r\n"
+        "\r\n";
+    WriteFile("\xEF\xBB\xBF[Settings]\r\nDestination=/v\r\nFormat=MP4\r\nDuration=1000\r\n\r\n" +
+              options);
+    SettingsStore store = SettingsStore::Open(Path());
+    store.WriteString(kSettings, u"Format"_s, u"GIF"_s);
+    store.WriteString(kSettings, u"Encoder"_s, u"Software"_s);
+    store.UpdateFile();
+    EXPECT_EQ(FileBytes(),
+              "\xEF\xBB\xBF[Settings]\r\nDestination=/v\r\nFormat=GIF\r\nDuration=1000\r\n"
+              "Encoder=Software\r\n\r\n" +
+                  options);
+}
+
 TEST_F(SettingsStoreTest, LineBreaksThatWouldCorruptTheFileAreRefused) {
     SettingsStore store(Path());
     store.WriteString(kSettings, u"Audio"_s, u"a.mp3"_s);

@@ -46,6 +46,9 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(root_.isValid());
         ASSERT_TRUE(QDir(root_.path()).mkdir(u"settings"_s));
+        // Thumbnails go to a cache of the test's own.
+        savedCacheHome_ = qgetenv("XDG_CACHE_HOME");
+        qputenv("XDG_CACHE_HOME", root_.filePath(u"cache"_s).toUtf8());
         ui::SetMessageBoxHook([this](QMessageBox& box) {
             boxes_ << box.windowTitle() + u'|' + box.text();
             box.button(box.buttons().contains(box.button(QMessageBox::No)) ? QMessageBox::No
@@ -56,6 +59,10 @@ protected:
     void TearDown() override {
         ui::SetMessageBoxHook({});
         ui::SetFileDialogHook({});
+        if (savedCacheHome_.isNull())
+            qunsetenv("XDG_CACHE_HOME");
+        else
+            qputenv("XDG_CACHE_HOME", savedCacheHome_);
     }
 
     QString SettingsFile() const { return root_.filePath(u"settings/settings.ini"_s); }
@@ -85,18 +92,28 @@ protected:
         return child;
     }
 
+    // The file a first start writes, before anything is chosen.
+    static QByteArray FirstStartBytes() {
+        return kBom + "[Settings]\r\nDestination=" + platform::DesktopFolder().toUtf8() +
+               "\r\nFormat=MP4\r\nDuration=1000\r\n\r\n";
+    }
+
     QTemporaryDir root_;
+    QByteArray savedCacheHome_;
     QStringList boxes_;
 };
+
+// The options a conversion gets, for comparing in one go.
+std::tuple<ImageFit, bool, GifQuality, AudioEnd> Options(const ConversionSettings& s) {
+    return {s.fit, s.smoothScaling, s.gifQuality, s.audioEnd};
+}
 
 TEST_F(AppFormTest, FirstStartWritesDestinationFormatAndDurationInThatOrder) {
     QLocale::setDefault(QLocale(QLocale::German));
     auto form = Open();
     QLocale::setDefault(QLocale::system());
 
-    EXPECT_EQ(SettingsBytes(),
-              kBom + "[Settings]\r\nDestination=" + platform::DesktopFolder().toUtf8() +
-                  "\r\nFormat=MP4\r\nDuration=1000\r\n\r\n");
+    EXPECT_EQ(SettingsBytes(), FirstStartBytes());
     EXPECT_EQ(form->windowTitle(), u"ZELPRAM - Imagoreel"_s);
     EXPECT_EQ(Find<QLabel>(*form, "Label6")->text(), u"1,00 FPS"_s);
     EXPECT_TRUE(Find<QLineEdit>(*form, "EditAudio")->isEnabled());
@@ -178,7 +195,22 @@ INSTANTIATE_TEST_SUITE_P(
                    [](TAppForm& f) {
                        EXPECT_EQ(f.findChild<QLineEdit*>(u"EditAudio"_s)->text(), QString());
                    },
-                   "Destination=" + platform::DesktopFolder().toUtf8() + "\r\n"}),
+                   "Destination=" + platform::DesktopFolder().toUtf8() + "\r\n"},
+        // Options match without regard to case; a value the program doesn't
+        // know shows the default and stays in the file.
+        StoredCase{"OptionsInAnyCaseAndUnknownValues",
+                   "Format=MP4\r\n[Options]\r\nImageFit=Zoom\r\nSmoothScaling=yes\r\n"
+                   "GifQuality=HIGH\r\nAudioEnd=images\r\nThumbnails=2\r\n",
+                   [](TAppForm& f) {
+                       EXPECT_EQ(Options(f.GatherSettings()),
+                                 std::tuple(ImageFit::Stretch, false, GifQuality::High,
+                                            AudioEnd::WithImages));
+                       EXPECT_TRUE(f.findChild<QAction*>(u"Stretch1"_s)->isChecked());
+                       EXPECT_TRUE(f.findChild<QAction*>(u"EndWiththeImages1"_s)->isChecked());
+                       EXPECT_FALSE(f.findChild<QAction*>(u"ShowThumbnails1"_s)->isChecked());
+                       EXPECT_FALSE(f.ListPanel()->ThumbnailsShown());
+                   },
+                   "[Options]\r\nImageFit=Zoom\r\nSmoothScaling=yes\r\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AppFormTest, GifGreysTheAudioControlsAndKeepsThePath) {
@@ -219,6 +251,116 @@ TEST_F(AppFormTest, EveryChangeIsWrittenAtOnceAndSoftwareSurvivesARestart) {
     EXPECT_EQ(Find<QSpinBox>(*again, "SpinEdit1")->value(), 7);
     EXPECT_EQ(Find<QComboBox>(*again, "ComboBox2")->currentIndex(), 2);
     EXPECT_EQ(Find<QLineEdit>(*again, "Edit1")->text(), u"/videos/out"_s);
+}
+
+struct OptionCase {
+    const char* item;  // the menu item chosen
+    QByteArray line;   // what the options section then holds
+    std::tuple<ImageFit, bool, GifQuality, AudioEnd> options;
+    bool thumbnails;
+};
+
+void PrintTo(const OptionCase& c, std::ostream* os) {
+    *os << c.item;
+}
+
+class OptionChoiceTest : public AppFormTest, public ::testing::WithParamInterface<OptionCase> {};
+
+// Each choice is written at once, after the basic keys, and is what the next
+// start shows and a conversion gets.
+TEST_P(OptionChoiceTest, IsWrittenAfterTheBasicKeysAndSurvivesARestart) {
+    const OptionCase& c = GetParam();
+    const char* item = c.item;
+    {
+        auto form = Open();
+        Find<QAction>(*form, item)->trigger();
+        EXPECT_EQ(SettingsBytes(), FirstStartBytes() + "[Options]\r\n" + c.line + "\r\n\r\n");
+        EXPECT_EQ(Options(form->GatherSettings()), c.options);
+        EXPECT_EQ(form->ListPanel()->ThumbnailsShown(), c.thumbnails);
+    }
+    auto again = Open();
+    EXPECT_TRUE(Find<QAction>(*again, item)->isChecked());
+    EXPECT_EQ(Options(again->GatherSettings()), c.options);
+    EXPECT_EQ(again->ListPanel()->ThumbnailsShown(), c.thumbnails);
+    // The basic keys keep their place when one is chosen later.
+    Find<QComboBox>(*again, "ComboBox2")->setCurrentIndex(1);
+    EXPECT_TRUE(SettingsBytes().contains(
+        "Duration=1000\r\nResolution=" +
+        Find<QComboBox>(*again, "ComboBox2")->currentText().toUtf8() + "\r\n\r\n[Options]\r\n"))
+        << SettingsBytes().toStdString();
+}
+
+constexpr auto kDefaults =
+    std::tuple(ImageFit::Stretch, false, GifQuality::Default, AudioEnd::PlayToEnd);
+
+INSTANTIATE_TEST_SUITE_P(
+    Items, OptionChoiceTest,
+    ::testing::Values(
+        OptionCase{"Stretch1", "ImageFit=Stretch", kDefaults, false},
+        OptionCase{"Fit1", "ImageFit=Fit",
+                   std::tuple(ImageFit::Fit, false, GifQuality::Default, AudioEnd::PlayToEnd),
+                   false},
+        OptionCase{"Fill1", "ImageFit=Fill",
+                   std::tuple(ImageFit::Fill, false, GifQuality::Default, AudioEnd::PlayToEnd),
+                   false},
+        OptionCase{"SmoothScaling1", "SmoothScaling=1",
+                   std::tuple(ImageFit::Stretch, true, GifQuality::Default, AudioEnd::PlayToEnd),
+                   false},
+        OptionCase{"HighQualityGIF1", "GifQuality=High",
+                   std::tuple(ImageFit::Stretch, false, GifQuality::High, AudioEnd::PlayToEnd),
+                   false},
+        OptionCase{"PlaytotheEnd1", "AudioEnd=Audio", kDefaults, false},
+        OptionCase{"EndWiththeImages1", "AudioEnd=Images",
+                   std::tuple(ImageFit::Stretch, false, GifQuality::Default, AudioEnd::WithImages),
+                   false},
+        OptionCase{"ShowThumbnails1", "Thumbnails=1", kDefaults, true}),
+    [](const auto& info) { return std::string(info.param.item); });
+
+TEST_F(AppFormTest, OptionsAreWrittenInTheOrderChosenAndOffIsWrittenToo) {
+    auto form = Open();
+    for (const char* item :
+         {"ShowThumbnails1", "Fill1", "SmoothScaling1", "HighQualityGIF1", "EndWiththeImages1",
+          "Fit1", "SmoothScaling1", "HighQualityGIF1", "ShowThumbnails1"})
+        Find<QAction>(*form, item)->trigger();
+    EXPECT_EQ(SettingsBytes(), FirstStartBytes() +
+                                   "[Options]\r\nThumbnails=0\r\nImageFit=Fit\r\n"
+                                   "SmoothScaling=0\r\nGifQuality=Default\r\nAudioEnd=Images\r\n"
+                                   "\r\n");
+    EXPECT_EQ(Options(form->GatherSettings()),
+              std::tuple(ImageFit::Fit, false, GifQuality::Default, AudioEnd::WithImages));
+    EXPECT_FALSE(form->ListPanel()->ThumbnailsShown());
+    EXPECT_FALSE(Find<QAction>(*form, "Fill1")->isChecked());
+}
+
+TEST_F(AppFormTest, SettingsMenuHoldsTheOptionsBetweenEncoderAndReset) {
+    auto form = Open();
+    QMenu* settings = nullptr;
+    for (QAction* a : form->menuBar()->actions())
+        if (a->text() == u"&Settings"_s) settings = a->menu();
+    ASSERT_NE(settings, nullptr);
+    QStringList items;
+    for (QAction* a : settings->actions()) items << a->text();
+    EXPECT_EQ(items, (QStringList{u"Encoder"_s,
+                                  u"Image Fit"_s,
+                                  u"Smooth Scaling"_s,
+                                  u"High-Quality GIF"_s,
+                                  u"Audio"_s,
+                                  u"Show Thumbnails"_s,
+                                  {},
+                                  u"Reset to Defaults..."_s}));
+    const auto texts = [](QMenu* menu) {
+        QStringList t;
+        for (QAction* a : menu->actions()) t << a->text() + (a->isChecked() ? u" *"_s : u""_s);
+        return t;
+    };
+    EXPECT_EQ(texts(settings->actions()[1]->menu()),
+              (QStringList{u"Stretch *"_s, u"Fit"_s, u"Fill"_s}));
+    EXPECT_EQ(texts(settings->actions()[4]->menu()),
+              (QStringList{u"Play to the End *"_s, u"End With the Images"_s}));
+    for (int i : {2, 3, 5}) {
+        EXPECT_TRUE(settings->actions()[i]->isCheckable());
+        EXPECT_FALSE(settings->actions()[i]->isChecked());
+    }
 }
 
 TEST_F(AppFormTest, AFailedWriteShowsItsReasonAndTheWindowGoesOn) {

@@ -1,5 +1,7 @@
 // Grabs the real main window with a few images in its list, for the README:
-// imagoreel-screenshot OUTPUT.png. Run under QT_QPA_PLATFORM=offscreen.
+// imagoreel-screenshot OUTPUT.png [THUMBNAILS.png], the second picture with
+// Settings > Show Thumbnails on. Run under QT_QPA_PLATFORM=offscreen.
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -7,11 +9,13 @@
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <functional>
 
 #include "about/identity.h"
 #include "app/settingsstore.h"
 #include "support/testpaths.h"
 #include "ui/appform.h"
+#include "ui/imagelistmodel.h"
 #include "ui/imagelistpanel.h"
 
 using namespace Qt::StringLiterals;
@@ -37,13 +41,31 @@ QImage Picture(int index) {
     return image;
 }
 
+// Lets the window work until `done` or 30 seconds have passed.
+void WaitFor(const std::function<bool()>& done) {
+    QElapsedTimer waited;
+    waited.start();
+    while (!done() && waited.elapsed() < 30000)
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+    QApplication::processEvents();
+}
+
+bool Save(QWidget& window, const char* path) {
+    if (window.grab().save(QString::fromLocal8Bit(path))) return true;
+    QTextStream(stderr) << "cannot write " << path << '\n';
+    return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The thumbnails go to a cache of this run's own.
+    QTemporaryDir cache;
+    qputenv("XDG_CACHE_HOME", cache.path().toLocal8Bit());
     QApplication app(argc, argv);
     QApplication::setApplicationName(u"Imagoreel"_s);
-    if (argc != 2) {
-        QTextStream(stderr) << "usage: imagoreel-screenshot OUTPUT.png\n";
+    if (argc != 2 && argc != 3) {
+        QTextStream(stderr) << "usage: imagoreel-screenshot OUTPUT.png [THUMBNAILS.png]\n";
         return 2;
     }
     QTemporaryDir settings;
@@ -68,16 +90,14 @@ int main(int argc, char** argv) {
     context.settingsFolder = settings.path() + u'/';
     TAppForm form(std::move(context));
     form.show();
-    form.ListPanel()->AddFiles(files);
-    QElapsedTimer waited;
-    waited.start();
-    while ((form.ListPanel()->IsAdding() || form.ListPanel()->Entries().Count() < files.size()) &&
-           waited.elapsed() < 30000)
-        QApplication::processEvents(QEventLoop::AllEvents, 50);
-    QApplication::processEvents();
-    if (!form.grab().save(QString::fromLocal8Bit(argv[1]))) {
-        QTextStream(stderr) << "cannot write " << argv[1] << '\n';
-        return 1;
+    ImageListPanel* list = form.ListPanel();
+    list->AddFiles(files);
+    WaitFor([&] { return !list->IsAdding() && list->Entries().Count() == files.size(); });
+    if (!Save(form, argv[1])) return 1;
+    if (argc == 3) {
+        form.findChild<QAction*>(u"ShowThumbnails1"_s)->trigger();
+        WaitFor([&] { return list->Model()->ThumbnailCount() == files.size(); });
+        if (!Save(form, argv[2])) return 1;
     }
     QDir(pictures).removeRecursively();
     return 0;

@@ -1,0 +1,115 @@
+#include "ui/thumbnailmaker.h"
+
+#include <QElapsedTimer>
+#include <QPainter>
+
+#include "imagelist/orderedwork.h"
+
+#include <utility>
+#include <vector>
+
+namespace {
+
+// How often at most a batch goes to the user-interface thread.
+constexpr int kBatchMilliseconds = 40;
+
+}  // namespace
+
+QImage Framed(const QImage& thumbnail, int side) {
+    if (thumbnail.isNull()) return {};
+    QImage framed(side, side, QImage::Format_ARGB32_Premultiplied);
+    framed.fill(Qt::transparent);
+    const QImage fitted =
+        thumbnail.width() > side || thumbnail.height() > side
+            ? thumbnail.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation)
+            : thumbnail;
+    QPainter painter(&framed);
+    painter.drawImage((side - fitted.width()) / 2, (side - fitted.height()) / 2, fitted);
+    return framed;
+}
+
+ThumbnailMaker::ThumbnailMaker(ThumbnailCache cache, int side, qreal devicePixelRatio,
+                               QObject* parent)
+    : QObject(parent),
+      cache_(std::move(cache)),
+      side_(qRound(side * devicePixelRatio)),
+      devicePixelRatio_(devicePixelRatio) {}
+
+ThumbnailMaker::~ThumbnailMaker() {
+    closing_ = true;
+    if (thread_.joinable()) thread_.join();
+}
+
+void ThumbnailMaker::Queue(const QStringList& paths) {
+    if (paths.isEmpty()) return;
+    std::thread finished;
+    {
+        std::lock_guard lock(mutex_);
+        queue_.append(paths);
+        if (running_) return;
+        running_ = true;
+        finished = std::move(thread_);
+    }
+    // A worker that found the queue empty has said so and is ending.
+    if (finished.joinable()) finished.join();
+    thread_ = std::thread(&ThumbnailMaker::Run, this);
+}
+
+void ThumbnailMaker::Cancel() {
+    std::lock_guard lock(mutex_);
+    queue_.clear();
+    ++generation_;
+}
+
+// Takes everything queued at once, so files that come in while one lot is
+// worked are worked together next, in parallel.
+void ThumbnailMaker::Run() {
+    for (;;) {
+        QStringList paths;
+        int generation;
+        {
+            std::lock_guard lock(mutex_);
+            if (closing_ || queue_.isEmpty()) {
+                running_ = false;
+                return;
+            }
+            paths = std::exchange(queue_, {});
+            generation = generation_;
+        }
+        Work(paths, generation);
+    }
+}
+
+void ThumbnailMaker::Work(const QStringList& paths, int generation) {
+    std::vector<QImage> pictures(paths.size());
+    QList<MadeThumbnail> batch;
+    QElapsedTimer sinceSent;
+    sinceSent.start();
+    const auto send = [&] {
+        if (batch.isEmpty()) return;
+        QMetaObject::invokeMethod(
+            this,
+            [this, generation, batch = std::exchange(batch, {})] {
+                if (generation == generation_) emit Made(batch);
+            },
+            Qt::QueuedConnection);
+        sinceSent.restart();
+    };
+    const bool completed = RunOrdered(
+        static_cast<int>(paths.size()), 0,
+        [&](int i) {
+            if (!Current(generation)) return;
+            pictures[i] = Framed(cache_.Thumbnail(paths[i]), side_);
+            pictures[i].setDevicePixelRatio(devicePixelRatio_);
+        },
+        [&](int i) {
+            batch.append({paths[i], std::move(pictures[i])});
+            if (sinceSent.elapsed() >= kBatchMilliseconds) send();
+        },
+        [&] {
+            // Polled while waiting for the next file: what is ready goes out.
+            if (sinceSent.elapsed() >= kBatchMilliseconds) send();
+            return Current(generation);
+        });
+    if (completed) send();
+}
