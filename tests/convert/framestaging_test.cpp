@@ -67,7 +67,7 @@ TEST_F(FrameStagingTest, StagesEveryFormatStretchedToTheFrameSize) {
     AddPath(Source(u"q.bmp"_s));                                // 7
     Add(u"photo.jpeg"_s, JpegBytes(QuarterPicture(100, 100)));  // 8
 
-    const StagingResult staging = StageFrames(list_, {64, 48}, Work(), host_);
+    const StagingResult staging = StageFrames(list_, {64, 48}, {}, Work(), host_);
     EXPECT_EQ(staging.status, StagingStatus::Done);
     EXPECT_EQ(staging.frames, 8);
     EXPECT_TRUE(host_.errors.isEmpty()) << host_.errors.join(u'\n').toStdString();
@@ -91,7 +91,7 @@ TEST_F(FrameStagingTest, StagesEveryFormatStretchedToTheFrameSize) {
 
 TEST_F(FrameStagingTest, ThreeEntriesMakeFourFramesAndProgressCountsThem) {
     for (int i = 0; i < 3; ++i) Add(u"%1.png"_s.arg(i), PngBytes(QuarterPicture(10 + i, 10)));
-    EXPECT_EQ(StageFrames(list_, {32, 24}, Work(), host_).frames, 3);
+    EXPECT_EQ(StageFrames(list_, {32, 24}, {}, Work(), host_).frames, 3);
     EXPECT_EQ(Frames(), (QStringList{u"0.jpg"_s, u"1.jpg"_s, u"2.jpg"_s, u"3.jpg"_s}));
     EXPECT_EQ(ReadAll(Frame(3)), ReadAll(Frame(2)));
     ASSERT_EQ(host_.progress.size(), 3);
@@ -127,7 +127,7 @@ TEST_F(FrameStagingTest, ReportsEachBadEntryInListOrderAndGoesOn) {
     }
     Add(u"last.jpg"_s, jpeg);
 
-    const StagingResult staging = StageFrames(list_, {32, 24}, Work(), host_, 2);
+    const StagingResult staging = StageFrames(list_, {32, 24}, {}, Work(), host_, 2);
     EXPECT_EQ(staging.status, StagingStatus::Done);
     EXPECT_EQ(host_.errors, expected);
     for (const QString& call : host_.calls) EXPECT_TRUE(call.startsWith(u"error ERROR|"_s));
@@ -211,7 +211,7 @@ TEST_F(FrameStagingTest, FilesCutShortAreRefusedAtAddingAndAtStaging) {
         }
     }
     // Frames only for the five whole files, and the copy of the last of them.
-    EXPECT_EQ(StageFrames(list_, {32, 24}, Work(), host_, 2).frames, 5);
+    EXPECT_EQ(StageFrames(list_, {32, 24}, {}, Work(), host_, 2).frames, 5);
     EXPECT_EQ(host_.errors, expected);
     EXPECT_EQ(Frames().size(), 6);
     EXPECT_EQ(standardError.Stop(), QByteArray());
@@ -220,7 +220,7 @@ TEST_F(FrameStagingTest, FilesCutShortAreRefusedAtAddingAndAtStaging) {
 TEST_F(FrameStagingTest, TheCopyFollowsTheLastStagedFrameAndNothingFollowsNone) {
     Add(u"a.png"_s, PngBytes(QuarterPicture(8, 8)));
     Add(u"b.png"_s, "broken");
-    EXPECT_EQ(StageFrames(list_, {16, 16}, Work(), host_).frames, 1);
+    EXPECT_EQ(StageFrames(list_, {16, 16}, {}, Work(), host_).frames, 1);
     EXPECT_EQ(host_.errors, QStringList{Source(u"b.png"_s) + u" is NOT a valid image file!"_s});
     EXPECT_EQ(Frames(), (QStringList{u"0.jpg"_s, u"1.jpg"_s}));
 
@@ -228,14 +228,15 @@ TEST_F(FrameStagingTest, TheCopyFollowsTheLastStagedFrameAndNothingFollowsNone) 
     QDir().mkpath(Work());
     ImageFileList broken;
     broken.Append({.path = Source(u"b.png"_s), .width = 1, .height = 1});
-    EXPECT_EQ(StageFrames(broken, {16, 16}, Work(), host_).frames, 0);
+    EXPECT_EQ(StageFrames(broken, {16, 16}, {}, Work(), host_).frames, 0);
     EXPECT_TRUE(Frames().isEmpty());
 }
 
 TEST_F(FrameStagingTest, CancelStopsBetweenFrames) {
     for (int i = 0; i < 40; ++i) Add(u"%1.png"_s.arg(i), PngBytes(QuarterPicture(200, 150)));
     host_.cancelWhen = [&] { return host_.progress.size() >= 2; };
-    EXPECT_EQ(StageFrames(list_, {640, 480}, Work(), host_, 2).status, StagingStatus::Cancelled);
+    EXPECT_EQ(StageFrames(list_, {640, 480}, {}, Work(), host_, 2).status,
+              StagingStatus::Cancelled);
     EXPECT_EQ(host_.progress.size(), 2);
     // Only the frames already under way were finished; no extra last frame.
     EXPECT_LT(Frames().size(), 10);

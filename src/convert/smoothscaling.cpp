@@ -1,0 +1,117 @@
+#include "convert/smoothscaling.h"
+
+#include "convert/storedaxes.h"
+
+extern "C" {
+#include <libswscale/swscale.h>
+}
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+// Area averaging: each target pixel is the mean of the source pixels it
+// covers, so fine detail becomes its average instead of aliasing.
+constexpr int kFilter = SWS_AREA;
+// Colour is kept at full resolution through swscale's inner stages.
+constexpr int kFlags = kFilter | SWS_FULL_CHR_H_INT | SWS_FULL_CHR_H_INP | SWS_ACCURATE_RND;
+
+// Rows handed to swscale at a time.
+constexpr int kSliceRows = 16;
+
+// swscale's vector code may read and write a little past a row's end.
+constexpr std::size_t kPadding = 64;
+
+std::size_t RowBytes(int width) {
+    return (std::size_t(width) * 3 + kPadding - 1) / kPadding * kPadding;
+}
+
+struct SwsFree {
+    void operator()(SwsContext* context) const { sws_freeContext(context); }
+};
+
+// The largest DCT scaling (8, 4, 2 or 1) that leaves the stored part at least
+// width x height.
+int DctScale(PixelRect part, int width, int height) {
+    for (const int scale : {8, 4, 2}) {
+        if (part.width >= qint64(width) * scale && part.height >= qint64(height) * scale) {
+            return scale;
+        }
+    }
+    return 1;
+}
+
+// [start, end) of a stored range in the picture scaled by 1/scale, which is
+// `scaled` long; never empty.
+std::pair<int, int> ScaledRange(int start, int length, int scale, int scaled) {
+    const int first = std::min((start + scale / 2) / scale, scaled - 1);
+    const int last = std::clamp((start + length + scale / 2) / scale, first + 1, scaled);
+    return {first, last};
+}
+
+// Copies the resampled part, held as stored (rows of the stored picture's
+// direction), upright into the frame's target rectangle.
+void PlaceUpright(const unsigned char* part, std::size_t partRowBytes, int partWidth,
+                  int partHeight, StoredAxes axes, PixelRect target, RgbImage& frame) {
+    for (int v = 0; v < target.height; ++v) {
+        unsigned char* out =
+            frame.pixels.data() + (std::size_t(target.y + v) * frame.width + target.x) * 3;
+        for (int u = 0; u < target.width; ++u, out += 3) {
+            int row = axes.transposed ? u : v;
+            int column = axes.transposed ? v : u;
+            if (axes.rowsReversed) row = partHeight - 1 - row;
+            if (axes.columnsReversed) column = partWidth - 1 - column;
+            std::memcpy(out, part + row * partRowBytes + std::size_t(column) * 3, 3);
+        }
+    }
+}
+
+}  // namespace
+
+void DrawSmoothly(JpegReader& reader, const Placement& place, RgbImage& frame) {
+    const StoredAxes axes = AxesForOrientation(reader.Orientation());
+    const PixelRect stored = StoredRect(place.source, axes, reader.Width(), reader.Height());
+    // The target's size in the stored picture's direction.
+    const int outWidth = axes.transposed ? place.target.height : place.target.width;
+    const int outHeight = axes.transposed ? place.target.width : place.target.height;
+
+    const int scale = DctScale(stored, outWidth, outHeight);
+    const auto [left, right] =
+        ScaledRange(stored.x, stored.width, scale, (reader.Width() + scale - 1) / scale);
+    const auto [top, bottom] =
+        ScaledRange(stored.y, stored.height, scale, (reader.Height() + scale - 1) / scale);
+    const int inWidth = right - left;
+    const int inHeight = bottom - top;
+
+    const std::unique_ptr<SwsContext, SwsFree> context(
+        sws_getContext(inWidth, inHeight, AV_PIX_FMT_RGB24, outWidth, outHeight, AV_PIX_FMT_RGB24,
+                       kFlags, nullptr, nullptr, nullptr));
+    if (!context) throw JpegError("The picture could not be resampled");
+
+    const std::size_t inRowBytes = RowBytes(inWidth);
+    const std::size_t outRowBytes = RowBytes(outWidth);
+    std::vector<unsigned char> slice(inRowBytes * kSliceRows + kPadding);
+    std::vector<unsigned char> part(outRowBytes * outHeight + kPadding);
+    int sliceStart = 0;  // the first row in the slice, counted from top
+    int sliceRows = 0;
+    const auto flush = [&] {
+        const uint8_t* const in[] = {slice.data()};
+        const int inStride[] = {int(inRowBytes)};
+        uint8_t* const out[] = {part.data()};
+        const int outStride[] = {int(outRowBytes)};
+        sws_scale(context.get(), in, inStride, sliceStart, sliceRows, out, outStride);
+        sliceStart += sliceRows;
+        sliceRows = 0;
+    };
+    reader.DecodeRows(
+        [&](int y, const unsigned char* row) {
+            if (y < top || y >= bottom) return;
+            std::memcpy(slice.data() + sliceRows * inRowBytes, row + std::size_t(left) * 3,
+                        std::size_t(inWidth) * 3);
+            if (++sliceRows == kSliceRows || y == bottom - 1) flush();
+        },
+        scale);
+    PlaceUpright(part.data(), outRowBytes, outWidth, outHeight, axes, place.target, frame);
+}
