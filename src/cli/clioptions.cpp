@@ -1,6 +1,7 @@
 #include "cli/clioptions.h"
 
 #include <QDir>
+#include <utility>
 
 #include "convert/conversionchoices.h"
 
@@ -59,6 +60,17 @@ bool ParseEncoder(const QString& text, EncoderChoice* encoder) {
     return true;
 }
 
+bool ParseFit(const QString& text, ImageFit* fit) {
+    const std::pair<const char*, ImageFit> fits[] = {
+        {"stretch", ImageFit::Stretch}, {"fit", ImageFit::Fit}, {"fill", ImageFit::Fill}};
+    for (const auto& [name, value] : fits)
+        if (text.compare(QLatin1String(name), Qt::CaseInsensitive) == 0) {
+            *fit = value;
+            return true;
+        }
+    return false;
+}
+
 }  // namespace
 
 bool ParseCliOptions(const QStringList& args, const QString& currentFolder, CliOptions* options,
@@ -107,6 +119,14 @@ bool ParseCliOptions(const QStringList& args, const QString& currentFolder, CliO
                 *error = QStringLiteral("--encoder takes openh264 or software");
                 return false;
             }
+        } else if (arg == QLatin1String("--fit")) {
+            if (!TakeValue(args, &i, &value, error)) return false;
+            if (!ParseFit(value, &s.fit)) {
+                *error = QStringLiteral("--fit takes stretch, fit or fill");
+                return false;
+            }
+        } else if (arg == QLatin1String("--smooth")) {
+            s.smoothScaling = true;
         } else if (arg == QLatin1String("--audio")) {
             if (!TakeValue(args, &i, &value, error)) return false;
             // The encoder runs in its own folder: a relative name must become absolute.
@@ -146,6 +166,10 @@ QString CliUsage() {
                "%2"
                "                     Custom takes the largest width and height of the images\n"
                "  --encoder E        openh264 (default) or software (the encoder's own default)\n"
+               "  --fit F            how a picture of another shape fills the frame: stretch\n"
+               "                     (default), fit (whole, on black bars) or fill (cropped)\n"
+               "  --smooth           resample pictures smoothly instead of picking the nearest\n"
+               "                     pixel (finer, no moire)\n"
                "  --audio FILE       audio track (MP3 or WAV); not used for GIF\n"
                "  --dest DIR         folder for the video (default: the current folder); the\n"
                "                     file is named Imagoreel.<format>, never overwriting a file\n"
