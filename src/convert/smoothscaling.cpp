@@ -21,11 +21,12 @@ constexpr int kFlags = kFilter | SWS_FULL_CHR_H_INT | SWS_FULL_CHR_H_INP | SWS_A
 // Rows handed to swscale at a time.
 constexpr int kSliceRows = 16;
 
-// swscale's vector code may read and write a little past a row's end.
+// swscale's vector code may read and write a little past a row's end; rows
+// start aligned.
 constexpr std::size_t kPadding = 64;
 
 std::size_t RowBytes(int width) {
-    return (std::size_t(width) * 3 + kPadding - 1) / kPadding * kPadding;
+    return (std::size_t(width) + kPadding - 1) / kPadding * kPadding;
 }
 
 struct SwsFree {
@@ -51,10 +52,26 @@ std::pair<int, int> ScaledRange(int start, int length, int scale, int scaled) {
     return {first, last};
 }
 
+// The resampled part as planes of G, B and R (swscale's order for planar
+// RGB, which it writes without a detour through YUV).
+struct Planes {
+    Planes(int width, int height)
+        : rowBytes(RowBytes(width)),
+          planeBytes(rowBytes * height),
+          bytes(3 * planeBytes + kPadding) {}
+    unsigned char* Plane(int p) { return bytes.data() + p * planeBytes; }
+    std::size_t rowBytes;
+    std::size_t planeBytes;
+    std::vector<unsigned char> bytes;
+};
+
 // Copies the resampled part, held as stored (rows of the stored picture's
 // direction), upright into the frame's target rectangle.
-void PlaceUpright(const unsigned char* part, std::size_t partRowBytes, int partWidth,
-                  int partHeight, StoredAxes axes, PixelRect target, RgbImage& frame) {
+void PlaceUpright(Planes& part, int partWidth, int partHeight, StoredAxes axes, PixelRect target,
+                  RgbImage& frame) {
+    const unsigned char* g = part.Plane(0);
+    const unsigned char* b = part.Plane(1);
+    const unsigned char* r = part.Plane(2);
     for (int v = 0; v < target.height; ++v) {
         unsigned char* out =
             frame.pixels.data() + (std::size_t(target.y + v) * frame.width + target.x) * 3;
@@ -63,7 +80,10 @@ void PlaceUpright(const unsigned char* part, std::size_t partRowBytes, int partW
             int column = axes.transposed ? v : u;
             if (axes.rowsReversed) row = partHeight - 1 - row;
             if (axes.columnsReversed) column = partWidth - 1 - column;
-            std::memcpy(out, part + row * partRowBytes + std::size_t(column) * 3, 3);
+            const std::size_t at = std::size_t(row) * part.rowBytes + column;
+            out[0] = r[at];
+            out[1] = g[at];
+            out[2] = b[at];
         }
     }
 }
@@ -86,21 +106,21 @@ void DrawSmoothly(JpegReader& reader, const Placement& place, RgbImage& frame) {
     const int inHeight = bottom - top;
 
     const std::unique_ptr<SwsContext, SwsFree> context(
-        sws_getContext(inWidth, inHeight, AV_PIX_FMT_RGB24, outWidth, outHeight, AV_PIX_FMT_RGB24,
+        sws_getContext(inWidth, inHeight, AV_PIX_FMT_RGB24, outWidth, outHeight, AV_PIX_FMT_GBRP,
                        kFlags, nullptr, nullptr, nullptr));
     if (!context) throw JpegError("The picture could not be resampled");
 
-    const std::size_t inRowBytes = RowBytes(inWidth);
-    const std::size_t outRowBytes = RowBytes(outWidth);
-    std::vector<unsigned char> slice(inRowBytes * kSliceRows + kPadding);
-    std::vector<unsigned char> part(outRowBytes * outHeight + kPadding);
+    // Decoded rows of the part go to swscale as they come, a slice at a time.
+    const std::size_t sliceRowBytes = RowBytes(inWidth * 3);
+    std::vector<unsigned char> slice(sliceRowBytes * kSliceRows + kPadding);
+    Planes part(outWidth, outHeight);
     int sliceStart = 0;  // the first row in the slice, counted from top
     int sliceRows = 0;
     const auto flush = [&] {
         const uint8_t* const in[] = {slice.data()};
-        const int inStride[] = {int(inRowBytes)};
-        uint8_t* const out[] = {part.data()};
-        const int outStride[] = {int(outRowBytes)};
+        const int inStride[] = {int(sliceRowBytes)};
+        uint8_t* const out[] = {part.Plane(0), part.Plane(1), part.Plane(2)};
+        const int outStride[] = {int(part.rowBytes), int(part.rowBytes), int(part.rowBytes)};
         sws_scale(context.get(), in, inStride, sliceStart, sliceRows, out, outStride);
         sliceStart += sliceRows;
         sliceRows = 0;
@@ -108,10 +128,10 @@ void DrawSmoothly(JpegReader& reader, const Placement& place, RgbImage& frame) {
     reader.DecodeRows(
         [&](int y, const unsigned char* row) {
             if (y < top || y >= bottom) return;
-            std::memcpy(slice.data() + sliceRows * inRowBytes, row + std::size_t(left) * 3,
+            std::memcpy(slice.data() + sliceRows * sliceRowBytes, row + std::size_t(left) * 3,
                         std::size_t(inWidth) * 3);
             if (++sliceRows == kSliceRows || y == bottom - 1) flush();
         },
         scale);
-    PlaceUpright(part.data(), outRowBytes, outWidth, outHeight, axes, place.target, frame);
+    PlaceUpright(part, outWidth, outHeight, axes, place.target, frame);
 }
