@@ -7,6 +7,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QImageReader>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 
@@ -87,6 +88,48 @@ TEST_F(FrameStagingTest, StagesEveryFormatStretchedToTheFrameSize) {
     EXPECT_TRUE(Near(QImage(Frame(2)).pixelColor(32, 24), Qt::white));
     EXPECT_TRUE(Near(QImage(Frame(3)).pixelColor(32, 24), Qt::red));
     EXPECT_EQ(ReadAll(Frame(8)), ReadAll(Frame(7)));
+}
+
+// Fit and Fill, sampled and smooth, on a photo stored on its side (EXIF
+// orientation 6) and a PNG, both upright portraits, in a landscape frame.
+TEST_F(FrameStagingTest, PlacesUprightPicturesAsTheOptionsSay) {
+    const QString photo =
+        Add(u"turned.jpg"_s, WithExifOrientation(JpegBytes(QuarterPicture(360, 270)), 6));
+    Add(u"portrait.png"_s, PngBytes(QuarterPicture(270, 360)));
+    QImageReader reader(photo);
+    reader.setAutoTransform(true);
+    const QImage upright = reader.read();
+    ASSERT_EQ(upright.size(), QSize(270, 360));
+    const QList<QImage> expected{upright, QuarterPicture(270, 360)};
+
+    for (const ImageFit fit : {ImageFit::Fit, ImageFit::Fill}) {
+        for (const bool smooth : {false, true}) {
+            const std::string label =
+                std::string(fit == ImageFit::Fit ? "fit" : "fill") + (smooth ? " smooth" : "");
+            ASSERT_EQ(StageFrames(list_, {192, 108}, {fit, smooth}, Work(), host_).frames, 2)
+                << label;
+            const PixelRect target = PlacePicture(270, 360, {192, 108}, fit).target;
+            for (int k = 0; k < 2; ++k) {
+                const QImage frame(Frame(k));
+                ASSERT_EQ(frame.size(), QSize(192, 108));
+                // The quarters of the target rectangle are the picture's
+                // (Fill cuts the same amount off the top and the bottom).
+                const QImage shown = frame.copy(target.x, target.y, target.width, target.height);
+                for (int column = 0; column < 2; ++column) {
+                    for (int row = 0; row < 2; ++row) {
+                        EXPECT_TRUE(Near(QuarterColor(shown, column, row),
+                                         QuarterColor(expected[k], column, row)))
+                            << label << " frame " << k << " quarter " << column << "," << row;
+                    }
+                }
+                const QColor side = frame.pixelColor(20, 54);
+                EXPECT_EQ(Near(side, Qt::black), fit == ImageFit::Fit) << label << " frame " << k;
+                EXPECT_EQ(Near(frame.pixelColor(171, 54), Qt::black), fit == ImageFit::Fit)
+                    << label << " frame " << k;
+            }
+        }
+    }
+    EXPECT_TRUE(host_.errors.isEmpty());
 }
 
 TEST_F(FrameStagingTest, ThreeEntriesMakeFourFramesAndProgressCountsThem) {
