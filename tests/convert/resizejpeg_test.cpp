@@ -340,3 +340,28 @@ TEST_F(ResizeJpegTest, SmoothScalingAveragesFineDetailThatSamplingAliases) {
         EXPECT_GT(nearest, 80.0) << c.name << " " << c.size.width() << "x" << c.size.height();
     }
 }
+
+// Pictures of one pixel, or a line of them, in every fit, sampled and smooth:
+// a frame of the asked size showing the picture where it lies (white, which
+// the frame's subsampled colour keeps even in a one-pixel line).
+TEST_F(ResizeJpegTest, HairlinePicturesStillMakeFrames) {
+    const QSize shapes[] = {{1, 1}, {1, 300}, {300, 1}, {2000, 8}};
+    for (const QSize shape : shapes) {
+        QImage picture(shape, QImage::Format_RGB32);
+        picture.fill(Qt::white);
+        const QString source = Write(u"line.jpg"_s, JpegBytes(picture, 100));
+        for (const ImageFit fit : {ImageFit::Stretch, ImageFit::Fit, ImageFit::Fill}) {
+            for (const bool smooth : {false, true}) {
+                ASSERT_TRUE(ResizeJpeg(source, Path(u"frame.jpg"_s), 95, 64, 48, {fit, smooth}));
+                const QImage frame(Path(u"frame.jpg"_s));
+                ASSERT_EQ(frame.size(), QSize(64, 48));
+                const PixelRect t =
+                    PlacePicture(shape.width(), shape.height(), {64, 48}, fit).target;
+                EXPECT_TRUE(
+                    Near(frame.pixelColor(t.x + t.width / 2, t.y + t.height / 2), Qt::white, 60))
+                    << shape.width() << "x" << shape.height() << " fit " << int(fit) << " smooth "
+                    << smooth;
+            }
+        }
+    }
+}
