@@ -9,14 +9,14 @@ extern "C" {
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace {
 
 // Area averaging: each target pixel is the mean of the source pixels it
 // covers, so fine detail becomes its average instead of aliasing.
 constexpr int kFilter = SWS_AREA;
-// Colour is kept at full resolution through swscale's inner stages.
-constexpr int kFlags = kFilter | SWS_FULL_CHR_H_INT | SWS_FULL_CHR_H_INP | SWS_ACCURATE_RND;
 
 // Rows handed to swscale at a time.
 constexpr int kSliceRows = 16;
@@ -53,34 +53,39 @@ std::pair<int, int> ScaledRange(int start, int length, int scale, int scaled) {
 }
 
 // The resampled part as planes of G, B and R (swscale's order for planar
-// RGB, which it writes without a detour through YUV).
+// RGB, which it writes without a detour through YUV). Left uninitialised:
+// swscale writes every pixel.
 struct Planes {
     Planes(int width, int height)
         : rowBytes(RowBytes(width)),
           planeBytes(rowBytes * height),
-          bytes(3 * planeBytes + kPadding) {}
-    unsigned char* Plane(int p) { return bytes.data() + p * planeBytes; }
+          bytes(new unsigned char[3 * planeBytes + kPadding]) {}
+    unsigned char* Plane(int p) const { return bytes.get() + p * planeBytes; }
     std::size_t rowBytes;
     std::size_t planeBytes;
-    std::vector<unsigned char> bytes;
+    std::unique_ptr<unsigned char[]> bytes;
 };
 
 // Copies the resampled part, held as stored (rows of the stored picture's
-// direction), upright into the frame's target rectangle.
-void PlaceUpright(Planes& part, int partWidth, int partHeight, StoredAxes axes, PixelRect target,
-                  RgbImage& frame) {
+// direction), upright into the frame's target rectangle: each target row is
+// a stored row or column, walked forwards or backwards.
+void PlaceUpright(const Planes& part, int partWidth, int partHeight, StoredAxes axes,
+                  PixelRect target, RgbImage& frame) {
+    const std::ptrdiff_t row = std::ptrdiff_t(part.rowBytes);
+    const std::ptrdiff_t step =
+        axes.transposed ? (axes.rowsReversed ? -row : row) : (axes.columnsReversed ? -1 : 1);
     const unsigned char* g = part.Plane(0);
     const unsigned char* b = part.Plane(1);
     const unsigned char* r = part.Plane(2);
     for (int v = 0; v < target.height; ++v) {
+        // Where the target row's first pixel is held.
+        const int firstRow = axes.transposed ? 0 : v;
+        const int firstColumn = axes.transposed ? v : 0;
+        std::ptrdiff_t at = (axes.rowsReversed ? partHeight - 1 - firstRow : firstRow) * row +
+                            (axes.columnsReversed ? partWidth - 1 - firstColumn : firstColumn);
         unsigned char* out =
             frame.pixels.data() + (std::size_t(target.y + v) * frame.width + target.x) * 3;
-        for (int u = 0; u < target.width; ++u, out += 3) {
-            int row = axes.transposed ? u : v;
-            int column = axes.transposed ? v : u;
-            if (axes.rowsReversed) row = partHeight - 1 - row;
-            if (axes.columnsReversed) column = partWidth - 1 - column;
-            const std::size_t at = std::size_t(row) * part.rowBytes + column;
+        for (int u = 0; u < target.width; ++u, out += 3, at += step) {
             out[0] = r[at];
             out[1] = g[at];
             out[2] = b[at];
@@ -107,7 +112,7 @@ void DrawSmoothly(JpegReader& reader, const Placement& place, RgbImage& frame) {
 
     const std::unique_ptr<SwsContext, SwsFree> context(
         sws_getContext(inWidth, inHeight, AV_PIX_FMT_RGB24, outWidth, outHeight, AV_PIX_FMT_GBRP,
-                       kFlags, nullptr, nullptr, nullptr));
+                       kFilter, nullptr, nullptr, nullptr));
     if (!context) throw JpegError("The picture could not be resampled");
 
     // Decoded rows of the part go to swscale as they come, a slice at a time.
