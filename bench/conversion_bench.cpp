@@ -53,7 +53,7 @@ FloorFrames StageForTheFloor(const ImageFileList& list, const QTemporaryDir& wor
                              ConversionHost& host) {
     const QString staged = work.filePath(QStringLiteral("staged"));
     QDir().mkpath(staged);
-    return {staged, StageFrames(list, {1920, 1080}, staged, host).frames};
+    return {staged, StageFrames(list, {1920, 1080}, {}, staged, host).frames};
 }
 
 struct Timing {

@@ -110,7 +110,7 @@ double SecondsToStage(const ImageFileList& list, FrameSize size, int threads) {
     SilentHost host;
     QElapsedTimer timer;
     timer.start();
-    StageFrames(list, size, work.path(), host, threads);
+    StageFrames(list, size, {}, work.path(), host, threads);
     return timer.nsecsElapsed() / 1e9;
 }
 

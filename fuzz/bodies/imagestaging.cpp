@@ -55,8 +55,11 @@ void FuzzImageStaging(const std::uint8_t* data, std::size_t size) {
     ImageFileList entries;
     entries.Append({path, probe.width, probe.height});
     QuietHost host;
-    const StagingResult result =
-        StageFrames(entries, kFrameSize, folder.filePath(QStringLiteral("frames")), host, 1);
+    // The rest of the first byte chooses how the picture is placed and scaled.
+    const int choice = data[0] / std::size(kExtensions);
+    const FrameOptions options{static_cast<ImageFit>(choice % 3), choice / 3 % 2 == 1};
+    const StagingResult result = StageFrames(entries, kFrameSize, options,
+                                             folder.filePath(QStringLiteral("frames")), host, 1);
     FuzzCheck(result.status == StagingStatus::Done, "staging stopped");
     if (result.frames == 0) {
         FuzzCheck(host.errors.size() == 1, "an image refused without an error box");

@@ -1,6 +1,7 @@
 #include "cli/clioptions.h"
 
 #include <QDir>
+#include <utility>
 
 #include "convert/conversionchoices.h"
 
@@ -49,35 +50,25 @@ bool ParseResolution(const QString& text, int* index) {
     return false;
 }
 
-bool ParseEncoder(const QString& text, EncoderChoice* encoder) {
-    if (text.compare(QLatin1String("openh264"), Qt::CaseInsensitive) == 0)
-        *encoder = EncoderChoice::OpenH264;
-    else if (text.compare(QLatin1String("software"), Qt::CaseInsensitive) == 0)
-        *encoder = EncoderChoice::Software;
-    else
-        return false;
-    return true;
+// Sets *choice to the value whose name matches text in any letter case.
+template <typename T, std::size_t N>
+bool ParseChoice(const QString& text, const std::pair<const char*, T> (&names)[N], T* choice) {
+    for (const auto& [name, value] : names)
+        if (text.compare(QLatin1String(name), Qt::CaseInsensitive) == 0) {
+            *choice = value;
+            return true;
+        }
+    return false;
 }
 
-bool ParseGifQuality(const QString& text, GifQuality* quality) {
-    if (text.compare(QLatin1String("default"), Qt::CaseInsensitive) == 0)
-        *quality = GifQuality::Default;
-    else if (text.compare(QLatin1String("high"), Qt::CaseInsensitive) == 0)
-        *quality = GifQuality::High;
-    else
-        return false;
-    return true;
-}
-
-bool ParseAudioEnd(const QString& text, AudioEnd* end) {
-    if (text.compare(QLatin1String("audio"), Qt::CaseInsensitive) == 0)
-        *end = AudioEnd::PlayToEnd;
-    else if (text.compare(QLatin1String("images"), Qt::CaseInsensitive) == 0)
-        *end = AudioEnd::WithImages;
-    else
-        return false;
-    return true;
-}
+const std::pair<const char*, EncoderChoice> kEncoders[] = {{"openh264", EncoderChoice::OpenH264},
+                                                           {"software", EncoderChoice::Software}};
+const std::pair<const char*, ImageFit> kFits[] = {
+    {"stretch", ImageFit::Stretch}, {"fit", ImageFit::Fit}, {"fill", ImageFit::Fill}};
+const std::pair<const char*, GifQuality> kGifQualities[] = {{"default", GifQuality::Default},
+                                                            {"high", GifQuality::High}};
+const std::pair<const char*, AudioEnd> kAudioEnds[] = {{"audio", AudioEnd::PlayToEnd},
+                                                       {"images", AudioEnd::WithImages}};
 
 }  // namespace
 
@@ -123,23 +114,31 @@ bool ParseCliOptions(const QStringList& args, const QString& currentFolder, CliO
             }
         } else if (arg == QLatin1String("--encoder")) {
             if (!TakeValue(args, &i, &value, error)) return false;
-            if (!ParseEncoder(value, &s.encoder)) {
+            if (!ParseChoice(value, kEncoders, &s.encoder)) {
                 *error = QStringLiteral("--encoder takes openh264 or software");
                 return false;
             }
+        } else if (arg == QLatin1String("--fit")) {
+            if (!TakeValue(args, &i, &value, error)) return false;
+            if (!ParseChoice(value, kFits, &s.fit)) {
+                *error = QStringLiteral("--fit takes stretch, fit or fill");
+                return false;
+            }
+        } else if (arg == QLatin1String("--smooth")) {
+            s.smoothScaling = true;
         } else if (arg == QLatin1String("--audio")) {
             if (!TakeValue(args, &i, &value, error)) return false;
             // The encoder runs in its own folder: a relative name must become absolute.
             s.audioPath = value.trimmed().isEmpty() ? value : here.absoluteFilePath(value);
         } else if (arg == QLatin1String("--gif-quality")) {
             if (!TakeValue(args, &i, &value, error)) return false;
-            if (!ParseGifQuality(value, &s.gifQuality)) {
+            if (!ParseChoice(value, kGifQualities, &s.gifQuality)) {
                 *error = QStringLiteral("--gif-quality takes default or high");
                 return false;
             }
         } else if (arg == QLatin1String("--audio-end")) {
             if (!TakeValue(args, &i, &value, error)) return false;
-            if (!ParseAudioEnd(value, &s.audioEnd)) {
+            if (!ParseChoice(value, kAudioEnds, &s.audioEnd)) {
                 *error = QStringLiteral("--audio-end takes audio or images");
                 return false;
             }
@@ -178,6 +177,10 @@ QString CliUsage() {
                "%2"
                "                     Custom takes the largest width and height of the images\n"
                "  --encoder E        openh264 (default) or software (the encoder's own default)\n"
+               "  --fit F            how a picture of another shape fills the frame: stretch\n"
+               "                     (default), fit (whole, on black bars) or fill (cropped)\n"
+               "  --smooth           resample pictures smoothly instead of picking the nearest\n"
+               "                     pixel (finer, no moire)\n"
                "  --audio FILE       audio track (MP3 or WAV); not used for GIF\n"
                "  --audio-end E      audio (default): a longer track plays to its end on the\n"
                "                     last image; images: the video ends with the last image\n"

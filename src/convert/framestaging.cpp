@@ -49,15 +49,16 @@ QByteArray IntermediateJpeg(const QImage& picture) {
                       [&](int y) { return surface.constScanLine(y); });
 }
 
-EntryResult StageOne(const QString& path, const QString& frame, FrameSize size) {
+EntryResult StageOne(const QString& path, const QString& frame, FrameSize size,
+                     const FrameOptions& options) {
     const QString extension = LowerCaseExtension(path);
     EntryResult result;
     if (extension == u".jpg"_s || extension == u".jpeg"_s) {
         try {
-            result.outcome =
-                ResizeJpeg(path, frame, kFrameQuality, size.width, size.height, &result.writeError)
-                    ? Outcome::Made
-                    : Outcome::NotValidJpeg;
+            result.outcome = ResizeJpeg(path, frame, kFrameQuality, size.width, size.height,
+                                        options, &result.writeError)
+                                 ? Outcome::Made
+                                 : Outcome::NotValidJpeg;
         } catch (const std::exception&) {
             result.outcome = Outcome::NotValidJpeg;
         }
@@ -66,8 +67,9 @@ EntryResult StageOne(const QString& path, const QString& frame, FrameSize size) 
             QString reason;
             const QImage picture = DecodeImageFile(path, &reason);
             result.outcome =
-                !picture.isNull() && ResizeJpegData(IntermediateJpeg(picture), frame, kFrameQuality,
-                                                    size.width, size.height, &result.writeError)
+                !picture.isNull() &&
+                        ResizeJpegData(IntermediateJpeg(picture), frame, kFrameQuality, size.width,
+                                       size.height, options, &result.writeError)
                     ? Outcome::Made
                     : Outcome::NotValidImage;
         } catch (const std::exception&) {
@@ -87,14 +89,16 @@ void ShowFolderError(ConversionHost& host, const QString& folder, const QString&
 }  // namespace
 
 StagingResult StageFrames(const ImageFileList& entries, FrameSize frameSize,
-                          const QString& workingFolder, ConversionHost& host, int threads) {
+                          const FrameOptions& options, const QString& workingFolder,
+                          ConversionHost& host, int threads) {
     const int count = entries.Count();
     std::vector<EntryResult> results(count);
     StagingResult staging;
     const bool finished = RunOrdered(
         count, threads,
         [&](int k) {
-            results[k] = StageOne(entries.At(k).path, FramePath(workingFolder, k), frameSize);
+            results[k] =
+                StageOne(entries.At(k).path, FramePath(workingFolder, k), frameSize, options);
         },
         [&](int k) {
             const QString& path = entries.At(k).path;

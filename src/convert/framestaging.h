@@ -2,6 +2,7 @@
 
 #include "convert/conversionhost.h"
 #include "convert/conversiontypes.h"
+#include "convert/frameplacement.h"
 #include "imagelist/imagefilelist.h"
 
 #include <QString>
@@ -21,7 +22,9 @@ struct StagingResult {
 // Stages one JPEG frame per entry into workingFolder, numbered over the
 // entries that could be staged ("0.jpg", "1.jpg", … without gaps, so the
 // encoder reads every one), each of exactly frameSize (baseline, quality 95),
-// stretched; after the last one a copy of it is added under the next number.
+// the picture placed and scaled as options say (by default stretched by
+// nearest-neighbour sampling; see ResizeJpeg); after the last one a copy of it
+// is added under the next number.
 // .jpg/.jpeg entries are resized straight from the file (EXIF orientation
 // applied); .png, .bmp, .gif, .tif and .tiff entries are decoded (first
 // image), drawn over white at their own size, encoded at quality 90 and then
@@ -38,4 +41,5 @@ struct StagingResult {
 // only called from the calling thread, errors and progress in list order.
 // When cancelled or stopped, the extra last frame is not made.
 StagingResult StageFrames(const ImageFileList& entries, FrameSize frameSize,
-                          const QString& workingFolder, ConversionHost& host, int threads = 0);
+                          const FrameOptions& options, const QString& workingFolder,
+                          ConversionHost& host, int threads = 0);

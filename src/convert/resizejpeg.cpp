@@ -1,5 +1,7 @@
 #include "convert/resizejpeg.h"
 
+#include "convert/smoothscaling.h"
+#include "convert/storedaxes.h"
 #include "imagelist/decodelimits.h"
 #include "imagelist/imageprobe.h"
 #include "imagelist/jpegcodec.h"
@@ -14,69 +16,57 @@
 namespace {
 
 // Nearest-neighbour sampling of the upright picture, as the stored rows come
-// from the decoder. A frame line is a frame row, or a frame column when the
-// orientation turns the picture by a quarter (transposed); each line is
-// taken from one stored row, and the pixels along it from stored columns.
+// from the decoder. A frame line is a row of the target rectangle, or a column
+// of it when the orientation turns the picture by a quarter (transposed); each
+// line is taken from one stored row, and the pixels along it from stored
+// columns.
 struct Sampling {
-    bool transposed = false;
+    std::size_t firstPixel = 0;    // byte offset of the target's top left pixel in the frame
+    std::size_t lineStep = 0;      // bytes from one frame line to the next
+    std::size_t alongStep = 0;     // bytes from one pixel of a line to the next
     std::vector<int> lineSource;   // for each frame line: the stored row
     std::vector<int> alongSource;  // for each pixel along a line: the stored column
 };
 
-// Maps n frame positions onto `length` upright positions, reversed when asked.
-std::vector<int> Positions(int n, int length, bool reversed) {
+// Maps n frame positions onto the `length` upright positions from `offset`,
+// in a picture `total` positions long, reversed when asked.
+std::vector<int> Positions(int n, int offset, int length, int total, bool reversed) {
     std::vector<int> positions(n);
     for (int i = 0; i < n; ++i) {
-        const int upright = int(qint64(i) * length / n);
-        positions[i] = reversed ? length - 1 - upright : upright;
+        const int upright = offset + int(qint64(i) * length / n);
+        positions[i] = reversed ? total - 1 - upright : upright;
     }
     return positions;
 }
 
-// storedWidth x storedHeight as the file holds it; the frame is width x height.
-Sampling MakeSampling(int storedWidth, int storedHeight, int orientation, int width, int height) {
+// storedWidth x storedHeight as the file holds it; the frame is frameWidth wide.
+Sampling MakeSampling(int storedWidth, int storedHeight, int orientation, const Placement& place,
+                      int frameWidth) {
+    const StoredAxes axes = AxesForOrientation(orientation);
+    const PixelRect& from = place.source;
+    const PixelRect& to = place.target;
     Sampling s;
-    s.transposed = orientation >= 5 && orientation <= 8;
-    // Whether frame lines, and the pixels along them, run backwards through
-    // the stored picture.
-    bool linesReversed = false;
-    bool alongReversed = false;
-    switch (orientation) {
-        case 2:  // mirrored left-right
-            alongReversed = true;
-            break;
-        case 3:  // turned by half a turn
-            linesReversed = alongReversed = true;
-            break;
-        case 4:  // mirrored top-bottom
-            linesReversed = true;
-            break;
-        case 6:  // stored a quarter turn anticlockwise: shown turned clockwise
-            linesReversed = true;
-            break;
-        case 7:  // transposed across the other diagonal
-            linesReversed = alongReversed = true;
-            break;
-        case 8:  // stored a quarter turn clockwise: shown turned anticlockwise
-            alongReversed = true;
-            break;
-        default:  // 1 upright, 5 transposed
-            break;
+    s.firstPixel = (std::size_t(to.y) * frameWidth + to.x) * 3;
+    const std::size_t row = std::size_t(frameWidth) * 3;
+    s.lineStep = axes.transposed ? 3 : row;
+    s.alongStep = axes.transposed ? row : 3;
+    if (axes.transposed) {
+        s.lineSource = Positions(to.width, from.x, from.width, storedHeight, axes.rowsReversed);
+        s.alongSource =
+            Positions(to.height, from.y, from.height, storedWidth, axes.columnsReversed);
+    } else {
+        s.lineSource = Positions(to.height, from.y, from.height, storedHeight, axes.rowsReversed);
+        s.alongSource = Positions(to.width, from.x, from.width, storedWidth, axes.columnsReversed);
     }
-    const int lines = s.transposed ? width : height;
-    const int along = s.transposed ? height : width;
-    s.lineSource = Positions(lines, storedHeight, linesReversed);
-    s.alongSource = Positions(along, storedWidth, alongReversed);
     return s;
 }
 
-// Fills the frame (width x height, 3 bytes a pixel) from the stored rows as
-// they are decoded; each stored row is looked at once, and rows that no frame
-// line takes are passed over.
+// Fills the frame's target rectangle from the stored rows as they are
+// decoded; each stored row is looked at once, and rows that no frame line
+// takes are passed over.
 class FrameSampler {
 public:
-    FrameSampler(Sampling sampling, int width, int height)
-        : s_(std::move(sampling)), width_(width), frame_(std::size_t(width) * height * 3) {
+    FrameSampler(Sampling sampling, RgbImage& frame) : s_(std::move(sampling)), frame_(frame) {
         order_.resize(s_.lineSource.size());
         for (std::size_t i = 0; i < order_.size(); ++i) order_[i] = int(i);
         std::stable_sort(order_.begin(), order_.end(),
@@ -86,27 +76,20 @@ public:
     void TakeRow(int storedRow, const unsigned char* row) {
         while (next_ < order_.size() && s_.lineSource[order_[next_]] == storedRow) {
             const int line = order_[next_++];
-            // Where consecutive pixels of the line go in the frame.
-            const std::size_t start =
-                s_.transposed ? std::size_t(line) * 3 : std::size_t(line) * width_ * 3;
-            const std::size_t step = s_.transposed ? std::size_t(width_) * 3 : 3;
-            unsigned char* out = frame_.data() + start;
+            unsigned char* out = frame_.pixels.data() + s_.firstPixel + line * s_.lineStep;
             for (const int column : s_.alongSource) {
                 const unsigned char* in = row + std::size_t(column) * 3;
                 out[0] = in[0];
                 out[1] = in[1];
                 out[2] = in[2];
-                out += step;
+                out += s_.alongStep;
             }
         }
     }
 
-    const unsigned char* Row(int y) const { return frame_.data() + std::size_t(y) * width_ * 3; }
-
 private:
     Sampling s_;
-    int width_;
-    std::vector<unsigned char> frame_;
+    RgbImage& frame_;
     std::vector<int> order_;  // frame lines by the stored row they take
     std::size_t next_ = 0;
 };
@@ -120,26 +103,36 @@ bool WriteFile(const QString& path, const QByteArray& data, QString* error) {
 }  // namespace
 
 bool ResizeJpegData(const QByteArray& jpeg, const QString& destination, int quality, int width,
-                    int height, QString* writeError) {
+                    int height, const FrameOptions& options, QString* writeError) {
     if (!decodelimits::FitsLimits(width, height, 3)) {
         throw JpegError("The frame size is beyond the decoding limits");
     }
     JpegReader reader(jpeg);
     if (!reader.ReadHeader()) return false;
-    // Sampled while decoding: only the frame is held, never the whole picture.
-    FrameSampler sampler(
-        MakeSampling(reader.Width(), reader.Height(), reader.Orientation(), width, height), width,
-        height);
-    reader.DecodeRows([&](int y, const unsigned char* row) { sampler.TakeRow(y, row); });
-    const QByteArray frame =
-        EncodeJpeg(width, height, quality, [&](int y) { return sampler.Row(y); });
-    return WriteFile(destination, frame, writeError);
+    const bool turned = AxesForOrientation(reader.Orientation()).transposed;
+    const Placement place =
+        PlacePicture(turned ? reader.Height() : reader.Width(),
+                     turned ? reader.Width() : reader.Height(), {width, height}, options.fit);
+    // Black where the picture does not reach.
+    RgbImage frame{width, height, std::vector<unsigned char>(std::size_t(width) * height * 3)};
+    // Scaled while decoding: only the frame is held, never the whole picture.
+    if (options.smoothScaling) {
+        DrawSmoothly(reader, place, frame);
+    } else {
+        FrameSampler sampler(
+            MakeSampling(reader.Width(), reader.Height(), reader.Orientation(), place, width),
+            frame);
+        reader.DecodeRows([&](int y, const unsigned char* row) { sampler.TakeRow(y, row); });
+    }
+    const QByteArray encoded =
+        EncodeJpeg(width, height, quality, [&](int y) { return frame.Row(y); });
+    return WriteFile(destination, encoded, writeError);
 }
 
 bool ResizeJpeg(const QString& source, const QString& destination, int quality, int width,
-                int height, QString* writeError) {
+                int height, const FrameOptions& options, QString* writeError) {
     QByteArray data;
     QString reason;
     if (!ReadImageFile(source, &data, &reason)) return false;
-    return ResizeJpegData(data, destination, quality, width, height, writeError);
+    return ResizeJpegData(data, destination, quality, width, height, options, writeError);
 }

@@ -200,7 +200,8 @@ ConversionOutcome RunConversion(const ImageFileList& entries, const ConversionSe
     }
     host.ProcessPendingEvents();
 
-    const StagingResult staging = StageFrames(entries, frameSize, folder.Path(), host);
+    const StagingResult staging = StageFrames(
+        entries, frameSize, {settings.fit, settings.smoothScaling}, folder.Path(), host);
     if (staging.status == StagingStatus::Cancelled) return ConversionOutcome::Cancelled;
     if (staging.status == StagingStatus::FolderFailed) return ConversionOutcome::Failed;
     if (staging.frames == 0) {

@@ -138,6 +138,8 @@ TEST_F(CliTest, WrongCommandLinesExitWithTwoAndSayWhy) {
         {{QStringLiteral("--audio-end"), QStringLiteral("video"), image},
          "--audio-end takes audio or images"},
         {{QStringLiteral("--audio-end")}, "--audio-end needs a value"},
+        {{QStringLiteral("--fit"), QStringLiteral("crop"), image}, "--fit takes stretch, fit or"},
+        {{QStringLiteral("--fit")}, "--fit needs a value"},
         {{QStringLiteral("--frobnicate"), image}, "unknown option --frobnicate"},
         {{QStringLiteral("--dest")}, "--dest needs a value"},
         {{}, "no image files or folders given"},
@@ -151,6 +153,43 @@ TEST_F(CliTest, WrongCommandLinesExitWithTwoAndSayWhy) {
     const CliRun help = Cli({QStringLiteral("--help")});
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_TRUE(help.out.contains(QStringLiteral("--resolution")));
+}
+
+// A portrait picture in the default 640 x 480 frame: --fit fit puts it on
+// black bars, fill covers the frame; --smooth goes with either.
+TEST_F(CliTest, FitOptionsPlaceAPortraitPicture) {
+    const QString portrait = dir.filePath(QStringLiteral("portrait.png"));
+    QImage picture(120, 240, QImage::Format_RGB32);
+    picture.fill(QColor(40, 160, 220));
+    ASSERT_TRUE(picture.save(portrait));
+    const QColor blue(40, 160, 220);
+    const struct {
+        QStringList args;
+        bool bars;
+    } cases[] = {
+        {{QStringLiteral("--fit"), QStringLiteral("fit")}, true},
+        {{QStringLiteral("--fit"), QStringLiteral("FILL"), QStringLiteral("--smooth")}, false},
+        {{QStringLiteral("--smooth"), QStringLiteral("--fit"), QStringLiteral("fit")}, true},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        const QString dest = QStringLiteral("out%1").arg(n++);
+        const CliRun run =
+            Cli(c.args + QStringList{QStringLiteral("--encoder"), QStringLiteral("software"),
+                                     QStringLiteral("--duration"), QStringLiteral("200"),
+                                     QStringLiteral("--dest"), dest, portrait});
+        ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+        const QImage frame =
+            testsupport::FrameAt(dir.filePath(dest + QStringLiteral("/Imagoreel.mp4")), 0.1);
+        ASSERT_EQ(frame.size(), QSize(640, 480));
+        // The picture is 240 pixels wide in the frame, from x = 200 to 439.
+        EXPECT_TRUE(testsupport::Near(frame.pixelColor(320, 240), blue))
+            << c.args.join(u' ').toStdString();
+        for (const int x : {10, 190, 450, 630}) {
+            EXPECT_TRUE(testsupport::Near(frame.pixelColor(x, 240), c.bars ? Qt::black : blue))
+                << c.args.join(u' ').toStdString() << " x " << x;
+        }
+    }
 }
 
 // The title and version are read from the executable's own version resource,

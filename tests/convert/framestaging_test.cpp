@@ -7,6 +7,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QImageReader>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 
@@ -67,7 +68,7 @@ TEST_F(FrameStagingTest, StagesEveryFormatStretchedToTheFrameSize) {
     AddPath(Source(u"q.bmp"_s));                                // 7
     Add(u"photo.jpeg"_s, JpegBytes(QuarterPicture(100, 100)));  // 8
 
-    const StagingResult staging = StageFrames(list_, {64, 48}, Work(), host_);
+    const StagingResult staging = StageFrames(list_, {64, 48}, {}, Work(), host_);
     EXPECT_EQ(staging.status, StagingStatus::Done);
     EXPECT_EQ(staging.frames, 8);
     EXPECT_TRUE(host_.errors.isEmpty()) << host_.errors.join(u'\n').toStdString();
@@ -89,9 +90,51 @@ TEST_F(FrameStagingTest, StagesEveryFormatStretchedToTheFrameSize) {
     EXPECT_EQ(ReadAll(Frame(8)), ReadAll(Frame(7)));
 }
 
+// Fit and Fill, sampled and smooth, on a photo stored on its side (EXIF
+// orientation 6) and a PNG, both upright portraits, in a landscape frame.
+TEST_F(FrameStagingTest, PlacesUprightPicturesAsTheOptionsSay) {
+    const QString photo =
+        Add(u"turned.jpg"_s, WithExifOrientation(JpegBytes(QuarterPicture(360, 270)), 6));
+    Add(u"portrait.png"_s, PngBytes(QuarterPicture(270, 360)));
+    QImageReader reader(photo);
+    reader.setAutoTransform(true);
+    const QImage upright = reader.read();
+    ASSERT_EQ(upright.size(), QSize(270, 360));
+    const QList<QImage> expected{upright, QuarterPicture(270, 360)};
+
+    for (const ImageFit fit : {ImageFit::Fit, ImageFit::Fill}) {
+        for (const bool smooth : {false, true}) {
+            const std::string label =
+                std::string(fit == ImageFit::Fit ? "fit" : "fill") + (smooth ? " smooth" : "");
+            ASSERT_EQ(StageFrames(list_, {192, 108}, {fit, smooth}, Work(), host_).frames, 2)
+                << label;
+            const PixelRect target = PlacePicture(270, 360, {192, 108}, fit).target;
+            for (int k = 0; k < 2; ++k) {
+                const QImage frame(Frame(k));
+                ASSERT_EQ(frame.size(), QSize(192, 108));
+                // The quarters of the target rectangle are the picture's
+                // (Fill cuts the same amount off the top and the bottom).
+                const QImage shown = frame.copy(target.x, target.y, target.width, target.height);
+                for (int column = 0; column < 2; ++column) {
+                    for (int row = 0; row < 2; ++row) {
+                        EXPECT_TRUE(Near(QuarterColor(shown, column, row),
+                                         QuarterColor(expected[k], column, row)))
+                            << label << " frame " << k << " quarter " << column << "," << row;
+                    }
+                }
+                const QColor side = frame.pixelColor(20, 54);
+                EXPECT_EQ(Near(side, Qt::black), fit == ImageFit::Fit) << label << " frame " << k;
+                EXPECT_EQ(Near(frame.pixelColor(171, 54), Qt::black), fit == ImageFit::Fit)
+                    << label << " frame " << k;
+            }
+        }
+    }
+    EXPECT_TRUE(host_.errors.isEmpty());
+}
+
 TEST_F(FrameStagingTest, ThreeEntriesMakeFourFramesAndProgressCountsThem) {
     for (int i = 0; i < 3; ++i) Add(u"%1.png"_s.arg(i), PngBytes(QuarterPicture(10 + i, 10)));
-    EXPECT_EQ(StageFrames(list_, {32, 24}, Work(), host_).frames, 3);
+    EXPECT_EQ(StageFrames(list_, {32, 24}, {}, Work(), host_).frames, 3);
     EXPECT_EQ(Frames(), (QStringList{u"0.jpg"_s, u"1.jpg"_s, u"2.jpg"_s, u"3.jpg"_s}));
     EXPECT_EQ(ReadAll(Frame(3)), ReadAll(Frame(2)));
     ASSERT_EQ(host_.progress.size(), 3);
@@ -127,7 +170,7 @@ TEST_F(FrameStagingTest, ReportsEachBadEntryInListOrderAndGoesOn) {
     }
     Add(u"last.jpg"_s, jpeg);
 
-    const StagingResult staging = StageFrames(list_, {32, 24}, Work(), host_, 2);
+    const StagingResult staging = StageFrames(list_, {32, 24}, {}, Work(), host_, 2);
     EXPECT_EQ(staging.status, StagingStatus::Done);
     EXPECT_EQ(host_.errors, expected);
     for (const QString& call : host_.calls) EXPECT_TRUE(call.startsWith(u"error ERROR|"_s));
@@ -211,7 +254,7 @@ TEST_F(FrameStagingTest, FilesCutShortAreRefusedAtAddingAndAtStaging) {
         }
     }
     // Frames only for the five whole files, and the copy of the last of them.
-    EXPECT_EQ(StageFrames(list_, {32, 24}, Work(), host_, 2).frames, 5);
+    EXPECT_EQ(StageFrames(list_, {32, 24}, {}, Work(), host_, 2).frames, 5);
     EXPECT_EQ(host_.errors, expected);
     EXPECT_EQ(Frames().size(), 6);
     EXPECT_EQ(standardError.Stop(), QByteArray());
@@ -220,7 +263,7 @@ TEST_F(FrameStagingTest, FilesCutShortAreRefusedAtAddingAndAtStaging) {
 TEST_F(FrameStagingTest, TheCopyFollowsTheLastStagedFrameAndNothingFollowsNone) {
     Add(u"a.png"_s, PngBytes(QuarterPicture(8, 8)));
     Add(u"b.png"_s, "broken");
-    EXPECT_EQ(StageFrames(list_, {16, 16}, Work(), host_).frames, 1);
+    EXPECT_EQ(StageFrames(list_, {16, 16}, {}, Work(), host_).frames, 1);
     EXPECT_EQ(host_.errors, QStringList{Source(u"b.png"_s) + u" is NOT a valid image file!"_s});
     EXPECT_EQ(Frames(), (QStringList{u"0.jpg"_s, u"1.jpg"_s}));
 
@@ -228,14 +271,15 @@ TEST_F(FrameStagingTest, TheCopyFollowsTheLastStagedFrameAndNothingFollowsNone) 
     QDir().mkpath(Work());
     ImageFileList broken;
     broken.Append({.path = Source(u"b.png"_s), .width = 1, .height = 1});
-    EXPECT_EQ(StageFrames(broken, {16, 16}, Work(), host_).frames, 0);
+    EXPECT_EQ(StageFrames(broken, {16, 16}, {}, Work(), host_).frames, 0);
     EXPECT_TRUE(Frames().isEmpty());
 }
 
 TEST_F(FrameStagingTest, CancelStopsBetweenFrames) {
     for (int i = 0; i < 40; ++i) Add(u"%1.png"_s.arg(i), PngBytes(QuarterPicture(200, 150)));
     host_.cancelWhen = [&] { return host_.progress.size() >= 2; };
-    EXPECT_EQ(StageFrames(list_, {640, 480}, Work(), host_, 2).status, StagingStatus::Cancelled);
+    EXPECT_EQ(StageFrames(list_, {640, 480}, {}, Work(), host_, 2).status,
+              StagingStatus::Cancelled);
     EXPECT_EQ(host_.progress.size(), 2);
     // Only the frames already under way were finished; no extra last frame.
     EXPECT_LT(Frames().size(), 10);

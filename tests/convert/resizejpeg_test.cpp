@@ -8,7 +8,11 @@
 #include <QDir>
 #include <QFile>
 #include <QImageReader>
+#include <QPainter>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <cmath>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 using namespace testsupport;
@@ -46,6 +50,60 @@ FrameHeader ReadFrameHeader(const QByteArray& jpeg) {
 QByteArray ReadAll(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Grey inside, each edge a band of its own colour a twelfth of the picture
+// deep: red on top, blue at the bottom, green on the left, yellow on the
+// right.
+QImage BandedPicture(int width, int height) {
+    QImage picture(width, height, QImage::Format_RGB32);
+    picture.fill(QColor(128, 128, 128));
+    QPainter painter(&picture);
+    const int across = width / 12;
+    const int down = height / 12;
+    painter.fillRect(0, 0, width, down, Qt::red);
+    painter.fillRect(0, height - down, width, down, Qt::blue);
+    painter.fillRect(0, 0, across, height, Qt::green);
+    painter.fillRect(width - across, 0, across, height, Qt::yellow);
+    return picture;
+}
+
+// The exact area average of a grey picture over each pixel of a width x
+// height grid laid on it.
+std::vector<double> BoxAverage(const QImage& picture, int width, int height) {
+    const double sx = double(picture.width()) / width;
+    const double sy = double(picture.height()) / height;
+    // How much of source cell i lies in [from, to).
+    const auto overlap = [](int i, double from, double to) {
+        return std::max(0.0, std::min(to, i + 1.0) - std::max(from, double(i)));
+    };
+    std::vector<double> grid(std::size_t(width) * height);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            double sum = 0;
+            for (int j = int(y * sy); j < std::min(picture.height(), int((y + 1) * sy) + 1); ++j) {
+                const double wy = overlap(j, y * sy, (y + 1) * sy);
+                for (int i = int(x * sx); i < std::min(picture.width(), int((x + 1) * sx) + 1);
+                     ++i) {
+                    sum += wy * overlap(i, x * sx, (x + 1) * sx) * qGray(picture.pixel(i, j));
+                }
+            }
+            grid[std::size_t(y) * width + x] = sum / (sx * sy);
+        }
+    }
+    return grid;
+}
+
+// The mean difference in grey level between a frame and a reference grid.
+double MeanDifference(const QImage& frame, const std::vector<double>& reference) {
+    double sum = 0;
+    for (int y = 0; y < frame.height(); ++y) {
+        for (int x = 0; x < frame.width(); ++x) {
+            sum +=
+                std::abs(qGray(frame.pixel(x, y)) - reference[std::size_t(y) * frame.width() + x]);
+        }
+    }
+    return sum / (double(frame.width()) * frame.height());
 }
 
 }  // namespace
@@ -97,23 +155,27 @@ TEST_F(ResizeJpegTest, SamplesTheNearestPixelWithoutSmoothing) {
 TEST_F(ResizeJpegTest, ShowsEveryExifOrientationUpright) {
     const QByteArray jpeg = JpegBytes(QuarterPicture(64, 48));
     for (int orientation = 1; orientation <= 8; ++orientation) {
-        const QString source =
-            Write(u"o%1.jpg"_s.arg(orientation), WithExifOrientation(jpeg, orientation));
-        // Qt's own reader, turning by EXIF, shows what upright looks like.
-        QImageReader reader(source);
-        reader.setAutoTransform(true);
-        const QImage expected = reader.read();
-        ASSERT_FALSE(expected.isNull());
+        for (const bool smooth : {false, true}) {
+            const QString source =
+                Write(u"o%1.jpg"_s.arg(orientation), WithExifOrientation(jpeg, orientation));
+            // Qt's own reader, turning by EXIF, shows what upright looks like.
+            QImageReader reader(source);
+            reader.setAutoTransform(true);
+            const QImage expected = reader.read();
+            ASSERT_FALSE(expected.isNull());
 
-        const QString frame = Path(u"f%1.jpg"_s.arg(orientation));
-        ASSERT_TRUE(ResizeJpeg(source, frame, 95, expected.width(), expected.height()));
-        const QImage staged(frame);
-        ASSERT_EQ(staged.size(), expected.size()) << orientation;
-        for (int column = 0; column < 2; ++column) {
-            for (int row = 0; row < 2; ++row) {
-                EXPECT_TRUE(
-                    Near(QuarterColor(staged, column, row), QuarterColor(expected, column, row)))
-                    << "orientation " << orientation << " quarter " << column << "," << row;
+            const QString frame = Path(u"f%1.jpg"_s.arg(orientation));
+            ASSERT_TRUE(ResizeJpeg(source, frame, 95, expected.width(), expected.height(),
+                                   {.smoothScaling = smooth}));
+            const QImage staged(frame);
+            ASSERT_EQ(staged.size(), expected.size()) << orientation;
+            for (int column = 0; column < 2; ++column) {
+                for (int row = 0; row < 2; ++row) {
+                    EXPECT_TRUE(Near(QuarterColor(staged, column, row),
+                                     QuarterColor(expected, column, row)))
+                        << "orientation " << orientation << " smooth " << smooth << " quarter "
+                        << column << "," << row;
+                }
             }
         }
     }
@@ -136,4 +198,170 @@ TEST_F(ResizeJpegTest, FalseForWhatIsNoJpegThrowsForDamageBehindAHeader) {
     EXPECT_THROW(ResizeJpeg(huge, Path(u"e.jpg"_s), 95, 32, 32), JpegError);
     EXPECT_THROW(ResizeJpeg(good, Path(u"f.jpg"_s), 95, 65000, 65000), JpegError);
     EXPECT_FALSE(QFile::exists(Path(u"d.jpg"_s)));
+}
+
+// Fit and Fill of portrait, landscape and square pictures into landscape and
+// portrait frames, sampled and smooth. The crops of these shapes are all
+// deeper than the edge bands, so Fill cuts a band off or leaves it whole.
+struct FitCase {
+    QSize picture;
+    QSize frame;
+    ImageFit fit;
+    bool smooth;
+};
+
+void PrintTo(const FitCase& c, std::ostream* out) {
+    *out << c.picture.width() << "x" << c.picture.height() << " into " << c.frame.width() << "x"
+         << c.frame.height() << (c.fit == ImageFit::Fit ? " fit" : " fill")
+         << (c.smooth ? " smooth" : " nearest");
+}
+
+class ResizeJpegFit : public ResizeJpegTest, public ::testing::WithParamInterface<FitCase> {};
+
+TEST_P(ResizeJpegFit, ShowsTheWholePictureOnBarsOrCoversTheFrame) {
+    const FitCase& c = GetParam();
+    const QString source =
+        Write(u"banded.jpg"_s, JpegBytes(BandedPicture(c.picture.width(), c.picture.height())));
+    ASSERT_TRUE(ResizeJpeg(source, Path(u"frame.jpg"_s), 95, c.frame.width(), c.frame.height(),
+                           {c.fit, c.smooth}));
+    const QImage frame(Path(u"frame.jpg"_s));
+    ASSERT_EQ(frame.size(), c.frame);
+    const Placement place = PlacePicture(c.picture.width(), c.picture.height(),
+                                         {c.frame.width(), c.frame.height()}, c.fit);
+    const PixelRect& t = place.target;
+    const PixelRect& s = place.source;
+    // The bands' depth in the frame.
+    const int across = std::max(1, c.picture.width() / 12 * t.width / s.width);
+    const int down = std::max(1, c.picture.height() / 12 * t.height / s.height);
+    const int middleX = t.x + t.width / 2;
+    const int middleY = t.y + t.height / 2;
+    const auto at = [&](int x, int y) { return frame.pixelColor(x, y); };
+    const QColor grey(128, 128, 128);
+
+    if (c.fit == ImageFit::Fit) {
+        // Every edge of the picture lies on the target's border, each band as
+        // deep as the picture's scaled band, and black beyond.
+        EXPECT_TRUE(Near(at(middleX, t.y + down / 2), Qt::red, 40));
+        EXPECT_TRUE(Near(at(middleX, t.y + t.height - 1 - down / 2), Qt::blue, 40));
+        EXPECT_TRUE(Near(at(t.x + across / 2, middleY), Qt::green, 40));
+        EXPECT_TRUE(Near(at(t.x + t.width - 1 - across / 2, middleY), Qt::yellow, 40));
+        EXPECT_TRUE(Near(at(middleX, t.y + down * 3 / 2 + 2), grey, 40));
+        EXPECT_TRUE(Near(at(t.x + across * 3 / 2 + 2, middleY), grey, 40));
+        const bool sideBars = t.width < c.frame.width();
+        ASSERT_NE(sideBars, t.height < c.frame.height()) << "bars on one axis only";
+        const QList<QPoint> black = sideBars ? QList<QPoint>{{0, middleY},
+                                                             {t.x - 3, middleY},
+                                                             {t.x / 2, 2},
+                                                             {t.x + t.width + 2, middleY},
+                                                             {c.frame.width() - 1, 0}}
+                                             : QList<QPoint>{{middleX, 0},
+                                                             {middleX, t.y - 3},
+                                                             {2, t.y / 2},
+                                                             {middleX, t.y + t.height + 2},
+                                                             {0, c.frame.height() - 1}};
+        for (const QPoint p : black)
+            EXPECT_TRUE(Near(at(p.x(), p.y()), Qt::black)) << p.x() << "," << p.y();
+    } else {
+        // No black anywhere; the sides that were cut off show the inside,
+        // the others their bands.
+        for (int y = 0; y < frame.height(); ++y) {
+            for (int x = 0; x < frame.width(); ++x) {
+                ASSERT_GT(std::max({at(x, y).red(), at(x, y).green(), at(x, y).blue()}), 90)
+                    << x << "," << y;
+            }
+        }
+        const bool sidesCut = s.width < c.picture.width();
+        ASSERT_NE(sidesCut, s.height < c.picture.height()) << "cut on one axis only";
+        EXPECT_TRUE(Near(at(middleX, 2), sidesCut ? Qt::red : grey, 40));
+        EXPECT_TRUE(Near(at(middleX, c.frame.height() - 3), sidesCut ? Qt::blue : grey, 40));
+        EXPECT_TRUE(Near(at(2, middleY), sidesCut ? grey : Qt::green, 40));
+        EXPECT_TRUE(Near(at(c.frame.width() - 3, middleY), sidesCut ? grey : Qt::yellow, 40));
+    }
+}
+
+std::vector<FitCase> FitCases() {
+    std::vector<FitCase> cases;
+    for (const QSize picture : {QSize(270, 360), QSize(360, 270), QSize(300, 300)}) {
+        for (const QSize frame : {QSize(192, 108), QSize(108, 192)}) {
+            for (const ImageFit fit : {ImageFit::Fit, ImageFit::Fill}) {
+                for (const bool smooth : {false, true})
+                    cases.push_back({picture, frame, fit, smooth});
+            }
+        }
+    }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, ResizeJpegFit, ::testing::ValuesIn(FitCases()));
+
+// One-pixel patterns in grey levels only (so the JPEG keeps them), scaled down
+// by a whole factor (1/4, all of it done in the DCT), by a fraction (halved in
+// the DCT, then resampled) and by an odd one. Nearest-neighbour sampling turns
+// them into moire or a flat colour; smooth scaling comes close to the exact
+// area average of the picture's pixels. The DCT's halving is no perfect
+// low-pass (libjpeg-turbo's reduced inverse DCT keeps some of the highest
+// frequencies), so a pattern right at the edge of it keeps a little of its
+// moire there: the ceilings below say how much.
+TEST_F(ResizeJpegTest, SmoothScalingAveragesFineDetailThatSamplingAliases) {
+    QImage checkerboard(400, 300, QImage::Format_RGB32);
+    QImage stripes(400, 300, QImage::Format_RGB32);
+    for (int y = 0; y < 300; ++y) {
+        for (int x = 0; x < 400; ++x) {
+            checkerboard.setPixel(x, y, (x + y) % 2 ? 0xffffffff : 0xff000000);
+            stripes.setPixel(x, y, x % 3 == 0 ? 0xffffffff : 0xff000000);
+        }
+    }
+    const struct {
+        const char* name;
+        const QImage& picture;
+        QSize size;
+        double smoothCeiling;  // mean grey level difference from the exact average
+    } cases[] = {
+        {"checkerboard", checkerboard, {100, 75}, 2},
+        {"checkerboard", checkerboard, {150, 100}, 10},
+        {"checkerboard", checkerboard, {57, 43}, 2},
+        {"stripes", stripes, {100, 75}, 2},
+        {"stripes", stripes, {150, 100}, 32},
+        {"stripes", stripes, {57, 43}, 16},
+    };
+    for (const auto& c : cases) {
+        const QString source =
+            Write(QString::fromLatin1(c.name) + u".jpg"_s, JpegBytes(c.picture, 100));
+        const std::vector<double> reference =
+            BoxAverage(c.picture, c.size.width(), c.size.height());
+        ASSERT_TRUE(ResizeJpeg(source, Path(u"nearest.jpg"_s), 95, c.size.width(), c.size.height(),
+                               {.smoothScaling = false}));
+        ASSERT_TRUE(ResizeJpeg(source, Path(u"smooth.jpg"_s), 95, c.size.width(), c.size.height(),
+                               {.smoothScaling = true}));
+        const double nearest = MeanDifference(QImage(Path(u"nearest.jpg"_s)), reference);
+        const double smooth = MeanDifference(QImage(Path(u"smooth.jpg"_s)), reference);
+        EXPECT_LT(smooth, c.smoothCeiling)
+            << c.name << " " << c.size.width() << "x" << c.size.height();
+        EXPECT_GT(nearest, 80.0) << c.name << " " << c.size.width() << "x" << c.size.height();
+    }
+}
+
+// Pictures of one pixel, or a line of them, in every fit, sampled and smooth:
+// a frame of the asked size showing the picture where it lies (white, which
+// the frame's subsampled colour keeps even in a one-pixel line).
+TEST_F(ResizeJpegTest, HairlinePicturesStillMakeFrames) {
+    const QSize shapes[] = {{1, 1}, {1, 300}, {300, 1}, {2000, 8}};
+    for (const QSize shape : shapes) {
+        QImage picture(shape, QImage::Format_RGB32);
+        picture.fill(Qt::white);
+        const QString source = Write(u"line.jpg"_s, JpegBytes(picture, 100));
+        for (const ImageFit fit : {ImageFit::Stretch, ImageFit::Fit, ImageFit::Fill}) {
+            for (const bool smooth : {false, true}) {
+                ASSERT_TRUE(ResizeJpeg(source, Path(u"frame.jpg"_s), 95, 64, 48, {fit, smooth}));
+                const QImage frame(Path(u"frame.jpg"_s));
+                ASSERT_EQ(frame.size(), QSize(64, 48));
+                const PixelRect t =
+                    PlacePicture(shape.width(), shape.height(), {64, 48}, fit).target;
+                EXPECT_TRUE(
+                    Near(frame.pixelColor(t.x + t.width / 2, t.y + t.height / 2), Qt::white, 60))
+                    << shape.width() << "x" << shape.height() << " fit " << int(fit) << " smooth "
+                    << smooth;
+            }
+        }
+    }
 }

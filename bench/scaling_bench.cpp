@@ -1,0 +1,157 @@
+// Smooth scaling of frames against nearest-neighbour sampling, run by hand
+// (bench/run-scaling) on the photo-like 4000x3000 JPEGs of imaging_bench:
+//   scaling_bench cost DIR     staging 100 photos to 1920x1080 smooth and sampled, on one
+//                              thread: wall and processor time, medians of three alternating runs
+//   scaling_bench quality DIR  the frames of 10 photos, smooth and sampled, against ffmpeg's
+//                              Lanczos resize of the same decoded pixels: PSNR
+#include "bench/median.h"
+#include "bench/silenthost.h"
+#include "convert/framestaging.h"
+#include "imagelist/jpegcodec.h"
+
+#include <sys/resource.h>
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr FrameSize kFrame{1920, 1080};
+
+QString PhotoPath(const QString& dir, int i) {
+    return QDir(dir).filePath(u"photo%1.jpg"_s.arg(i, 3, 10, QChar(u'0')));
+}
+
+ImageFileList Photos(const QString& dir, int count) {
+    ImageFileList list;
+    for (int i = 0; i < count; ++i)
+        list.Append({.path = PhotoPath(dir, i), .width = 4000, .height = 3000});
+    return list;
+}
+
+double CpuSeconds() {
+    rusage usage = {};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
+           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+struct Timing {
+    double wall = 0;
+    double cpu = 0;
+};
+
+Timing TimeStaging(const ImageFileList& list, const FrameOptions& options) {
+    QTemporaryDir work;
+    SilentHost host;
+    const double cpu = CpuSeconds();
+    QElapsedTimer timer;
+    timer.start();
+    const StagingResult result = StageFrames(list, kFrame, options, work.path(), host, 1);
+    if (result.frames != list.Count()) std::fprintf(stderr, "only %d frames\n", result.frames);
+    return {timer.nsecsElapsed() / 1e9, CpuSeconds() - cpu};
+}
+
+int Cost(const QString& dir) {
+    constexpr int kCount = 100;
+    constexpr int kRuns = 3;
+    const ImageFileList list = Photos(dir, kCount);
+    TimeStaging(Photos(dir, 4), {});  // warm the file cache
+    std::vector<double> nearestWall, nearestCpu, smoothWall, smoothCpu;
+    for (int run = 0; run < kRuns; ++run) {
+        const Timing nearest = TimeStaging(list, {});
+        const Timing smooth = TimeStaging(list, {.smoothScaling = true});
+        std::printf("run %d: nearest %.2f s (cpu %.2f s), smooth %.2f s (cpu %.2f s)\n", run + 1,
+                    nearest.wall, nearest.cpu, smooth.wall, smooth.cpu);
+        nearestWall.push_back(nearest.wall);
+        nearestCpu.push_back(nearest.cpu);
+        smoothWall.push_back(smooth.wall);
+        smoothCpu.push_back(smooth.cpu);
+    }
+    std::printf("staging %d photos of 4000x3000 to 1920x1080 on one thread\n", kCount);
+    std::printf("  smooth / nearest, wall time      = %.2f  (target <= 1.00)\n",
+                Median(smoothWall) / Median(nearestWall));
+    std::printf("  smooth / nearest, processor time = %.2f\n",
+                Median(smoothCpu) / Median(nearestCpu));
+    return 0;
+}
+
+// ffmpeg's Lanczos resize of a photo's decoded pixels, as RGB.
+QByteArray Reference(const QString& photo) {
+    QProcess ffmpeg;
+    ffmpeg.start(u"ffmpeg"_s,
+                 {u"-v"_s, u"error"_s, u"-i"_s, photo, u"-vf"_s,
+                  u"scale=%1:%2:flags=lanczos+accurate_rnd+full_chroma_int+full_chroma_inp,"
+                  "format=rgb24"_s.arg(kFrame.width)
+                      .arg(kFrame.height),
+                  u"-f"_s, u"rawvideo"_s, u"-"_s});
+    ffmpeg.waitForFinished(-1);
+    return ffmpeg.readAllStandardOutput();
+}
+
+QByteArray FramePixels(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    const QByteArray data = file.readAll();
+    JpegReader reader(data);
+    if (!reader.ReadHeader()) return {};
+    const RgbImage image = reader.Decode();
+    return QByteArray(reinterpret_cast<const char*>(image.pixels.data()),
+                      qsizetype(image.pixels.size()));
+}
+
+double Psnr(const QByteArray& a, const QByteArray& b) {
+    if (a.size() != b.size() || a.isEmpty()) return 0;
+    double sum = 0;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        const double d =
+            double(static_cast<unsigned char>(a[i])) - static_cast<unsigned char>(b[i]);
+        sum += d * d;
+    }
+    return 10 * std::log10(255.0 * 255.0 / (sum / double(a.size())));
+}
+
+int Quality(const QString& dir) {
+    constexpr int kCount = 10;
+    const ImageFileList list = Photos(dir, kCount);
+    QTemporaryDir nearest, smooth;
+    SilentHost host;
+    StageFrames(list, kFrame, {}, nearest.path(), host, 0);
+    StageFrames(list, kFrame, {.smoothScaling = true}, smooth.path(), host, 0);
+    double nearestSum = 0, smoothSum = 0;
+    for (int i = 0; i < kCount; ++i) {
+        const QByteArray reference = Reference(PhotoPath(dir, i));
+        const QString frame = u"%1.jpg"_s.arg(i);
+        nearestSum += Psnr(FramePixels(QDir(nearest.path()).filePath(frame)), reference);
+        smoothSum += Psnr(FramePixels(QDir(smooth.path()).filePath(frame)), reference);
+    }
+    std::printf("frames of %d photos against ffmpeg's Lanczos resize of the same pixels\n", kCount);
+    std::printf("  PSNR nearest %.2f dB, smooth %.2f dB\n", nearestSum / kCount,
+                smoothSum / kCount);
+    std::printf("  smooth - nearest = %.2f dB  (target >= 6)\n", (smoothSum - nearestSum) / kCount);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() != 3) {
+        std::fprintf(stderr, "usage: scaling_bench cost|quality DIR\n");
+        return 2;
+    }
+    if (args[1] == u"cost"_s) return Cost(args[2]);
+    if (args[1] == u"quality"_s) return Quality(args[2]);
+    std::fprintf(stderr, "unknown command\n");
+    return 2;
+}

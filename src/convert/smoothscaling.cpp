@@ -1,0 +1,142 @@
+#include "convert/smoothscaling.h"
+
+#include "convert/storedaxes.h"
+
+extern "C" {
+#include <libswscale/swscale.h>
+}
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// Area averaging: each target pixel is the mean of the source pixels it
+// covers, so fine detail becomes its average instead of aliasing.
+constexpr int kFilter = SWS_AREA;
+
+// Rows handed to swscale at a time.
+constexpr int kSliceRows = 16;
+
+// swscale's vector code may read and write a little past a row's end; rows
+// start aligned.
+constexpr std::size_t kPadding = 64;
+
+std::size_t RowBytes(int width) {
+    return (std::size_t(width) + kPadding - 1) / kPadding * kPadding;
+}
+
+struct SwsFree {
+    void operator()(SwsContext* context) const { sws_freeContext(context); }
+};
+
+// The largest DCT scaling (8, 4, 2 or 1) that leaves the stored part at least
+// width x height.
+int DctScale(PixelRect part, int width, int height) {
+    for (const int scale : {8, 4, 2}) {
+        if (part.width >= qint64(width) * scale && part.height >= qint64(height) * scale) {
+            return scale;
+        }
+    }
+    return 1;
+}
+
+// [start, end) of a stored range in the picture scaled by 1/scale, which is
+// `scaled` long; never empty.
+std::pair<int, int> ScaledRange(int start, int length, int scale, int scaled) {
+    const int first = std::min((start + scale / 2) / scale, scaled - 1);
+    const int last = std::clamp((start + length + scale / 2) / scale, first + 1, scaled);
+    return {first, last};
+}
+
+// The resampled part as planes of G, B and R (swscale's order for planar
+// RGB, which it writes without a detour through YUV). Left uninitialised:
+// swscale writes every pixel.
+struct Planes {
+    Planes(int width, int height)
+        : rowBytes(RowBytes(width)),
+          planeBytes(rowBytes * height),
+          bytes(new unsigned char[3 * planeBytes + kPadding]) {}
+    unsigned char* Plane(int p) const { return bytes.get() + p * planeBytes; }
+    std::size_t rowBytes;
+    std::size_t planeBytes;
+    std::unique_ptr<unsigned char[]> bytes;
+};
+
+// Copies the resampled part, held as stored (rows of the stored picture's
+// direction), upright into the frame's target rectangle: each target row is
+// a stored row or column, walked forwards or backwards.
+void PlaceUpright(const Planes& part, int partWidth, int partHeight, StoredAxes axes,
+                  PixelRect target, RgbImage& frame) {
+    const std::ptrdiff_t row = std::ptrdiff_t(part.rowBytes);
+    const std::ptrdiff_t step =
+        axes.transposed ? (axes.rowsReversed ? -row : row) : (axes.columnsReversed ? -1 : 1);
+    const unsigned char* g = part.Plane(0);
+    const unsigned char* b = part.Plane(1);
+    const unsigned char* r = part.Plane(2);
+    for (int v = 0; v < target.height; ++v) {
+        // Where the target row's first pixel is held.
+        const int firstRow = axes.transposed ? 0 : v;
+        const int firstColumn = axes.transposed ? v : 0;
+        std::ptrdiff_t at = (axes.rowsReversed ? partHeight - 1 - firstRow : firstRow) * row +
+                            (axes.columnsReversed ? partWidth - 1 - firstColumn : firstColumn);
+        unsigned char* out =
+            frame.pixels.data() + (std::size_t(target.y + v) * frame.width + target.x) * 3;
+        for (int u = 0; u < target.width; ++u, out += 3, at += step) {
+            out[0] = r[at];
+            out[1] = g[at];
+            out[2] = b[at];
+        }
+    }
+}
+
+}  // namespace
+
+void DrawSmoothly(JpegReader& reader, const Placement& place, RgbImage& frame) {
+    const StoredAxes axes = AxesForOrientation(reader.Orientation());
+    const PixelRect stored = StoredRect(place.source, axes, reader.Width(), reader.Height());
+    // The target's size in the stored picture's direction.
+    const int outWidth = axes.transposed ? place.target.height : place.target.width;
+    const int outHeight = axes.transposed ? place.target.width : place.target.height;
+
+    const int scale = DctScale(stored, outWidth, outHeight);
+    const auto [left, right] =
+        ScaledRange(stored.x, stored.width, scale, (reader.Width() + scale - 1) / scale);
+    const auto [top, bottom] =
+        ScaledRange(stored.y, stored.height, scale, (reader.Height() + scale - 1) / scale);
+    const int inWidth = right - left;
+    const int inHeight = bottom - top;
+
+    const std::unique_ptr<SwsContext, SwsFree> context(
+        sws_getContext(inWidth, inHeight, AV_PIX_FMT_RGB24, outWidth, outHeight, AV_PIX_FMT_GBRP,
+                       kFilter, nullptr, nullptr, nullptr));
+    if (!context) throw JpegError("The picture could not be resampled");
+
+    // Decoded rows of the part go to swscale as they come, a slice at a time.
+    const std::size_t sliceRowBytes = RowBytes(inWidth * 3);
+    std::vector<unsigned char> slice(sliceRowBytes * kSliceRows + kPadding);
+    Planes part(outWidth, outHeight);
+    int sliceStart = 0;  // the first row in the slice, counted from top
+    int sliceRows = 0;
+    const auto flush = [&] {
+        const uint8_t* const in[] = {slice.data()};
+        const int inStride[] = {int(sliceRowBytes)};
+        uint8_t* const out[] = {part.Plane(0), part.Plane(1), part.Plane(2)};
+        const int outStride[] = {int(part.rowBytes), int(part.rowBytes), int(part.rowBytes)};
+        sws_scale(context.get(), in, inStride, sliceStart, sliceRows, out, outStride);
+        sliceStart += sliceRows;
+        sliceRows = 0;
+    };
+    reader.DecodeRows(
+        [&](int y, const unsigned char* row) {
+            if (y < top || y >= bottom) return;
+            std::memcpy(slice.data() + sliceRows * sliceRowBytes, row + std::size_t(left) * 3,
+                        std::size_t(inWidth) * 3);
+            if (++sliceRows == kSliceRows || y == bottom - 1) flush();
+        },
+        scale);
+    PlaceUpright(part, outWidth, outHeight, axes, place.target, frame);
+}
