@@ -102,7 +102,7 @@ int main(int argc, char** argv) {
     if (!LoadPhotos(photos, kPhotos, list)) return 1;
     QTemporaryDir work;
     SilentHost host;
-    const int staged = StageFrames(list, {640, 480}, work.path(), host).frames;
+    const int staged = StageFrames(list, {640, 480}, {}, work.path(), host).frames;
     const qint64 frameCount = VideoFrameCount(staged, ConversionSettings{}.durationMs);
 
     const GifResult basic = MakeAndMeasure(GifQuality::Default, work.path(), bin, frameCount);
