@@ -1,20 +1,15 @@
 #include "ui/imageadder.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFileInfo>
 
 #include "imagelist/folderlisting.h"
-#include "imagelist/orderedwork.h"
+#include "ui/batchedwork.h"
 
 #include <utility>
 #include <vector>
 
 namespace {
-
-// How often at most a batch goes to the user-interface thread: often enough
-// for the count to move smoothly, seldom enough to keep its work small.
-constexpr int kBatchMilliseconds = 40;
 
 QStringList FilesToProbe(ImageAdder::Source source, const QStringList& paths) {
     switch (source) {
@@ -84,30 +79,18 @@ void ImageAdder::Run() {
 
 void ImageAdder::Work(const Request& request) {
     const QStringList files = FilesToProbe(request.source, request.paths);
-    std::vector<ImageProbe> probes(files.size());
-    QList<ProbedFile> batch;
-    QElapsedTimer sinceSent;
-    sinceSent.start();
-    const auto send = [&] {
-        if (batch.isEmpty()) return;
-        QMetaObject::invokeMethod(
-            this, [this, batch = std::exchange(batch, {})] { emit Probed(batch); },
-            Qt::QueuedConnection);
-        sinceSent.restart();
-    };
-    const bool completed = RunOrdered(
-        static_cast<int>(files.size()), 0, [&](int i) { probes[i] = ProbeImageSize(files[i]); },
+    const bool completed = RunOrderedInBatches<ProbedFile>(
+        static_cast<int>(files.size()),
         [&](int i) {
-            batch.append({files[i], std::move(probes[i])});
-            if (sinceSent.elapsed() >= kBatchMilliseconds) send();
+            return ProbedFile{files[i], ProbeImageSize(files[i])};
         },
-        [&] {
-            // Polled while waiting for the next file: what is ready goes out.
-            if (sinceSent.elapsed() >= kBatchMilliseconds) send();
-            return !stop_;
-        });
-    if (!completed || stop_) return;
-    send();
+        [this](QList<ProbedFile> batch) {
+            QMetaObject::invokeMethod(
+                this, [this, batch = std::move(batch)] { emit Probed(batch); },
+                Qt::QueuedConnection);
+        },
+        [this] { return !stop_; });
+    if (!completed) return;
     QMetaObject::invokeMethod(
         this, [this] { emit RequestDone(); }, Qt::QueuedConnection);
 }

@@ -1,19 +1,11 @@
 #include "ui/thumbnailmaker.h"
 
-#include <QElapsedTimer>
 #include <QPainter>
 
-#include "imagelist/orderedwork.h"
+#include "ui/batchedwork.h"
 
 #include <utility>
 #include <vector>
-
-namespace {
-
-// How often at most a batch goes to the user-interface thread.
-constexpr int kBatchMilliseconds = 40;
-
-}  // namespace
 
 QImage Framed(const QImage& thumbnail, int side) {
     if (thumbnail.isNull()) return {};
@@ -81,35 +73,22 @@ void ThumbnailMaker::Run() {
 }
 
 void ThumbnailMaker::Work(const QStringList& paths, int generation) {
-    std::vector<QImage> pictures(paths.size());
-    QList<MadeThumbnail> batch;
-    QElapsedTimer sinceSent;
-    sinceSent.start();
-    const auto send = [&] {
-        if (batch.isEmpty()) return;
-        QMetaObject::invokeMethod(
-            this,
-            [this, generation, batch = std::exchange(batch, {})] {
-                if (generation == generation_) emit Made(batch);
-            },
-            Qt::QueuedConnection);
-        sinceSent.restart();
-    };
-    const bool completed = RunOrdered(
-        static_cast<int>(paths.size()), 0,
+    RunOrderedInBatches<MadeThumbnail>(
+        static_cast<int>(paths.size()),
         [&](int i) {
-            if (!Current(generation)) return;
-            pictures[i] = Framed(cache_.Thumbnail(paths[i]), side_);
-            pictures[i].setDevicePixelRatio(devicePixelRatio_);
+            MadeThumbnail made{paths[i], {}};
+            if (!Current(generation)) return made;
+            made.picture = Framed(cache_.Thumbnail(paths[i]), side_);
+            made.picture.setDevicePixelRatio(devicePixelRatio_);
+            return made;
         },
-        [&](int i) {
-            batch.append({paths[i], std::move(pictures[i])});
-            if (sinceSent.elapsed() >= kBatchMilliseconds) send();
+        [this, generation](QList<MadeThumbnail> batch) {
+            QMetaObject::invokeMethod(
+                this,
+                [this, generation, batch = std::move(batch)] {
+                    if (generation == generation_) emit Made(batch);
+                },
+                Qt::QueuedConnection);
         },
-        [&] {
-            // Polled while waiting for the next file: what is ready goes out.
-            if (sinceSent.elapsed() >= kBatchMilliseconds) send();
-            return Current(generation);
-        });
-    if (completed) send();
+        [&] { return Current(generation); });
 }
