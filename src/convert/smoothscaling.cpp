@@ -103,10 +103,14 @@ void DrawSmoothly(JpegReader& reader, const Placement& place, RgbImage& frame) {
     const int outHeight = axes.transposed ? place.target.width : place.target.height;
 
     const int scale = DctScale(stored, outWidth, outHeight);
-    const auto [left, right] =
+    // Plain variables rather than structured bindings: the row lambda below
+    // captures them, which clang 14 refuses for bindings.
+    const std::pair<int, int> columns =
         ScaledRange(stored.x, stored.width, scale, (reader.Width() + scale - 1) / scale);
-    const auto [top, bottom] =
+    const std::pair<int, int> rows =
         ScaledRange(stored.y, stored.height, scale, (reader.Height() + scale - 1) / scale);
+    const int left = columns.first, right = columns.second;
+    const int top = rows.first, bottom = rows.second;
     const int inWidth = right - left;
     const int inHeight = bottom - top;
 
