@@ -1,10 +1,10 @@
 #include "ui/imageadder.h"
 
-#include <QCoreApplication>
 #include <QFileInfo>
 
 #include "imagelist/folderlisting.h"
 #include "ui/batchedwork.h"
+#include "ui/threadmailbox.h"
 
 #include <utility>
 #include <vector>
@@ -29,7 +29,7 @@ QStringList FilesToProbe(ImageAdder::Source source, const QStringList& paths) {
 
 }  // namespace
 
-ImageAdder::ImageAdder(QObject* parent) : QObject(parent) {}
+ImageAdder::ImageAdder(QObject* parent) : QObject(parent), mailbox_(new ThreadMailbox(this)) {}
 
 ImageAdder::~ImageAdder() {
     Cancel();
@@ -57,7 +57,7 @@ void ImageAdder::Cancel() {
     }
     if (thread_.joinable()) thread_.join();
     // Batches already posted but not yet delivered are dropped with the rest.
-    QCoreApplication::removePostedEvents(this, QEvent::MetaCall);
+    mailbox_->Clear();
     stop_ = false;
 }
 
@@ -85,12 +85,9 @@ void ImageAdder::Work(const Request& request) {
             return ProbedFile{files[i], ProbeImageSize(files[i])};
         },
         [this](QList<ProbedFile> batch) {
-            QMetaObject::invokeMethod(
-                this, [this, batch = std::move(batch)] { emit Probed(batch); },
-                Qt::QueuedConnection);
+            mailbox_->Post([this, batch = std::move(batch)] { emit Probed(batch); });
         },
         [this] { return !stop_; });
     if (!completed) return;
-    QMetaObject::invokeMethod(
-        this, [this] { emit RequestDone(); }, Qt::QueuedConnection);
+    mailbox_->Post([this] { emit RequestDone(); });
 }

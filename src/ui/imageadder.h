@@ -11,6 +11,8 @@
 
 #include "imagelist/imageprobe.h"
 
+class ThreadMailbox;
+
 // One file whose size was learned (or that was refused), handed from the
 // worker to the user-interface thread.
 struct ProbedFile {
@@ -59,5 +61,6 @@ private:
     std::deque<Request> queue_;  // guarded by mutex_
     bool running_ = false;       // guarded by mutex_
     std::atomic<bool> stop_{false};
-    std::thread thread_;  // started and joined on this object's thread only
+    std::thread thread_;      // started and joined on this object's thread only
+    ThreadMailbox* mailbox_;  // results on their way to this object's thread
 };

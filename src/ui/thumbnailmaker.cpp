@@ -3,6 +3,7 @@
 #include <QPainter>
 
 #include "ui/batchedwork.h"
+#include "ui/threadmailbox.h"
 
 #include <utility>
 #include <vector>
@@ -25,7 +26,8 @@ ThumbnailMaker::ThumbnailMaker(ThumbnailCache cache, int side, qreal devicePixel
     : QObject(parent),
       cache_(std::move(cache)),
       side_(qRound(side * devicePixelRatio)),
-      devicePixelRatio_(devicePixelRatio) {}
+      devicePixelRatio_(devicePixelRatio),
+      mailbox_(new ThreadMailbox(this)) {}
 
 ThumbnailMaker::~ThumbnailMaker() {
     closing_ = true;
@@ -48,6 +50,7 @@ void ThumbnailMaker::Queue(const QStringList& paths) {
 }
 
 void ThumbnailMaker::Cancel() {
+    mailbox_->Clear();
     std::lock_guard lock(mutex_);
     queue_.clear();
     ++generation_;
@@ -83,12 +86,9 @@ void ThumbnailMaker::Work(const QStringList& paths, int generation) {
             return made;
         },
         [this, generation](QList<MadeThumbnail> batch) {
-            QMetaObject::invokeMethod(
-                this,
-                [this, generation, batch = std::move(batch)] {
-                    if (generation == generation_) emit Made(batch);
-                },
-                Qt::QueuedConnection);
+            mailbox_->Post([this, generation, batch = std::move(batch)] {
+                if (generation == generation_) emit Made(batch);
+            });
         },
         [&] { return Current(generation); });
 }

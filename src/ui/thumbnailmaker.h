@@ -11,6 +11,8 @@
 
 #include "imagelist/thumbnailcache.h"
 
+class ThreadMailbox;
+
 // One thumbnail as the list shows it, handed from the worker to the
 // user-interface thread.
 struct MadeThumbnail {
@@ -54,7 +56,8 @@ private:
     // Raised by Cancel (under mutex_): work and results of an older one are dropped.
     std::atomic<int> generation_{0};
     std::atomic<bool> closing_{false};
-    std::thread thread_;  // started and joined on this object's thread only
+    std::thread thread_;      // started and joined on this object's thread only
+    ThreadMailbox* mailbox_;  // batches on their way to this object's thread
 };
 
 // The thumbnail shrunk to fit a side x side square and centred in it on
