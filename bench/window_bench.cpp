@@ -2,12 +2,10 @@
 // encoder, 1000 ms per image) from the main window, against the same
 // conversion through imagoreel-cli; and, during the window's conversions,
 // the longest time the user-interface thread went without returning to its
-// event loop, against the 100 ms a user notices. The loop is probed with a
-// 5 ms timer: a late tick shows how long the thread was away, and its CPU
-// time over that gap how long it was working. Medians of three alternating
-// runs.
+// event loop, against the 100 ms a user notices, measured by the bench's
+// busy meter: the longest gap between the ticks of a 1 ms timer, and the most
+// CPU time the thread spent in one gap. Medians of three alternating runs.
 //   window_bench PHOTO_DIR BIN_DIR
-#include <time.h>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -18,13 +16,14 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
 #include <vector>
 
 #include "about/identity.h"
+#include "bench/busymeter.h"
+#include "bench/median.h"
 #include "imagelist/folderlisting.h"
 #include "ui/appform.h"
 #include "ui/imagelistpanel.h"
@@ -36,53 +35,6 @@ namespace {
 
 constexpr int kPhotos = 50;
 constexpr int kRuns = 3;
-constexpr int kProbeMs = 5;
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-// The user-interface thread's CPU time, which grows only while it works.
-qint64 ThreadCpuMs() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
-}
-
-// Between two ticks of a short timer on this thread: the longest wall-clock
-// gap (which also counts time the thread waited for a core on a busy
-// machine) and the most CPU time the thread spent in one gap (how long it
-// really worked without coming back to its loop).
-class LoopProbe {
-public:
-    LoopProbe() {
-        timer_.setTimerType(Qt::PreciseTimer);
-        timer_.setInterval(kProbeMs);
-        QObject::connect(&timer_, &QTimer::timeout, &timer_, [this] {
-            longestWall_ = std::max(longestWall_, clock_.restart());
-            const qint64 cpu = ThreadCpuMs();
-            longestCpu_ = std::max(longestCpu_, cpu - lastCpu_);
-            lastCpu_ = cpu;
-        });
-    }
-    void Start() {
-        longestWall_ = longestCpu_ = 0;
-        lastCpu_ = ThreadCpuMs();
-        clock_.start();
-        timer_.start();
-    }
-    void Stop() { timer_.stop(); }
-    qint64 LongestWallMs() const { return longestWall_; }
-    qint64 LongestCpuMs() const { return longestCpu_; }
-
-private:
-    QTimer timer_;
-    QElapsedTimer clock_;
-    qint64 longestWall_ = 0;
-    qint64 longestCpu_ = 0;
-    qint64 lastCpu_ = 0;
-};
 
 }  // namespace
 
@@ -128,7 +80,7 @@ int main(int argc, char** argv) {
     auto* destination = form.findChild<QLineEdit*>(u"Edit1"_s);
 
     std::vector<double> windowTimes, cliTimes, stalls, busy;
-    LoopProbe probe;
+    BusyMeter probe;
     for (int run = 0; run < kRuns; ++run) {
         const QString windowOut = work.filePath(u"window%1"_s.arg(run));
         destination->setText(windowOut);
@@ -144,8 +96,8 @@ int main(int argc, char** argv) {
         }
         windowTimes.push_back(timer.elapsed() / 1000.0);
         probe.Stop();
-        stalls.push_back(double(probe.LongestWallMs()));
-        busy.push_back(double(probe.LongestCpuMs()));
+        stalls.push_back(probe.LongestMs());
+        busy.push_back(probe.MostCpuMs());
 
         QProcess cli;
         cli.setProcessChannelMode(QProcess::ForwardedErrorChannel);
