@@ -15,8 +15,15 @@ QString ChooseSettingsFolder(const QString& programFolder, const QString& appDat
 // settings.ini in `settingsFolder`.
 QString SettingsFilePath(const QString& settingsFolder);
 
-// Opens settings.ini in `settingsFolder` at start. A file that can't be read
-// (one that isn't UTF-8 text, say) is deleted, silently, and the store starts
-// empty; if even that fails the store starts empty and the error shows with
-// the first write.
-SettingsStore OpenSettingsAtStart(const QString& settingsFolder);
+// The settings as opened at start, and what the user must be told about
+// them (empty when all went well).
+struct SettingsAtStart {
+    SettingsStore store;
+    QString notice;
+};
+
+// Opens settings.ini in `settingsFolder` at start. The user's file is never
+// deleted: one larger than SettingsStore::kMaxFileBytes is renamed aside
+// unread, and one that can't be read is left as it is while the store starts
+// empty and writes nothing in this run; either way the notice says so.
+SettingsAtStart OpenSettingsAtStart(const QString& settingsFolder);

@@ -3,11 +3,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <algorithm>
 
 namespace {
+
+// How long a write waits for another instance's write to end.
+constexpr int kLockWaitMs = 5000;
 
 // Removes leading and trailing blanks: spaces and control characters.
 QString TrimBlanks(QStringView text) {
@@ -30,6 +34,22 @@ QString NativePath(const QString& path) {
     return QDir::toNativeSeparators(path);
 }
 
+// UTF-8 text, except that a line that is not valid UTF-8 is read as Latin-1:
+// the bytes an 8-bit editor wrote keep their meaning and no line is lost.
+QString DecodeText(const QByteArray& bytes) {
+    QStringDecoder whole(QStringDecoder::Utf8);
+    QString text = whole(bytes);
+    if (!whole.hasError()) return text;
+    text.clear();
+    for (const QByteArray& line : bytes.split('\n')) {
+        QStringDecoder utf8(QStringDecoder::Utf8);
+        const QString decoded = utf8(line);
+        text += utf8.hasError() ? QString::fromLatin1(line) : decoded;
+        text += u'\n';
+    }
+    return text;
+}
+
 }  // namespace
 
 SettingsStore::SettingsStore(QString filePath) : filePath_(std::move(filePath)) {}
@@ -45,16 +65,18 @@ SettingsStore SettingsStore::Open(const QString& filePath) {
         throw SettingsError(QStringLiteral("Cannot read the settings file %1: %2")
                                 .arg(NativePath(filePath), file.errorString()));
     }
-    const QByteArray bytes = file.readAll();
+    if (file.size() > kMaxFileBytes)
+        throw SettingsTooLarge(
+            QStringLiteral("The settings file %1 is larger than 1 MB").arg(NativePath(filePath)));
+    const QByteArray bytes = file.read(kMaxFileBytes + 1);
     if (file.error() != QFileDevice::NoError)
         throw SettingsError(QStringLiteral("Cannot read the settings file %1: %2")
                                 .arg(NativePath(filePath), file.errorString()));
+    if (bytes.size() > kMaxFileBytes)
+        throw SettingsTooLarge(
+            QStringLiteral("The settings file %1 is larger than 1 MB").arg(NativePath(filePath)));
 
-    QStringDecoder decoder(QStringDecoder::Utf8);
-    QString text = decoder(bytes);
-    if (decoder.hasError())
-        throw SettingsError(
-            QStringLiteral("The settings file %1 is not UTF-8 text").arg(NativePath(filePath)));
+    QString text = DecodeText(bytes);
     if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
     store.Parse(text);
     return store;
@@ -85,13 +107,12 @@ void SettingsStore::Parse(const QString& text) {
 }
 
 qsizetype SettingsStore::FindSection(QStringView name) const {
-    for (qsizetype i = 0; i < sections_.size(); ++i)
-        if (SameName(sections_[i].name, name)) return i;
-    return -1;
+    return sectionIndex_.value(name.toString().toCaseFolded(), -1);
 }
 
 qsizetype SettingsStore::AddSection(const QString& name) {
     sections_.append({name, {}});
+    sectionIndex_.insert(name.toCaseFolded(), sections_.size() - 1);
     return sections_.size() - 1;
 }
 
@@ -134,15 +155,29 @@ void SettingsStore::WriteString(QStringView section, QStringView key, const QStr
         throw SettingsError(QStringLiteral("The setting %1 can't be stored: the settings file "
                                            "holds no line breaks, nor an \"=\" in a name")
                                 .arg(key));
-    qsizetype index = FindSection(section);
-    if (index < 0) index = AddSection(section.toString());
-    for (Line& line : sections_[index].lines) {
-        if (line.isKey && SameName(line.key, key)) {
-            line.value = value;
+    const Change change{section.toString(), key.toString(), value};
+    Apply(change);
+    // A key written again keeps its place among the changes, so keys new to
+    // the file reach it in the order they were first written.
+    for (Change& earlier : pending_) {
+        if (SameName(earlier.section, section) && SameName(earlier.key, key)) {
+            earlier.value = value;
             return;
         }
     }
-    sections_[index].lines.append({key.toString(), value, true});
+    pending_.append(change);
+}
+
+void SettingsStore::Apply(const Change& change) {
+    qsizetype index = FindSection(change.section);
+    if (index < 0) index = AddSection(change.section);
+    for (Line& line : sections_[index].lines) {
+        if (line.isKey && SameName(line.key, change.key)) {
+            line.value = change.value;
+            return;
+        }
+    }
+    sections_[index].lines.append({change.key, change.value, true});
 }
 
 void SettingsStore::WriteInteger(QStringView section, QStringView key, int value) {
@@ -163,11 +198,26 @@ QByteArray SettingsStore::Serialize() const {
 
 void SettingsStore::UpdateFile() {
     if (!writing_) return;
-    const QByteArray bytes = Serialize();
+    // Held while the file is read and replaced, so that two instances writing
+    // at once take turns. A lock that can't even be created (a folder that
+    // can't be written) is no reason to stop: saving then fails with the
+    // system's reason.
+    QLockFile lock(filePath_ + QStringLiteral(".lock"));
+    if (!lock.tryLock(kLockWaitMs) && lock.error() == QLockFile::LockFailedError)
+        throw SettingsError(
+            QStringLiteral("Cannot save the settings to %1: another program holds its lock")
+                .arg(NativePath(filePath_)));
+
+    SettingsStore merged = Open(filePath_);
+    for (const Change& change : pending_) merged.Apply(change);
+    const QByteArray bytes = merged.Serialize();
     QSaveFile file(filePath_);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
         throw SettingsError(QStringLiteral("Cannot save the settings to %1: %2")
                                 .arg(NativePath(filePath_), file.errorString()));
+    sections_ = std::move(merged.sections_);
+    sectionIndex_ = std::move(merged.sectionIndex_);
+    pending_.clear();
 }
 
 void SettingsStore::DeleteFileAndStopWriting() {

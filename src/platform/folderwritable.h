@@ -4,9 +4,9 @@
 
 namespace platform {
 
-// Whether a new file can be created in `folder`: tries to create "chk.tmp"
-// there as a new file (failing when one exists already) and removes it again
-// at once. A folder that already holds a "chk.tmp" counts as not writable.
+// Whether a new file can be created in `folder`: creates a probe file of a
+// unique name there ("chk-XXXXXX.tmp") and removes it again at once. Files
+// already in the folder, a stale "chk.tmp" among them, are left alone.
 bool IsFolderWritable(const QString& folder);
 
 }  // namespace platform

@@ -417,7 +417,15 @@ QWidget* TAppForm::CreateSettingsColumn() {
 void TAppForm::FormCreate() {
     setAcceptDrops(true);
     setWindowTitle(context_.identity.title);
-    settings_ = OpenSettingsAtStart(context_.settingsFolder);
+    SettingsAtStart opened = OpenSettingsAtStart(context_.settingsFolder);
+    settings_ = std::move(opened.store);
+    // Told once the window is up: a settings file that was set aside or left
+    // unread.
+    if (!opened.notice.isEmpty()) {
+        QTimer::singleShot(0, this, [this, notice = opened.notice] {
+            ui::ShowMessageBox(this, QMessageBox::Warning, notice, context_.identity.productName);
+        });
+    }
     ConnectSettingWriters();
     ApplyStoredSettings();
     connect(ComboBox1, &QComboBox::currentIndexChanged, this, &TAppForm::ComboBox1Change);
@@ -467,6 +475,15 @@ void TAppForm::ApplyStoredSettings() {
     HighQualityGIF1->setChecked(stored(kGifQualityKey, kHighGif));
     ShowThumbnails1->setChecked(stored(kThumbnailsKey, kOn));
     panel_->ShowThumbnails(ShowThumbnails1->isChecked());
+}
+
+void TAppForm::EndForStopSignal() {
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window != this && window->isVisible()) window->close();
+    close();
+    // A job still waiting for a box that was just closed ends when the window
+    // is destroyed, which cancels it and waits for it.
+    QCoreApplication::quit();
 }
 
 bool TAppForm::IsConverting() const {

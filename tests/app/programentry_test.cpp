@@ -61,21 +61,20 @@ protected:
     QTemporaryDir root_;
 };
 
-TEST_F(ProgramEntryTest, StartsWithItsSettingsBesideItselfAndReplacesAnUnreadableFile) {
+TEST_F(ProgramEntryTest, StartsWithItsSettingsBesideItselfAndKeepsAFileInALegacyCodePage) {
     const QString settings = Folder(u"program/settings.ini"_s);
     WriteFile(settings, "[Settings]\r\nAudio=M\xFCsik.mp3\r\n");  // not UTF-8
     ASSERT_TRUE(RunUntilWritten(settings));
     QFile file(settings);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_FALSE(file.readAll().contains("Audio="));
+    EXPECT_TRUE(file.readAll().contains("Audio=M\xC3\xBCsik.mp3\r\n"));
     EXPECT_TRUE(QFile::exists(Folder(u"runtime/ZELPRAM_Imagoreel.lock"_s)));
 }
 
-TEST_F(ProgramEntryTest, ProgramFolderHoldingAProbeSendsTheSettingsToThePerUserFolder) {
+TEST_F(ProgramEntryTest, AStaleProbeInTheProgramFolderKeepsTheSettingsThere) {
     WriteFile(Folder(u"program/chk.tmp"_s), {});
-    EXPECT_TRUE(RunUntilWritten(Folder(u"data/ZELPRAM/Imagoreel/settings.ini"_s)));
-    EXPECT_EQ(QDir(Folder(u"program"_s)).entryList(QDir::Files),
-              (QStringList{u"chk.tmp"_s, u"imagoreel"_s}));
+    EXPECT_TRUE(RunUntilWritten(Folder(u"program/settings.ini"_s)));
+    EXPECT_FALSE(QFile::exists(Folder(u"data/ZELPRAM/Imagoreel"_s)));
 }
 
 TEST_F(ProgramEntryTest, AProgramWithoutItsVersionResourceSaysWhyAndEndsWithAnError) {

@@ -44,35 +44,61 @@ TEST_F(SettingsFolderTest, WritableProgramFolderHoldsTheSettings) {
 
 TEST_F(SettingsFolderTest, OtherwiseThePerUserFolderIsCreatedAndUsed) {
     WriteFile(root_.filePath(u"plain-file"_s), "x");
-    WriteFile(QDir(Program()).filePath(u"chk.tmp"_s), "left by a crash");
-    // Program folders nobody can create a file in, not even root, and one
-    // that holds a probe already.
-    for (const QString& program : {Program(), root_.filePath(u"plain-file"_s), u"/proc"_s}) {
+    // Program folders nobody can create a file in, not even root.
+    for (const QString& program : {root_.filePath(u"plain-file"_s), u"/proc"_s}) {
         SCOPED_TRACE(program.toStdString());
         EXPECT_EQ(Choose(program), PerUser());
         EXPECT_TRUE(QFileInfo(PerUser()).isDir());
     }
-    EXPECT_EQ(Entries(Program()), QStringList{u"chk.tmp"_s});  // the program folder is untouched
 }
 
-TEST_F(SettingsFolderTest, UnreadableFileIsDeletedAndTheStoreStartsEmpty) {
+TEST_F(SettingsFolderTest, AProbeLeftByACrashKeepsTheSettingsInTheProgramFolder) {
+    WriteFile(QDir(Program()).filePath(u"chk.tmp"_s), "left by a crash");
+    EXPECT_EQ(Choose(Program()), Program() + u'/');
+    EXPECT_EQ(Entries(Program()), QStringList{u"chk.tmp"_s});
+}
+
+TEST_F(SettingsFolderTest, AFileInALegacyCodePageKeepsItsValues) {
     const QString file = SettingsFilePath(Program());
     WriteFile(file, "[Settings]\r\nAudio=C:\\M\xFCsik.mp3\r\nDuration=40\r\n");
-    SettingsStore store = OpenSettingsAtStart(Program());
-    EXPECT_FALSE(QFile::exists(file));
-    EXPECT_EQ(store.ReadInteger(u"Settings"_s, u"Duration"_s, 1000), 1000);
-    EXPECT_EQ(store.FilePath(), file);
-
-    WriteFile(file, "\xEF\xBB\xBF[Settings]\r\nDuration=40\r\n");
-    EXPECT_EQ(OpenSettingsAtStart(Program()).ReadInteger(u"Settings"_s, u"Duration"_s, 1000), 40);
+    const SettingsAtStart opened = OpenSettingsAtStart(Program());
+    EXPECT_TRUE(opened.notice.isEmpty());
+    EXPECT_EQ(opened.store.ReadInteger(u"Settings"_s, u"Duration"_s, 1000), 40);
+    EXPECT_EQ(opened.store.ReadString(u"Settings"_s, u"Audio"_s, {}), u"C:\\M\u00FCsik.mp3");
+    EXPECT_TRUE(QFile::exists(file));
 }
 
-TEST_F(SettingsFolderTest, FileThatCantBeDeletedStillGivesAnEmptyStore) {
-    // A folder named settings.ini can't be read nor removed as a file.
+// A file beyond the size limit is renamed aside unread and the user is told
+// where it is; the settings start afresh beside it.
+TEST_F(SettingsFolderTest, AnOversizedFileIsSetAsideWithANotice) {
+    const QString file = SettingsFilePath(Program());
+    const QByteArray huge = "[Settings]\r\n" + QByteArray(SettingsStore::kMaxFileBytes, ';');
+    WriteFile(file, huge);
+    WriteFile(QDir(Program()).filePath(u"settings (set aside).ini"_s), "an earlier one");
+
+    SettingsAtStart opened = OpenSettingsAtStart(Program());
+    const QString aside = QDir(Program()).filePath(u"settings (set aside 2).ini"_s);
+    EXPECT_TRUE(opened.notice.contains(aside)) << opened.notice.toStdString();
+    QFile kept(aside);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), huge);
+    opened.store.WriteInteger(u"Settings"_s, u"Duration"_s, 5);
+    opened.store.UpdateFile();
+    EXPECT_EQ(SettingsStore::Open(file).ReadInteger(u"Settings"_s, u"Duration"_s, 0), 5);
+}
+
+// A file that can't be read is left as it is: the store starts empty, the
+// notice gives the reason, and nothing is written over it in this run.
+TEST_F(SettingsFolderTest, AnUnreadableFileIsLeftAloneWithANotice) {
+    // A folder named settings.ini can't be read as a file, not even by root.
     ASSERT_TRUE(QDir(Program()).mkpath(u"settings.ini/inside"_s));
-    SettingsStore store = OpenSettingsAtStart(Program());
-    EXPECT_EQ(store.ReadString(u"Settings"_s, u"Audio"_s, u"<none>"_s), u"<none>");
-    EXPECT_THROW(store.UpdateFile(), SettingsError);
+    SettingsAtStart opened = OpenSettingsAtStart(Program());
+    EXPECT_TRUE(opened.notice.contains(SettingsFilePath(Program()))) << opened.notice.toStdString();
+    EXPECT_EQ(opened.store.ReadString(u"Settings"_s, u"Audio"_s, u"<none>"_s), u"<none>");
+    opened.store.WriteString(u"Settings"_s, u"Audio"_s, u"a.mp3"_s);
+    EXPECT_NO_THROW(opened.store.UpdateFile());
+    EXPECT_TRUE(QFileInfo(SettingsFilePath(Program())).isDir());
+    EXPECT_EQ(Entries(Program()), QStringList{u"settings.ini"_s});
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <atomic>
@@ -188,9 +189,47 @@ TEST_F(SettingsStoreTest, LineBreaksThatWouldCorruptTheFileAreRefused) {
     EXPECT_EQ(FileBytes(), "\xEF\xBB\xBF[Settings]\r\nAudio=a.mp3\r\n\r\n");
 }
 
-TEST_F(SettingsStoreTest, TextThatIsNotUtf8CantBeOpened) {
-    WriteFile("[Settings]\r\nAudio=C:\\M\xFCsik\\a.mp3\r\n");  // a legacy 8-bit code page
-    EXPECT_THROW(SettingsStore::Open(Path()), SettingsError);
+// A file edited in an 8-bit editor: the line it broke is read as Latin-1, the
+// others as UTF-8, and a rewrite keeps every line, in UTF-8.
+TEST_F(SettingsStoreTest, LinesThatAreNotUtf8AreReadAsLatin1AndKept) {
+    WriteFile(
+        "\xEF\xBB\xBF[Settings]\r\n"
+        "Audio=C:\\M\xFCsik\\a.mp3\r\n"
+        "Destination=/home/\xC3\xA9t\xC3\xA9\r\n"
+        "Broken=\xFF\xFE\r\n");
+    SettingsStore store = SettingsStore::Open(Path());
+    EXPECT_EQ(store.ReadString(kSettings, u"Audio"_s, {}), u"C:\\M\u00FCsik\\a.mp3");
+    EXPECT_EQ(store.ReadString(kSettings, u"Destination"_s, {}), u"/home/\u00E9t\u00E9");
+    store.WriteInteger(kSettings, u"Duration"_s, 40);
+    store.UpdateFile();
+    EXPECT_EQ(FileBytes(),
+              "\xEF\xBB\xBF[Settings]\r\n"
+              "Audio=C:\\M\xC3\xBCsik\\a.mp3\r\n"
+              "Destination=/home/\xC3\xA9t\xC3\xA9\r\n"
+              "Broken=\xC3\xBF\xC3\xBE\r\n"
+              "Duration=40\r\n"
+              "\r\n");
+}
+
+// 40,000 sections made loading take 16 s when each new section was looked up
+// among all before it; a lookup by name keeps it linear. The bound is far
+// above a linear load, even under sanitizers, and far below a quadratic one.
+TEST_F(SettingsStoreTest, ManySectionsLoadInLinearTime) {
+    QByteArray text;
+    for (int i = 0; i < 90000; ++i) text += "[s" + QByteArray::number(i) + "]\n";
+    text += "[Settings]\nDuration=7\n";
+    ASSERT_LT(text.size(), SettingsStore::kMaxFileBytes);
+    WriteFile(text);
+    QElapsedTimer timer;
+    timer.start();
+    const SettingsStore store = SettingsStore::Open(Path());
+    EXPECT_EQ(store.ReadInteger(kSettings, u"Duration"_s, 0), 7);
+    EXPECT_LT(timer.elapsed(), 20000);
+}
+
+TEST_F(SettingsStoreTest, AFileOverTheSizeLimitIsRefusedUnread) {
+    WriteFile("[Settings]\r\nDuration=7\r\n" + QByteArray(SettingsStore::kMaxFileBytes, ';'));
+    EXPECT_THROW(SettingsStore::Open(Path()), SettingsTooLarge);
 }
 
 TEST_F(SettingsStoreTest, FailedWriteGivesTheSystemReasonAndKeepsTheValue) {
@@ -224,16 +263,40 @@ TEST_F(SettingsStoreTest, FailedWriteGivesTheSystemReasonAndKeepsTheValue) {
     }
 }
 
-TEST_F(SettingsStoreTest, TwoInstancesLastWriterWins) {
-    SettingsStore first(Path());
-    SettingsStore second(Path());
-    first.WriteString(kSettings, u"Format"_s, u"MKV"_s);
+// Two instances with the file open: each write changes only its own key, so
+// neither writes back the other's old value.
+TEST_F(SettingsStoreTest, TwoInstancesEachChangeOnlyTheirOwnKeys) {
+    WriteFile("\xEF\xBB\xBF[Settings]\r\nDuration=1000\r\nFormat=MP4\r\n\r\n");
+    SettingsStore first = SettingsStore::Open(Path());
+    SettingsStore second = SettingsStore::Open(Path());
+    first.WriteInteger(kSettings, u"Duration"_s, 1001);
     first.UpdateFile();
-    second.WriteString(kSettings, u"Audio"_s, u"b.mp3"_s);
+    second.WriteString(kSettings, u"Format"_s, u"MKV"_s);
     second.UpdateFile();
+    first.WriteString(kSettings, u"Audio"_s, u"a.mp3"_s);
+    first.UpdateFile();
+    EXPECT_EQ(FileBytes(),
+              "\xEF\xBB\xBF[Settings]\r\nDuration=1001\r\nFormat=MKV\r\nAudio=a.mp3\r\n\r\n");
+}
+
+// Two writers at the same moment take turns under the lock: the last value of
+// each one's key is in the file.
+TEST_F(SettingsStoreTest, WritersAtTheSameTimeLoseNothing) {
+    const auto writer = [this](const QString& key) {
+        SettingsStore store(Path());
+        for (int i = 1; i <= 60; ++i) {
+            store.WriteInteger(kSettings, key, i);
+            store.UpdateFile();
+        }
+    };
+    std::thread a(writer, u"A"_s);
+    std::thread b(writer, u"B"_s);
+    a.join();
+    b.join();
     const SettingsStore reread = SettingsStore::Open(Path());
-    EXPECT_EQ(reread.ReadString(kSettings, u"Audio"_s, {}), u"b.mp3");
-    EXPECT_EQ(reread.ReadString(kSettings, u"Format"_s, u"<none>"_s), u"<none>");
+    EXPECT_EQ(reread.ReadInteger(kSettings, u"A"_s, 0), 60);
+    EXPECT_EQ(reread.ReadInteger(kSettings, u"B"_s, 0), 60);
+    EXPECT_FALSE(QFile::exists(Path() + u".lock"_s));
 }
 
 // One instance rewrites the file over and over while another opens it: each

@@ -19,16 +19,18 @@ TEST(IsFolderWritable, CreatesAndRemovesItsProbe) {
             .isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System));
 }
 
-TEST(IsFolderWritable, FolderHoldingAProbeIsNotWritableAndKeepsIt) {
+TEST(IsFolderWritable, AStaleProbeIsNoEvidenceAndIsKept) {
     QTemporaryDir dir;
     QFile probe(dir.filePath(u"chk.tmp"_s));
     ASSERT_TRUE(probe.open(QIODevice::WriteOnly));
     probe.write("someone else's");
     probe.close();
 
-    EXPECT_FALSE(platform::IsFolderWritable(dir.path()));
+    EXPECT_TRUE(platform::IsFolderWritable(dir.path()));
     ASSERT_TRUE(probe.open(QIODevice::ReadOnly));
     EXPECT_EQ(probe.readAll(), "someone else's");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              QStringList{u"chk.tmp"_s});
 }
 
 // Folders in which nobody, not even root, can create a file.

@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -76,10 +77,11 @@ protected:
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 
-    std::unique_ptr<TAppForm> Open() {
+    std::unique_ptr<TAppForm> Open(const QString& settingsFolder = {}) {
         AppFormContext context;
         context.identity = {u"ZELPRAM"_s, u"Imagoreel"_s, u"2.6"_s, u"ZELPRAM - Imagoreel"_s};
-        context.settingsFolder = root_.filePath(u"settings/"_s);
+        context.settingsFolder =
+            settingsFolder.isEmpty() ? root_.filePath(u"settings/"_s) : settingsFolder;
         context.places.appDataFolder = root_.filePath(u"appdata"_s);
         context.programPath = u"/bin/true"_s;
         return std::make_unique<TAppForm>(std::move(context));
@@ -364,9 +366,8 @@ TEST_F(AppFormTest, SettingsMenuHoldsTheOptionsBetweenEncoderAndReset) {
 }
 
 TEST_F(AppFormTest, AFailedWriteShowsItsReasonAndTheWindowGoesOn) {
-    // A folder where the file should be: every write fails.
-    ASSERT_TRUE(QDir(root_.path()).mkpath(u"settings/settings.ini"_s));
-    auto form = Open();
+    // A folder in which nobody, not even root, can create the file.
+    auto form = Open(u"/proc/imagoreel-settings/"_s);
     ASSERT_FALSE(boxes_.isEmpty());
     EXPECT_TRUE(boxes_.first().startsWith(u"Imagoreel|"_s)) << boxes_.first().toStdString();
     EXPECT_TRUE(boxes_.first().contains(u"settings.ini"_s)) << boxes_.first().toStdString();
@@ -374,6 +375,21 @@ TEST_F(AppFormTest, AFailedWriteShowsItsReasonAndTheWindowGoesOn) {
     Find<QSpinBox>(*form, "SpinEdit1")->setValue(40);
     EXPECT_EQ(boxes_.size(), 1);
     EXPECT_EQ(Find<QLabel>(*form, "Label6")->text(), u"25.00 FPS"_s);
+}
+
+// A settings file that can't be read is left as it is: one box says so once
+// the window is up, and changes made meanwhile don't replace the file.
+TEST_F(AppFormTest, AnUnreadableSettingsFileIsLeftAloneWithOneNotice) {
+    // A folder where the file should be can't be read as a file, not even by root.
+    ASSERT_TRUE(QDir(root_.path()).mkpath(u"settings/settings.ini/inside"_s));
+    auto form = Open();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !boxes_.isEmpty(); }, 5000));
+    ASSERT_EQ(boxes_.size(), 1);
+    EXPECT_TRUE(boxes_.first().contains(u"left as it is"_s)) << boxes_.first().toStdString();
+    Find<QSpinBox>(*form, "SpinEdit1")->setValue(40);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(boxes_.size(), 1);
+    EXPECT_TRUE(QFileInfo::exists(root_.filePath(u"settings/settings.ini/inside"_s)));
 }
 
 TEST_F(AppFormTest, ResetAsksFirstAndYesDeletesTheSettings) {
