@@ -24,4 +24,29 @@ QStringList SplitReplyLines(const QString& text) {
     return lines;
 }
 
+QString AnnouncementToShow(const QString& text) {
+    QString shown;
+    qsizetype lines = 1;
+    qsizetype lineLength = 0;
+    for (const QChar c : text) {
+        const bool lineBreak = c == u'\n';
+        if (!lineBreak && lineLength == kShownLineLength && !c.isSpace()) {
+            shown += u'\n';  // a word too long for the box
+            ++lines;
+            lineLength = 0;
+        }
+        if (shown.size() == kShownCharacters || (lineBreak && lines == kShownLines) ||
+            lines > kShownLines)
+            return shown.trimmed() + QStringLiteral("...");
+        shown += c;
+        if (lineBreak) {
+            ++lines;
+            lineLength = 0;
+        } else {
+            lineLength = c.isSpace() ? 0 : lineLength + 1;
+        }
+    }
+    return shown;
+}
+
 }  // namespace online

@@ -59,6 +59,7 @@ int CaptionedMessageDlg(QWidget* parent, const QString& text, QMessageBox::Icon 
                         QMessageBox::StandardButtons buttons, const QString& caption,
                         const QStringList& buttonCaptions) {
     CaptionedBox box(dialogType, caption, DisplayText(text), buttons, parent);
+    box.setTextFormat(Qt::PlainText);
     if (buttons.testFlag(QMessageBox::Yes)) box.setDefaultButton(QMessageBox::Yes);
     if (buttons.testFlag(QMessageBox::No)) box.setEscapeButton(QMessageBox::No);
     const QList<QAbstractButton*> ordered = box.buttons();
@@ -79,6 +80,9 @@ int CaptionedMessageDlg(QWidget* parent, const QString& text, QMessageBox::Icon 
 void ShowMessageBox(QWidget* parent, QMessageBox::Icon icon, const QString& text,
                     const QString& caption, const QString& details) {
     QMessageBox box(icon, caption, DisplayText(text), QMessageBox::Ok, parent);
+    // File names and reasons come from outside: tags in them are shown as
+    // they are, never rendered, and nothing in them is a link.
+    box.setTextFormat(Qt::PlainText);
     if (!details.isEmpty()) box.setDetailedText(details);
     RunModal(box);
 }

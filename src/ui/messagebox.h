@@ -20,8 +20,9 @@ int CaptionedMessageDlg(QWidget* parent, const QString& text, QMessageBox::Icon 
                         const QStringList& buttonCaptions);
 
 // A modal box with one OK button, the icon and the window caption; with
-// `details`, a "Show Details..." button reveals them. Carriage returns in the
-// text are shown as line breaks.
+// `details`, a "Show Details..." button reveals them. The text is plain text
+// (both kinds of box): carriage returns in it are shown as line breaks, and
+// markup as the characters it is made of.
 void ShowMessageBox(QWidget* parent, QMessageBox::Icon icon, const QString& text,
                     const QString& caption, const QString& details = {});
 

@@ -91,6 +91,7 @@ TNewVer::TNewVer(QWidget* owner, const QString& productName, const QString& serv
     Label2->setGeometry(0, 22, 230, 44);
     Label2->setAlignment(Qt::AlignCenter);
     Label2->setWordWrap(true);
+    Label2->setTextFormat(Qt::PlainText);  // the version comes from the server
     QFont link = Tahoma(13);
     link.setUnderline(true);
     Label2->setFont(link);

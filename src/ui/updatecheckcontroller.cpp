@@ -7,6 +7,7 @@
 
 #include "about/identity.h"
 #include "online/checker.h"
+#include "online/replytext.h"
 #include "online/updatechecktimer.h"
 #include "ui/messagebox.h"
 #include "ui/newver.h"
@@ -15,8 +16,8 @@ namespace ui {
 
 using namespace Qt::StringLiterals;
 
-void ShowImportantBox(const QString& text) {
-    const auto show = [text] {
+void ShowImportantBox(const QString& announcement) {
+    const auto show = [text = online::AnnouncementToShow(announcement)] {
         ShowMessageBox(QApplication::activeWindow(), QMessageBox::Warning, text, u"IMPORTANT"_s);
     };
     QCoreApplication* app = QCoreApplication::instance();

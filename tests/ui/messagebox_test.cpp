@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QLabel>
 #include <QTest>
 
 #include "convert/conversionhost.h"
@@ -93,6 +94,26 @@ TEST(ShowMessageBox, ShowsCarriageReturnsAsLineBreaksAndCarriesDetails) {
     EXPECT_EQ(text, QStringLiteral("/a b.png\n\nbroken"));
     EXPECT_EQ(caption, QStringLiteral("ERROR"));
     EXPECT_EQ(details, QStringLiteral("last lines"));
+}
+
+// A file name may hold anything but NUL: markup in it is shown as the
+// characters it is made of, in both kinds of box, with the line breaks kept.
+TEST(ShowMessageBox, NamesWithMarkupAreShownAsTheyAre) {
+    const QString name = QStringLiteral("/p/<b>BOLD <u>under.jpg");
+    QList<std::pair<Qt::TextFormat, QString>> seen;
+    ui::SetMessageBoxHook([&](QMessageBox& box) {
+        const auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        seen.append({label->textFormat(), label->text()});
+        box.accept();
+    });
+    ui::ShowMessageBox(nullptr, QMessageBox::Critical, name + QStringLiteral("\r\rgone"),
+                       QStringLiteral("ERROR"));
+    ui::CaptionedMessageDlg(nullptr, name + QStringLiteral("\r\nContinue?"), QMessageBox::Question,
+                            QMessageBox::Yes | QMessageBox::No, QStringLiteral("Confirm"), {});
+    ui::SetMessageBoxHook({});
+    ASSERT_EQ(seen.size(), 2);
+    EXPECT_EQ(seen[0], std::pair(Qt::PlainText, name + QStringLiteral("\n\ngone")));
+    EXPECT_EQ(seen[1], std::pair(Qt::PlainText, name + QStringLiteral("\nContinue?")));
 }
 
 }  // namespace

@@ -5,9 +5,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
+#include <QScreen>
 #include <QThread>
 #include <QTimer>
 
+#include "online/replytext.h"
 #include "support/checkrig.h"
 #include "support/qtprint.h"
 #include "support/testhttpserver.h"
@@ -106,6 +108,53 @@ TEST_F(Controller, AnnouncementIsShownOnTheUiThreadBeforeTheNotificationOpens) {
     EXPECT_EQ(controller->NotificationWindow(), notification);
     EXPECT_EQ(window.findChildren<ui::TNewVer*>().size(), 1);
 }
+
+const std::string kMarkup =
+    "<h1>Big</h1><img src=\"file:///usr/share/pixmaps/debian-logo.png\">"
+    "<a href=\"file:///tmp/fix.sh\">fix</a>";
+
+std::string Announcement(const std::string& kind) {
+    if (kind == "Markup") return kMarkup;
+    if (kind == "OneLongWord") return std::string(300000, 'x');
+    std::string huge;  // a megabyte of words
+    for (int i = 0; huge.size() < 1000000; ++i) huge += "word" + std::to_string(i) + ' ';
+    return huge;
+}
+
+class AnnouncementShown : public Controller, public ::testing::WithParamInterface<std::string> {};
+
+// The announcement may come over plain http, so anyone on the way can write
+// it: markup is shown as text, no link opens, and a text of any size gives a
+// box that stays on the screen.
+TEST_P(AnnouncementShown, AsPlainTextInABoxThatFitsTheScreen) {
+    TestHttpServer server(TestHttpServer::Scheme::Https);
+    server.Answer("/php/check2.php", 200, "text/plain", Reply("2.7", Announcement(GetParam())));
+    server.Start();
+    QString shown;
+    Qt::TextFormat format = Qt::AutoText;
+    QRect geometry;
+    ui::SetMessageBoxHook([&](QMessageBox& box) {
+        shown = box.text();
+        format = box.textFormat();
+        geometry = box.frameGeometry();
+        box.accept();
+    });
+    const auto controller = Make(rig.Setup(server.Url("/php/check2.php"), server.Url("/unused")));
+    TickUntilDone(*controller);
+
+    EXPECT_EQ(format, Qt::PlainText);
+    if (GetParam() == "Markup") {
+        EXPECT_EQ(shown, QString::fromStdString(kMarkup));
+    }
+    EXPECT_LE(shown.size(), online::kShownCharacters + 3);
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_TRUE(screen.contains(geometry)) << geometry.width() << "x" << geometry.height() << " at "
+                                           << geometry.x() << "," << geometry.y();
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, AnnouncementShown,
+                         ::testing::Values("Markup", "Huge", "OneLongWord"),
+                         [](const auto& info) { return info.param; });
 
 TEST_F(Controller, NotificationsOffThenOnAgainFromTheMenu) {
     DeadPort dead(DeadPort::Kind::Refusing);
