@@ -9,6 +9,7 @@
 #include "app/settingsfolder.h"
 #include "platform/instancelock.h"
 #include "platform/standardpaths.h"
+#include "platform/stopsignals.h"
 #include "ui/appform.h"
 
 using namespace Qt::StringLiterals;
@@ -34,6 +35,10 @@ int main(int argc, char** argv) {
         return 1;
     }
     TAppForm form(std::move(context));
+    // A logout, Ctrl+C in the terminal that started it, or a closed terminal
+    // closes the windows as the user would: a conversion is cancelled, its
+    // encoder ended and its unfinished video and working folder removed.
+    platform::NotifyStopSignals(&app, [&form] { form.EndForStopSignal(); });
     form.show();
     return QApplication::exec();
 }

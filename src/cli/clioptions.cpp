@@ -72,6 +72,11 @@ const std::pair<const char*, AudioEnd> kAudioEnds[] = {{"audio", AudioEnd::PlayT
 
 }  // namespace
 
+bool HasOption(const QStringList& arguments, QLatin1String flag) {
+    const qsizetype end = arguments.indexOf(QLatin1String("--"));
+    return arguments.mid(0, end < 0 ? arguments.size() : end).contains(flag);
+}
+
 bool ParseCliOptions(const QStringList& args, const QString& currentFolder, CliOptions* options,
                      QString* error) {
     const QDir here(currentFolder);

@@ -18,5 +18,9 @@ struct CliOptions {
 bool ParseCliOptions(const QStringList& arguments, const QString& currentFolder,
                      CliOptions* options, QString* error);
 
+// Whether `flag` (--help, --version) is among the options, before any "--"
+// after which everything is a path.
+bool HasOption(const QStringList& arguments, QLatin1String flag);
+
 // The text of --help.
 QString CliUsage();

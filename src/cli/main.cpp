@@ -53,7 +53,7 @@ int ExitStatus(ConversionOutcome outcome) {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
-    if (args.contains(QLatin1String("--help"))) {
+    if (HasOption(args, QLatin1String("--help"))) {
         std::fputs(CliUsage().toLocal8Bit().constData(), stdout);
         return 0;
     }
@@ -66,7 +66,7 @@ int main(int argc, char** argv) {
                    QString::fromUtf8(e.what()));
         return kExitFailure;
     }
-    if (args.contains(QLatin1String("--version"))) {
+    if (HasOption(args, QLatin1String("--version"))) {
         std::fputs(qPrintable(about::AppTitle() + QLatin1Char(' ') + about::AppVersion() +
                               QLatin1Char('\n')),
                    stdout);

@@ -13,16 +13,19 @@ QString ForTerminal(const QString& text) {
     return t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
 }
 
-void Print(FILE* stream, const QString& text) {
-    const QByteArray bytes = text.toLocal8Bit();
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
-    std::fflush(stream);
-}
-
 }  // namespace
 
+void PrintText(FILE* stream, const QString& text) {
+    const QByteArray bytes = text.toLocal8Bit();
+    const size_t written = std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
+    if (std::fflush(stream) != 0 || written != size_t(bytes.size())) {
+        std::clearerr(stream);
+        platform::RequestStop();
+    }
+}
+
 void PrintError(const QString& text) {
-    Print(stderr, ForTerminal(text) + QLatin1Char('\n'));
+    PrintText(stderr, ForTerminal(text) + QLatin1Char('\n'));
 }
 
 TerminalHost::TerminalHost(bool assumeYes, bool showProgress)
@@ -32,9 +35,9 @@ int TerminalHost::Confirm(const QString& text, const QString& caption) {
     Q_UNUSED(caption);
     if (assumeYes_) return ModalResult::Yes;
     ClearProgressLine();
-    Print(stderr, ForTerminal(text) + QStringLiteral(" [y/N] "));
+    PrintText(stderr, ForTerminal(text) + QStringLiteral(" [y/N] "));
     if (!platform::StandardInputIsTerminal()) {
-        Print(stderr, QStringLiteral("no (no terminal to ask; --yes answers yes)\n"));
+        PrintText(stderr, QStringLiteral("no (no terminal to ask; --yes answers yes)\n"));
         return ModalResult::No;
     }
     QTextStream in(stdin);
@@ -46,7 +49,7 @@ int TerminalHost::Confirm(const QString& text, const QString& caption) {
 void TerminalHost::ShowInfo(const QString& text, const QString& caption) {
     Q_UNUSED(caption);
     ClearProgressLine();
-    Print(stdout, ForTerminal(text) + QLatin1Char('\n'));
+    PrintText(stdout, ForTerminal(text) + QLatin1Char('\n'));
 }
 
 void TerminalHost::ShowError(const QString& text, const QString& caption) {
@@ -57,7 +60,7 @@ void TerminalHost::ShowError(const QString& text, const QString& caption) {
 void TerminalHost::ShowErrorWithDetails(const QString& text, const QString& caption,
                                         const QString& details) {
     ShowError(text, caption);
-    if (!details.isEmpty()) Print(stderr, details + QLatin1Char('\n'));
+    if (!details.isEmpty()) PrintText(stderr, details + QLatin1Char('\n'));
 }
 
 void TerminalHost::SetBusy(bool on) {
@@ -75,7 +78,7 @@ void TerminalHost::ReportProgress(ConversionPhase phase, qint64 done, qint64 tot
                              : QStringLiteral("Encoding: %1%").arg(done * 100 / total);
     if (line == lastLine_) return;
     lastLine_ = line;
-    Print(stderr, QStringLiteral("\r\x1b[K") + line);
+    PrintText(stderr, QStringLiteral("\r\x1b[K") + line);
     progressShown_ = true;
 }
 
@@ -85,7 +88,7 @@ bool TerminalHost::CancelRequested() {
 
 void TerminalHost::ClearProgressLine() {
     if (!progressShown_) return;
-    Print(stderr, QStringLiteral("\r\x1b[K"));
+    PrintText(stderr, QStringLiteral("\r\x1b[K"));
     progressShown_ = false;
     lastLine_.clear();
 }

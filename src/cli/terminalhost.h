@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdio>
+
 #include <atomic>
 
 #include "convert/conversionhost.h"
@@ -40,3 +42,9 @@ private:
 // Prints a message of the product on standard error; its carriage returns
 // become line breaks.
 void PrintError(const QString& text);
+
+// Writes text to a terminal stream at once. A write that fails (the pipe or
+// terminal was closed: `imagoreel-cli ... | head -2`) stops the program as
+// Ctrl+C does, so the conversion is cancelled and cleaned up instead of
+// running on with nobody to tell.
+void PrintText(FILE* stream, const QString& text);

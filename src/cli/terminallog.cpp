@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "cli/terminalhost.h"
+
 void TerminalLog::AddLine(const QString& text) {
     const qsizetype before = Text().size();
     TextConversionLog::AddLine(text);
@@ -15,7 +17,5 @@ void TerminalLog::AppendText(const QString& text) {
 }
 
 void TerminalLog::PrintFrom(qsizetype position) {
-    const QByteArray bytes = Text().mid(position).toLocal8Bit();
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
-    std::fflush(stderr);
+    PrintText(stderr, Text().mid(position));
 }

@@ -1,18 +1,51 @@
 #include "platform/stopsignals.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
 
+#include <QSocketNotifier>
+#include <cerrno>
 #include <initializer_list>
 
 namespace platform {
 namespace {
 
 volatile sig_atomic_t stopSignal = 0;
+// The write end of the pipe that wakes an event loop; -1 when none listens.
+volatile sig_atomic_t wakeFd = -1;
 
 void OnStopSignal(int) {
     stopSignal = 1;
+    if (wakeFd >= 0) {
+        const int saved = errno;
+        const char byte = 1;
+        [[maybe_unused]] const ssize_t written = ::write(wakeFd, &byte, 1);
+        errno = saved;
+    }
 }
+
+// The read end of the wake-up pipe, watched by the event loop; the pipe is
+// closed, and the signal handler stops writing to it, when it goes.
+class WakePipe : public QSocketNotifier {
+public:
+    WakePipe(int readFd, int writeFd, QObject* parent)
+        : QSocketNotifier(readFd, QSocketNotifier::Read, parent), writeFd_(writeFd) {}
+    ~WakePipe() override {
+        wakeFd = -1;
+        setEnabled(false);
+        ::close(writeFd_);
+        ::close(int(socket()));
+    }
+    void Drain() {
+        char bytes[64];
+        while (::read(int(socket()), bytes, sizeof bytes) > 0) {
+        }
+    }
+
+private:
+    int writeFd_;
+};
 
 }  // namespace
 
@@ -21,10 +54,31 @@ void CatchStopSignals() {
     action.sa_handler = OnStopSignal;
     sigemptyset(&action.sa_mask);
     for (const int signal : {SIGINT, SIGTERM, SIGHUP}) sigaction(signal, &action, nullptr);
+    ::signal(SIGPIPE, SIG_IGN);
 }
 
 bool StopSignalReceived() {
     return stopSignal != 0;
+}
+
+void RequestStop() {
+    stopSignal = 1;
+}
+
+void NotifyStopSignals(QObject* context, std::function<void()> onSignal) {
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0) {
+        CatchStopSignals();  // recorded at least
+        return;
+    }
+    auto* notifier = new WakePipe(fds[0], fds[1], context);
+    QObject::connect(notifier, &QSocketNotifier::activated, notifier,
+                     [notifier, onSignal = std::move(onSignal)] {
+                         notifier->Drain();
+                         onSignal();
+                     });
+    wakeFd = fds[1];
+    CatchStopSignals();
 }
 
 bool StandardInputIsTerminal() {

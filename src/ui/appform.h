@@ -52,6 +52,12 @@ public:
     ImageListPanel* ListPanel() const { return panel_; }
     ProgressWindow* Progress() const { return progress_; }
     bool IsConverting() const;
+    // Ends the program as a logout or an interrupt asks (SIGTERM, SIGINT,
+    // SIGHUP): open boxes and dialogs close as if the user closed them, the
+    // window closes as on its close box (a conversion is cancelled, its
+    // encoder ended, its unfinished video and working folder removed) and the
+    // event loop ends.
+    void EndForStopSignal();
     const QString& LastFolder() const { return lastFolder_; }
     // What a conversion started now would be given.
     ConversionSettings GatherSettings() const;

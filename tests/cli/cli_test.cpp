@@ -200,6 +200,35 @@ TEST_F(CliTest, VersionComesFromTheProgramFile) {
     EXPECT_EQ(run.out, QStringLiteral(EXPECTED_TITLE_AND_VERSION "\n"));
 }
 
+// After "--" everything is a path, "--help" too: a folder of that name converts.
+TEST_F(CliTest, AfterADoubleDashEveryArgumentIsAPath) {
+    Image(QStringLiteral("--help/a.png"), 16, 16, "PNG");
+    const CliRun run = Cli({QStringLiteral("--encoder"), QStringLiteral("software"),
+                            QStringLiteral("--"), QStringLiteral("--help")});
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_FALSE(run.out.contains(QStringLiteral("--resolution")));
+    EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("Imagoreel.mp4"))));
+}
+
+// The log piped into a reader that stops after two lines: the closed pipe
+// cancels the conversion like Ctrl+C, and nothing is left behind.
+TEST_F(CliTest, AClosedOutputPipeCancelsCleanly) {
+    const QString image = Image(QStringLiteral("a.png"), 64, 48, "PNG");
+    QProcess shell;
+    shell.setProcessEnvironment(Environment());
+    shell.setWorkingDirectory(dir.path());
+    shell.setStandardInputFile(QProcess::nullDevice());
+    shell.start(QStringLiteral("bash"),
+                {QStringLiteral("-c"),
+                 QStringLiteral("\"$0\" --verbose --duration 100000 \"$1\" \"$1\" 2>&1 | head -2 "
+                                ">/dev/null; exit ${PIPESTATUS[0]}"),
+                 QDir(testsupport::BinDir()).filePath(QStringLiteral("imagoreel-cli")), image});
+    ASSERT_TRUE(shell.waitForFinished(120000));
+    EXPECT_EQ(shell.exitCode(), 130) << shell.readAllStandardError().toStdString();
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("Imagoreel.mp4"))));
+    EXPECT_FALSE(QDir(dir.filePath(QStringLiteral("data/ZELPRAM/Imagoreel/temp"))).exists());
+}
+
 TEST_F(CliTest, NothingAddableFailsWithTheDecoderReason) {
     const QString text = dir.filePath(QStringLiteral("notes.txt"));
     ASSERT_TRUE(testsupport::WriteBytes(text, "hello"));
@@ -276,14 +305,8 @@ TEST_P(CliEndsEverything, NoProcessRunsOn) {
 
     // Wait until the encoder writes the output and, with OpenH264, runs both
     // of its ffmpeg children.
-    QList<qint64> started;
     const int expected = QLatin1String(c.encoder) == QLatin1String("openh264") ? 3 : 1;
-    QElapsedTimer waited;
-    waited.start();
-    while ((started.size() < expected || !QFile::exists(output)) && waited.elapsed() < 60000) {
-        QThread::msleep(50);
-        started = testsupport::Descendants(cli);
-    }
+    const QList<qint64> started = testsupport::WaitForEncoder(cli, expected, output);
     ASSERT_EQ(started.size(), expected) << "the encoder never ran";
     QThread::msleep(300);
 
@@ -295,15 +318,7 @@ TEST_P(CliEndsEverything, NoProcessRunsOn) {
         EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(process.exitCode(), c.exitCode);
     }
-    waited.restart();
-    auto running = [&] {
-        QList<qint64> alive;
-        for (const qint64 pid : started)
-            if (testsupport::IsRunning(pid)) alive << pid;
-        return alive;
-    };
-    while (!running().isEmpty() && waited.elapsed() < 10000) QThread::msleep(50);
-    EXPECT_TRUE(running().isEmpty()) << "still running: " << running().size();
+    EXPECT_TRUE(testsupport::StillRunning(started).isEmpty());
     EXPECT_FALSE(QFile::exists(output));
     if (c.exitCode >= 0) {
         EXPECT_FALSE(QDir(dir.filePath(QStringLiteral("data/ZELPRAM/Imagoreel/temp"))).exists());

@@ -1,7 +1,9 @@
 #include "support/processes.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QThread>
 
 namespace testsupport {
 
@@ -26,6 +28,30 @@ QList<qint64> Descendants(qint64 pid) {
         }
     }
     return found;
+}
+
+QList<qint64> WaitForEncoder(qint64 pid, qsizetype count, const QString& file) {
+    QList<qint64> started;
+    QElapsedTimer waited;
+    waited.start();
+    while ((started.size() < count || !QFile::exists(file)) && waited.elapsed() < 60000) {
+        QThread::msleep(50);
+        started = Descendants(pid);
+    }
+    return started;
+}
+
+QList<qint64> StillRunning(const QList<qint64>& pids) {
+    const auto running = [&] {
+        QList<qint64> alive;
+        for (const qint64 pid : pids)
+            if (IsRunning(pid)) alive << pid;
+        return alive;
+    };
+    QElapsedTimer waited;
+    waited.start();
+    while (!running().isEmpty() && waited.elapsed() < 10000) QThread::msleep(50);
+    return running();
 }
 
 }  // namespace testsupport
