@@ -25,11 +25,19 @@ QString FrameSizeProblem(FrameSize size, const ConversionSettings& settings) {
     return {};
 }
 
-QString NoFrameProblem(qint64 images, int durationMs) {
-    if (VideoFrameCount(images, durationMs) > 0) return {};
-    return u"The video would hold no frame: %1 x %2 ms is shorter than one frame of the video "
-           u"(%3 ms at %4 frames per second). Please choose a longer duration."_s.arg(images)
+QString ShortVideoProblem(qint64 images, int durationMs) {
+    const qint64 frames = VideoFrameCount(images, durationMs);
+    if (frames >= images) return {};
+    const QString frame = u"(%1 ms at %2 frames per second)"_s.arg(1000 / kVideoFramesPerSecond)
+                              .arg(kVideoFramesPerSecond);
+    if (frames == 0) {
+        return u"The video would hold no frame: %1 x %2 ms is shorter than one frame of the "
+               u"video %3. Please choose a longer duration."_s.arg(images)
+                   .arg(durationMs)
+                   .arg(frame);
+    }
+    return u"The video would be too short to show every image: %1 images of %2 ms each need one "
+           u"frame of the video each %3. Please choose a longer duration."_s.arg(images)
                .arg(durationMs)
-               .arg(1000 / kVideoFramesPerSecond)
-               .arg(kVideoFramesPerSecond);
+               .arg(frame);
 }

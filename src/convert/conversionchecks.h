@@ -10,7 +10,8 @@
 // encoded with OpenH264 (GIF never uses it).
 QString FrameSizeProblem(FrameSize size, const ConversionSettings& settings);
 
-// Why a video of `images` images shown for durationMs each would hold no
-// frame at all (shorter than half a frame at 25 frames per second); empty
-// when it holds at least one.
-QString NoFrameProblem(qint64 images, int durationMs);
+// Why a video of `images` images shown for durationMs each would not show
+// every image: it would hold no frame at all (shorter than half a frame at 25
+// frames per second), or fewer frames than images; empty when each image can
+// have a frame.
+QString ShortVideoProblem(qint64 images, int durationMs);

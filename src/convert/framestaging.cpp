@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QPainter>
 
@@ -20,7 +21,7 @@ namespace {
 constexpr int kFrameQuality = 95;
 constexpr int kIntermediateQuality = 90;
 
-enum class Outcome { Made, Skipped, NotValidJpeg, NotValidImage, NotWritten };
+enum class Outcome { Made, Skipped, NotValidJpeg, NotValidImage, Gone, NotWritten };
 
 struct EntryResult {
     Outcome outcome = Outcome::Skipped;
@@ -77,6 +78,10 @@ EntryResult StageOne(const QString& path, const QString& frame, FrameSize size,
         }
     }
     if (!result.writeError.isEmpty()) result.outcome = Outcome::NotWritten;
+    // Moved or deleted since it was added: that, not its content, is the reason.
+    const bool notValid =
+        result.outcome == Outcome::NotValidJpeg || result.outcome == Outcome::NotValidImage;
+    if (notValid && !QFileInfo::exists(path)) result.outcome = Outcome::Gone;
     return result;
 }
 
@@ -126,6 +131,12 @@ StagingResult StageFrames(const ImageFileList& entries, FrameSize frameSize,
                     break;
                 case Outcome::NotValidImage:
                     host.ShowError(path + u" is NOT a valid image file!"_s, u"ERROR"_s);
+                    break;
+                case Outcome::Gone:
+                    host.ShowError(path +
+                                       u" no longer exists: it was moved or deleted after "
+                                       u"it was added to the list."_s,
+                                   u"ERROR"_s);
                     break;
                 case Outcome::Skipped:
                     break;

@@ -31,7 +31,7 @@ struct StagingResult {
 // resized like a JPEG; entries of any other extension get no frame and no
 // message. An entry that fails gets an error box through the host ("<path> is
 // NOT a valid JPEG file!" or "<path> is NOT a valid image file!", caption
-// "ERROR") and no frame.
+// "ERROR"; "<path> no longer exists: ..." when the file is gone) and no frame.
 //
 // A frame that can't be written (a full or unwritable working folder) is not
 // blamed on the image: one error box names the folder and the system's

@@ -34,3 +34,15 @@ QStringList OutputTail::Lines() const {
     while (lines.size() > maxLines_) lines.removeFirst();
     return lines;
 }
+
+QString OutputTail::SystemReason() const {
+    // ffmpeg runs in the C locale, so it names these in English.
+    static const char* const kReasons[] = {
+        "No space left on device", "Disk quota exceeded", "File too large",
+        "Read-only file system",   "Permission denied",   "Input/output error",
+    };
+    for (const QString& line : Lines())
+        for (const char* reason : kReasons)
+            if (line.contains(QLatin1String(reason))) return QString::fromLatin1(reason);
+    return {};
+}

@@ -14,6 +14,10 @@ public:
     void Feed(const QString& text);
     // The last lines, oldest first, without empty ones.
     QStringList Lines() const;
+    // The system's reason for a failed write (a full disk, a quota, a
+    // read-only file system, a refused permission) where one of the last lines
+    // gives it, as ffmpeg prints it; empty otherwise.
+    QString SystemReason() const;
 
 private:
     int maxLines_;

@@ -98,34 +98,61 @@ const QString kNotCreated = QStringLiteral("The file could not be created!");
 bool CheckBeforeStaging(const ImageFileList& entries, const ConversionSettings& settings,
                         FrameSize frameSize, ConversionHost& host) {
     QString problem = FrameSizeProblem(frameSize, settings);
-    if (problem.isEmpty()) problem = NoFrameProblem(entries.Count(), settings.durationMs);
+    if (problem.isEmpty()) problem = ShortVideoProblem(entries.Count(), settings.durationMs);
     if (problem.isEmpty()) return true;
     host.ShowError(problem, kErrorCaption);
     return false;
 }
 
-// Encodes the staged frames into a newly reserved output file and reports
-// the result. Whatever fails, the reserved file goes again; nothing else in
-// the destination is touched.
-ConversionOutcome EncodeStagedFrames(const ConversionSettings& settings, qint64 frameCount,
-                                     const QString& productName, const QString& workingFolder,
-                                     ConversionHost& host, ConversionLog& log) {
-    const QString destination = AbsoluteFolder(settings.destinationFolder);
-    if (!destination.isEmpty()) QDir().mkpath(destination);
-
-    QString output;
-    try {
-        const ReservedOutput reserved =
-            ReserveOutputFile(destination + QLatin1Char('/') + productName + QLatin1Char('.') +
-                              settings.formatText.toLower());
-        if (reserved.error != 0) {
-            host.ShowErrorWithDetails(
-                kNotCreated, kErrorCaption,
-                reserved.path + QStringLiteral(": ") + platform::OsError(reserved.error).Text());
-            return ConversionOutcome::Failed;
+// The output file reserved before anything is staged, so that a destination
+// that can't take it is told at once. It is removed on every way out but
+// success; nothing else in the destination is touched.
+class OutputReservation {
+public:
+    OutputReservation() = default;
+    OutputReservation(const OutputReservation&) = delete;
+    OutputReservation& operator=(const OutputReservation&) = delete;
+    ~OutputReservation() {
+        if (!kept_ && !path_.isEmpty()) QFile::remove(path_);
+    }
+    // Reserves the product's name for the format in the destination; shows
+    // the reason and answers false when that fails.
+    bool Reserve(const ConversionSettings& settings, const QString& productName,
+                 ConversionHost& host) {
+        const QString destination = AbsoluteFolder(settings.destinationFolder);
+        if (!destination.isEmpty()) QDir().mkpath(destination);
+        try {
+            const ReservedOutput reserved =
+                ReserveOutputFile(destination + QLatin1Char('/') + productName + QLatin1Char('.') +
+                                  settings.formatText.toLower());
+            if (reserved.error != 0) {
+                host.ShowErrorWithDetails(kNotCreated, kErrorCaption,
+                                          reserved.path + QStringLiteral(": ") +
+                                              platform::OsError(reserved.error).Text());
+                return false;
+            }
+            path_ = reserved.path;
+            return true;
+        } catch (const std::exception& e) {
+            host.ShowError(QString::fromUtf8(e.what()), kErrorCaption);
+            return false;
         }
-        output = reserved.path;
-        const EncoderCommand cmd = BuildEncoderCommand(settings, output, frameCount);
+    }
+    const QString& Path() const { return path_; }
+    void Keep() { kept_ = true; }
+
+private:
+    QString path_;
+    bool kept_ = false;
+};
+
+// Encodes the staged frames into the reserved output file and reports the
+// result.
+ConversionOutcome EncodeStagedFrames(const ConversionSettings& settings, qint64 frameCount,
+                                     OutputReservation& output, const QString& workingFolder,
+                                     ConversionHost& host, ConversionLog& log) {
+    try {
+        const EncoderCommand cmd = BuildEncoderCommand(settings, output.Path(), frameCount);
         log.Clear();
         log.AddLine(cmd.text);
 
@@ -133,21 +160,19 @@ ConversionOutcome EncodeStagedFrames(const ConversionSettings& settings, qint64 
         const qint64 videoLengthMs = frameCount * 1000 / kVideoFramesPerSecond;
         const ConsoleRunResult run = RunEncoder(cmd, workingFolder, videoLengthMs, host, log, tail);
         DeleteFolderTree(workingFolder);
-        if (run.cancelled) {
-            QFile::remove(output);
-            return ConversionOutcome::Cancelled;
-        }
+        if (run.cancelled) return ConversionOutcome::Cancelled;
         // A failed run can leave a partial, non-empty file: that is no success.
-        if (run.Succeeded() && FileSize64(output) > 0) {
-            host.ShowInfo(QStringLiteral("Filename: ") + output, QStringLiteral("SUCCESS"));
+        if (run.Succeeded() && FileSize64(output.Path()) > 0) {
+            output.Keep();
+            host.ShowInfo(QStringLiteral("Filename: ") + output.Path(), QStringLiteral("SUCCESS"));
             return ConversionOutcome::Succeeded;
         }
-        QFile::remove(output);
         QStringList reason = tail.Lines();
+        // The system's reason (a full disk, say) first, not among ffmpeg's lines.
+        if (const QString system = tail.SystemReason(); !system.isEmpty()) reason.prepend(system);
         if (!run.started) reason << QStringLiteral("The encoder program could not be started.");
         host.ShowErrorWithDetails(kNotCreated, kErrorCaption, reason.join(QLatin1Char('\n')));
     } catch (const std::exception& e) {
-        if (!output.isEmpty()) QFile::remove(output);
         host.ShowError(QString::fromUtf8(e.what()), kErrorCaption);
     }
     return ConversionOutcome::Failed;
@@ -172,6 +197,8 @@ ConversionOutcome RunConversion(const ImageFileList& entries, const ConversionSe
 
     BusyScope busy(host);
     if (!CheckBeforeStaging(entries, settings, frameSize, host)) return ConversionOutcome::Failed;
+    OutputReservation output;
+    if (!output.Reserve(settings, productName, host)) return ConversionOutcome::Failed;
     const WorkingFolder folder =
         PrepareWorkingFolder(places.programFolder, places.appDataFolder, companyName, productName);
     if (folder.Missing() != MissingFile::None) {
@@ -209,11 +236,11 @@ ConversionOutcome RunConversion(const ImageFileList& entries, const ConversionSe
                                   QStringLiteral("None of the images could be made into a frame."));
         return ConversionOutcome::Failed;
     }
-    if (const QString problem = NoFrameProblem(staging.frames, settings.durationMs);
+    if (const QString problem = ShortVideoProblem(staging.frames, settings.durationMs);
         !problem.isEmpty()) {
         host.ShowError(problem, kErrorCaption);
         return ConversionOutcome::Failed;
     }
     return EncodeStagedFrames(settings, VideoFrameCount(staging.frames, settings.durationMs),
-                              productName, folder.Path(), host, log);
+                              output, folder.Path(), host, log);
 }

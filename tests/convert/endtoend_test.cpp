@@ -214,7 +214,9 @@ TEST_F(EndToEnd, AnEntryRemovedBeforeConvertingLeavesTheOthersInOrder) {
         const QString output = Convert(Settings("MP4", encoder, false), list);
         ASSERT_FALSE(output.isEmpty()) << log.Text().toStdString();
         EXPECT_EQ(host.errors,
-                  QStringList{list.At(1).path + QStringLiteral(" is NOT a valid image file!")});
+                  QStringList{list.At(1).path +
+                              QStringLiteral(" no longer exists: it was moved or deleted after it "
+                                             "was added to the list.")});
         EXPECT_EQ(testsupport::ProbeMedia(output, true).frameCount, 38);  // 3 x 500 ms
         for (const auto& [seconds, colour] :
              {std::pair{0.2, colours[0]}, {0.7, colours[2]}, {1.2, colours[3]}}) {

@@ -161,10 +161,16 @@ TEST_F(FrameStagingTest, ReportsEachBadEntryInListOrderAndGoesOn) {
         const QString missing = AddPath(Source(r + u"missing.png"_s));
         const QString textGif = Add(r + u"text.gif"_s, "this is no GIF");
         const QString hugeBmp = Add(r + u"huge.bmp"_s, BmpDeclaringSize(16000, 16000));
-        for (const QString& path : {deleted, text, cut, huge}) {
+        // In list order: what is gone is said to be gone, the rest is not valid.
+        const QString gone =
+            u" no longer exists: it was moved or deleted after it was added "
+            u"to the list."_s;
+        expected.append(deleted + gone);
+        for (const QString& path : {text, cut, huge}) {
             expected.append(path + u" is NOT a valid JPEG file!"_s);
         }
-        for (const QString& path : {missing, textGif, hugeBmp}) {
+        expected.append(missing + gone);
+        for (const QString& path : {textGif, hugeBmp}) {
             expected.append(path + u" is NOT a valid image file!"_s);
         }
     }

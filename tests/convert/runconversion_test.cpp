@@ -151,6 +151,7 @@ struct FailureCase {
     const char* name;
     const char* encoderMode;
     const char* reason;  // among the encoder's last lines that go with the box
+    bool reasonFirst;    // the system's reason, on the first line of them
 };
 
 class RunConversionFailures : public RunConversionTest,
@@ -170,6 +171,9 @@ TEST_P(RunConversionFailures, AreReportedWithTheEncodersLastLinesAndLeaveNothing
     ASSERT_EQ(host.details.size(), 1);
     EXPECT_TRUE(host.details[0].contains(QString::fromLatin1(GetParam().reason)))
         << host.details[0].toStdString();
+    if (GetParam().reasonFirst) {
+        EXPECT_TRUE(host.details[0].startsWith(QString::fromLatin1(GetParam().reason) + u'\n'));
+    }
     EXPECT_FALSE(host.details[0].contains(QStringLiteral("Commencing")));
     EXPECT_TRUE(log.Text().contains(QStringLiteral("/Imagoreel (2).mp4")));
     EXPECT_FALSE(QFile::exists(Output(QStringLiteral("Imagoreel (2).mp4"))));
@@ -177,12 +181,14 @@ TEST_P(RunConversionFailures, AreReportedWithTheEncodersLastLinesAndLeaveNothing
     EXPECT_FALSE(QDir(WorkingFolder()).exists());
 }
 
-INSTANTIATE_TEST_SUITE_P(EncoderResults, RunConversionFailures,
-                         ::testing::Values(FailureCase{"EmptyFile", "empty", "frames: 0.jpg 1.jpg"},
-                                           FailureCase{"NoFile", "nothing", "frames: 0.jpg 1.jpg"},
-                                           FailureCase{"PartialFileAndFailure", "partial-fail",
-                                                       "Conversion failed!"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    EncoderResults, RunConversionFailures,
+    ::testing::Values(FailureCase{"EmptyFile", "empty", "frames: 0.jpg 1.jpg", false},
+                      FailureCase{"NoFile", "nothing", "frames: 0.jpg 1.jpg", false},
+                      FailureCase{"PartialFileAndFailure", "partial-fail", "Conversion failed!",
+                                  false},
+                      FailureCase{"DiskFull", "disk-full", "No space left on device", true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // Two conversions into one folder at the same time: the second starts while
 // the first is encoding, and each keeps a file of its own.
@@ -227,7 +233,7 @@ TEST_F(RunConversionTest, MissingEncoderOrFontStopsBeforeStaging) {
                                    QStringLiteral(" NOT FOUND! Please reinstall!"),
                                QStringLiteral("busy off")}));
         EXPECT_EQ(log.Text(), QStringLiteral("previous conversion\n"));
-        EXPECT_FALSE(QDir(settings.destinationFolder).exists());
+        EXPECT_TRUE(QDir(settings.destinationFolder).isEmpty());
     }
 }
 
@@ -236,7 +242,7 @@ TEST_F(RunConversionTest, AnErrorWhileNamingTheOutputIsShownWithItsOwnText) {
     settings.destinationFolder =
         root.filePath(QStringLiteral("a")) + QChar(0) + QStringLiteral("b");
     EXPECT_EQ(Run(), ConversionOutcome::Failed);
-    EXPECT_EQ(host.calls, (QStringList{QStringLiteral("busy on"), QStringLiteral("events"),
+    EXPECT_EQ(host.calls, (QStringList{QStringLiteral("busy on"),
                                        QStringLiteral("error ERROR|Illegal characters in path."),
                                        QStringLiteral("busy off")}));
     EXPECT_FALSE(QDir(WorkingFolder()).exists());
@@ -248,7 +254,8 @@ TEST_F(RunConversionTest, AnEntryThatCantBeStagedIsReportedAndTheRestConverts) {
     AddImage(80, 60);
     EXPECT_EQ(Run(), ConversionOutcome::Succeeded);
     EXPECT_TRUE(host.errors.contains(root.filePath(QStringLiteral("gone.jpg")) +
-                                     QStringLiteral(" is NOT a valid JPEG file!")));
+                                     QStringLiteral(" no longer exists: it was moved or deleted "
+                                                    "after it was added to the list.")));
     // Numbered over the staged entries: the encoder reads up to the first gap.
     EXPECT_TRUE(log.Text().contains(QStringLiteral("frames: 0.jpg 1.jpg 2.jpg\n")));
     EXPECT_TRUE(log.Text().contains(QStringLiteral("trim=end_frame=50")));
@@ -305,7 +312,7 @@ TEST_F(RunConversionTest, AFullWorkingFolderIsReportedOnceAndEndsTheConversion) 
                           WorkingFolder() + QStringLiteral(": File too large")});
     EXPECT_EQ(host.calls.last(), QStringLiteral("busy off"));
     EXPECT_FALSE(QDir(WorkingFolder()).exists());
-    EXPECT_FALSE(QDir(settings.destinationFolder).exists());
+    EXPECT_TRUE(QDir(settings.destinationFolder).isEmpty());
     EXPECT_TRUE(log.Text().isEmpty());
 }
 
@@ -355,7 +362,11 @@ INSTANTIATE_TEST_SUITE_P(
                       "Please choose a smaller resolution or the Software encoder."},
         EarlyStopCase{"ShorterThanOneFrame", EncoderChoice::OpenH264, 80, 60, 9,
                       "The video would hold no frame: 2 x 9 ms is shorter than one frame of the "
-                      "video (40 ms at 25 frames per second). Please choose a longer duration."}),
+                      "video (40 ms at 25 frames per second). Please choose a longer duration."},
+        EarlyStopCase{"FewerFramesThanImages", EncoderChoice::Software, 80, 60, 15,
+                      "The video would be too short to show every image: 2 images of 15 ms each "
+                      "need one frame of the video each (40 ms at 25 frames per second). Please "
+                      "choose a longer duration."}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FrameSizeProblem, OpenH264LimitsOnlyTheOpenH264Encoder) {
@@ -378,12 +389,37 @@ TEST_F(RunConversionTest, NoStagedFrameMeansNoEncoderRun) {
     list.Append({root.filePath(QStringLiteral("gone.jpg")), 80, 60});
     EXPECT_EQ(Run(), ConversionOutcome::Failed);
     EXPECT_EQ(host.errors, (QStringList{root.filePath(QStringLiteral("gone.jpg")) +
-                                            QStringLiteral(" is NOT a valid JPEG file!"),
+                                            QStringLiteral(" no longer exists: it was moved or "
+                                                           "deleted after it was added to the "
+                                                           "list."),
                                         QStringLiteral("The file could not be created!")}));
     EXPECT_EQ(host.details,
               QStringList{QStringLiteral("None of the images could be made into a frame.")});
     EXPECT_TRUE(log.Text().isEmpty());
     EXPECT_FALSE(QDir(WorkingFolder()).exists());
+}
+
+// A destination that can't take the video is told before anything is staged:
+// no working folder is made, no image is read.
+TEST_F(RunConversionTest, ADestinationThatCantTakeTheVideoIsToldBeforeStaging) {
+    AddImage(80, 60);
+    const QString plainFile = root.filePath(QStringLiteral("plain"));
+    ASSERT_TRUE(QFile(plainFile).open(QIODevice::WriteOnly));
+    // A file, a folder below a file, and one that nobody, not even root, can
+    // create.
+    for (const QString& destination :
+         {plainFile, plainFile + QStringLiteral("/below"), QStringLiteral("/proc/imagoreel")}) {
+        SCOPED_TRACE(destination.toStdString());
+        host = {};
+        settings.destinationFolder = destination;
+        EXPECT_EQ(Run(), ConversionOutcome::Failed);
+        ASSERT_EQ(host.calls.size(), 3);
+        EXPECT_EQ(host.calls[1], QStringLiteral("error ERROR|The file could not be created!"));
+        ASSERT_EQ(host.details.size(), 1);
+        EXPECT_TRUE(host.details[0].startsWith(destination + QStringLiteral("/Imagoreel.mp4: ")));
+        EXPECT_TRUE(host.progress.isEmpty());
+        EXPECT_FALSE(QDir(places.appDataFolder).exists());
+    }
 }
 
 // The audio path names a file on disk and nothing else: a URL or one of

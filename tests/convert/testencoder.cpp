@@ -58,6 +58,13 @@ int main(int argc, char** argv) {
         std::fputs("Conversion failed!\n", stderr);
         return 1;
     }
+    if (mode == "disk-full") {  // the system's reason, then many more lines, as ffmpeg gives it
+        WriteFile(output, "half a video");
+        std::fputs("av_interleaved_write_frame(): No space left on device\n", stderr);
+        for (int i = 0; i < 12; ++i) std::fprintf(stderr, "[out#0] flushing stream %d\n", i);
+        std::fputs("Conversion failed!\n", stderr);
+        return 1;
+    }
     if (mode == "hang-briefly") {  // reports progress, takes a moment, then writes the output
         std::fputs("frame=   25 fps=0.0 q=-1.0 size=  1kB time=00:00:01.00 bitrate=N/A\r", stderr);
         std::fflush(stderr);

@@ -218,7 +218,7 @@ TEST_F(WindowConversionTest, ClosingFromInsideTheJobsQuestionClosesOnceTheJobEnd
     EXPECT_TRUE(QTest::qWaitFor([&] { return !form_->isVisible(); }, kJobTimeoutMs));
     ExpectIdle();
     EXPECT_FALSE(QDir(WorkingFolder()).exists());
-    EXPECT_FALSE(QDir(OutputFolder()).exists());
+    EXPECT_TRUE(QDir(OutputFolder()).entryList(QDir::Files).isEmpty());
 }
 
 }  // namespace
