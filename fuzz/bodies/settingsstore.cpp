@@ -4,7 +4,6 @@
 #include <unistd.h>
 #include <QDir>
 #include <QFile>
-#include <QStringDecoder>
 #include <QStringList>
 
 namespace fuzzing {
@@ -46,17 +45,16 @@ void FuzzSettingsStore(const std::uint8_t* data, std::size_t size) {
                       file.write(bytes) == bytes.size(),
                   "the scratch file can't be written");
     }
-    QStringDecoder decoder(QStringDecoder::Utf8);
-    const QString text = decoder(bytes);
+    const QString text = DecodeSettingsText(bytes);
     std::optional<SettingsStore> read;
     try {
         read = SettingsStore::Open(path);
     } catch (const SettingsError&) {
-        FuzzCheck(decoder.hasError(), "a readable UTF-8 settings file was refused");
+        FuzzCheck(bytes.size() > SettingsStore::kMaxFileBytes,
+                  "a readable settings file was refused");
         QFile::remove(path);
         return;
     }
-    FuzzCheck(!decoder.hasError(), "a settings file that is not UTF-8 was read");
 
     // Write what was read, read that back: every key reads the same, and writing the
     // re-read store gives the same file again.

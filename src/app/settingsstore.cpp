@@ -34,9 +34,10 @@ QString NativePath(const QString& path) {
     return QDir::toNativeSeparators(path);
 }
 
-// UTF-8 text, except that a line that is not valid UTF-8 is read as Latin-1:
-// the bytes an 8-bit editor wrote keep their meaning and no line is lost.
-QString DecodeText(const QByteArray& bytes) {
+}  // namespace
+
+// The bytes an 8-bit editor wrote keep their meaning and no line is lost.
+QString DecodeSettingsText(const QByteArray& bytes) {
     QStringDecoder whole(QStringDecoder::Utf8);
     QString text = whole(bytes);
     if (!whole.hasError()) return text;
@@ -49,8 +50,6 @@ QString DecodeText(const QByteArray& bytes) {
     }
     return text;
 }
-
-}  // namespace
 
 SettingsStore::SettingsStore(QString filePath) : filePath_(std::move(filePath)) {}
 
@@ -76,7 +75,7 @@ SettingsStore SettingsStore::Open(const QString& filePath) {
         throw SettingsTooLarge(
             QStringLiteral("The settings file %1 is larger than 1 MB").arg(NativePath(filePath)));
 
-    QString text = DecodeText(bytes);
+    QString text = DecodeSettingsText(bytes);
     if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
     store.Parse(text);
     return store;

@@ -20,6 +20,10 @@ public:
     using SettingsError::SettingsError;
 };
 
+// The text of a settings file: UTF-8, except that a line that is not valid
+// UTF-8 is read as Latin-1.
+QString DecodeSettingsText(const QByteArray& bytes);
+
 // The settings file in memory: sections of "key=value" lines, kept in the
 // order first read or written, including sections, keys and lines the
 // program doesn't use, which go back to the file unchanged.

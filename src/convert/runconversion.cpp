@@ -197,8 +197,6 @@ ConversionOutcome RunConversion(const ImageFileList& entries, const ConversionSe
 
     BusyScope busy(host);
     if (!CheckBeforeStaging(entries, settings, frameSize, host)) return ConversionOutcome::Failed;
-    OutputReservation output;
-    if (!output.Reserve(settings, productName, host)) return ConversionOutcome::Failed;
     const WorkingFolder folder =
         PrepareWorkingFolder(places.programFolder, places.appDataFolder, companyName, productName);
     if (folder.Missing() != MissingFile::None) {
@@ -227,6 +225,8 @@ ConversionOutcome RunConversion(const ImageFileList& entries, const ConversionSe
     }
     host.ProcessPendingEvents();
 
+    OutputReservation output;
+    if (!output.Reserve(settings, productName, host)) return ConversionOutcome::Failed;
     const StagingResult staging = StageFrames(
         entries, frameSize, {settings.fit, settings.smoothScaling}, folder.Path(), host);
     if (staging.status == StagingStatus::Cancelled) return ConversionOutcome::Cancelled;

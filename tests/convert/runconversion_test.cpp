@@ -233,7 +233,7 @@ TEST_F(RunConversionTest, MissingEncoderOrFontStopsBeforeStaging) {
                                    QStringLiteral(" NOT FOUND! Please reinstall!"),
                                QStringLiteral("busy off")}));
         EXPECT_EQ(log.Text(), QStringLiteral("previous conversion\n"));
-        EXPECT_TRUE(QDir(settings.destinationFolder).isEmpty());
+        EXPECT_FALSE(QDir(settings.destinationFolder).exists());
     }
 }
 
@@ -242,7 +242,7 @@ TEST_F(RunConversionTest, AnErrorWhileNamingTheOutputIsShownWithItsOwnText) {
     settings.destinationFolder =
         root.filePath(QStringLiteral("a")) + QChar(0) + QStringLiteral("b");
     EXPECT_EQ(Run(), ConversionOutcome::Failed);
-    EXPECT_EQ(host.calls, (QStringList{QStringLiteral("busy on"),
+    EXPECT_EQ(host.calls, (QStringList{QStringLiteral("busy on"), QStringLiteral("events"),
                                        QStringLiteral("error ERROR|Illegal characters in path."),
                                        QStringLiteral("busy off")}));
     EXPECT_FALSE(QDir(WorkingFolder()).exists());
@@ -400,7 +400,7 @@ TEST_F(RunConversionTest, NoStagedFrameMeansNoEncoderRun) {
 }
 
 // A destination that can't take the video is told before anything is staged:
-// no working folder is made, no image is read.
+// no image is read.
 TEST_F(RunConversionTest, ADestinationThatCantTakeTheVideoIsToldBeforeStaging) {
     AddImage(80, 60);
     const QString plainFile = root.filePath(QStringLiteral("plain"));
@@ -413,12 +413,14 @@ TEST_F(RunConversionTest, ADestinationThatCantTakeTheVideoIsToldBeforeStaging) {
         host = {};
         settings.destinationFolder = destination;
         EXPECT_EQ(Run(), ConversionOutcome::Failed);
-        ASSERT_EQ(host.calls.size(), 3);
-        EXPECT_EQ(host.calls[1], QStringLiteral("error ERROR|The file could not be created!"));
+        EXPECT_EQ(host.calls,
+                  (QStringList{QStringLiteral("busy on"), QStringLiteral("events"),
+                               QStringLiteral("error ERROR|The file could not be created!"),
+                               QStringLiteral("busy off")}));
         ASSERT_EQ(host.details.size(), 1);
         EXPECT_TRUE(host.details[0].startsWith(destination + QStringLiteral("/Imagoreel.mp4: ")));
-        EXPECT_TRUE(host.progress.isEmpty());
-        EXPECT_FALSE(QDir(places.appDataFolder).exists());
+        EXPECT_TRUE(host.progress.isEmpty());  // not one frame staged
+        EXPECT_FALSE(QDir(WorkingFolder()).exists());
     }
 }
 
