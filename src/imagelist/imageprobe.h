@@ -17,6 +17,8 @@ struct ImageProbe {
 // (the first image of an animated GIF or a multi-page TIFF).
 ImageProbe ProbeImageSize(const QString& path);
 
-// Reads a whole file within the size limit for image files; false with a
-// reason when that fails.
+// Reads a whole image file within the size limit for image files; false with
+// a reason when that fails. Only a regular file is read (a link to one is
+// followed): a named pipe, a device or a folder is refused without waiting
+// and without reading.
 bool ReadImageFile(const QString& path, QByteArray* data, QString* reason);

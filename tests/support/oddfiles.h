@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+// Names that are not regular files, and a guard for calls that could hang on
+// them.
+namespace testsupport {
+
+// Makes a named pipe at path; false on failure.
+bool MakeFifo(const QString& path);
+
+// Opens the pipe at path for writing and closes it again, so that a reader
+// blocked on it sees its end.
+void ReleaseFifoReaders(const QString& path);
+
+// Runs call on a thread of its own and waits for it for a minute, which only
+// a hang reaches. True when it returned in time; otherwise unblock() is
+// called, so that the thread can end and the test with it, and false is
+// returned.
+bool ReturnsWithoutHanging(const std::function<void()>& call, const std::function<void()>& unblock);
+
+}  // namespace testsupport
