@@ -1,6 +1,7 @@
 // imagoreel-cli run as a program, the way scripts use it.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -208,6 +209,33 @@ TEST_F(CliTest, NothingAddableFailsWithTheDecoderReason) {
     EXPECT_TRUE(run.err.contains(text));
     EXPECT_TRUE(run.err.contains(dir.filePath(QStringLiteral("missing.png"))));
     EXPECT_TRUE(run.err.contains(QStringLiteral("no image could be added")));
+}
+
+// The per-user folder on a small disk of its own (a 256 KB tmpfs, mounted in
+// a mount namespace of the run's own): the encoder program can't be copied
+// into the working folder. The message names the file, the folder and the
+// system's reason; nothing is said about reinstalling.
+TEST_F(CliTest, AFullDiskForTheWorkingFolderIsReportedWithTheSystemsReason) {
+    const QString image = Image(QStringLiteral("a.png"), 8, 8, "PNG");
+    const QString data = dir.filePath(QStringLiteral("data"));
+    ASSERT_TRUE(QDir().mkpath(data));
+    // Root needs only the mount namespace; anyone else is root in a user
+    // namespace of their own.
+    QStringList args = {QStringLiteral("--mount")};
+    if (::geteuid() != 0) args << QStringLiteral("--map-root-user");
+    args << QStringLiteral("sh") << QStringLiteral("-c")
+         << QStringLiteral("mount -t tmpfs -o size=256k tmpfs \"$0\" && exec \"$@\"") << data
+         << QDir(testsupport::BinDir()).filePath(QStringLiteral("imagoreel-cli")) << image;
+    QProcess process;
+    StartCli(process, args, QStringLiteral("unshare"));
+    ASSERT_TRUE(process.waitForFinished(300000));
+    const QString err = QString::fromUtf8(process.readAllStandardError());
+    EXPECT_EQ(process.exitCode(), 1) << err.toStdString();
+    EXPECT_TRUE(err.contains(QStringLiteral("ffmpeg could not be copied to the working folder ") +
+                             data +
+                             QStringLiteral("/ZELPRAM/Imagoreel/temp: No space left on device")))
+        << err.toStdString();
+    EXPECT_FALSE(err.contains(QStringLiteral("NOT FOUND"))) << err.toStdString();
 }
 
 // Ctrl+C while the encoder runs: the encoder is ended, the half-written video
