@@ -20,21 +20,24 @@ constexpr int kExitUsage = 2;
 constexpr int kExitCancelled = 130;
 
 // Adds the paths in the order given; runs of plain files are probed together.
+// Ctrl+C, SIGTERM or SIGHUP stop the adding at once, also within a file.
 void AddPaths(ImageFileList& list, const QStringList& paths) {
     const AddFailureHandler report = [](const QString& path, const QString& reason) {
         PrintError(QStringLiteral("ERROR: ") + AddFailureText(path, reason));
     };
+    const auto stopRequested = [] { return TerminalHost::StopRequested(); };
     QStringList files;
     for (const QString& path : paths) {
-        if (QFileInfo(path).isDir()) {
-            AddImageFiles(list, files, report);
-            files.clear();
-            AddAllFilesInDir(list, path, report);
-        } else {
+        if (!QFileInfo(path).isDir()) {
             files << path;
+            continue;
         }
+        if (!AddImageFiles(list, files, report, {}, stopRequested) ||
+            !AddAllFilesInDir(list, path, report, {}, stopRequested))
+            return;
+        files.clear();
     }
-    AddImageFiles(list, files, report);
+    AddImageFiles(list, files, report, {}, stopRequested);
 }
 
 int ExitStatus(ConversionOutcome outcome) {

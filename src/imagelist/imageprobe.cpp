@@ -37,11 +37,11 @@ ImageProbe Refused(QString reason) {
     return probe;
 }
 
-ImageProbe ProbeJpeg(const QString& path) {
+ImageProbe ProbeJpeg(const QString& path, const std::function<bool()>& stopRequested) {
     QByteArray data;
     QString reason;
     if (!ReadImageFile(path, &data, &reason)) return Refused(reason);
-    JpegReader reader(data);
+    JpegReader reader(data, stopRequested);
     if (!reader.ReadHeader(&reason)) return Refused(reason);
     try {
         // DCT scaling skips most of the inverse transform and colour work but
@@ -61,8 +61,9 @@ ImageProbe ProbeJpeg(const QString& path) {
 
 }  // namespace
 
-ImageProbe ProbeImageSize(const QString& path) {
-    if (HasJpegExtension(path)) return ProbeJpeg(path);
+ImageProbe ProbeImageSize(const QString& path, const std::function<bool()>& stopRequested) {
+    if (stopRequested && stopRequested()) return Refused(u"Stopped before decoding"_s);
+    if (HasJpegExtension(path)) return ProbeJpeg(path, stopRequested);
     QString reason;
     const QImage image = DecodeImageFile(path, &reason);
     if (image.isNull()) return Refused(reason);

@@ -3,15 +3,18 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <initializer_list>
 
 namespace platform {
 namespace {
 
-volatile sig_atomic_t stopSignal = 0;
+// Lock-free, so that the handler may set it and any thread may read it.
+std::atomic<bool> stopSignal{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
 
 void OnStopSignal(int) {
-    stopSignal = 1;
+    stopSignal = true;
 }
 
 }  // namespace
@@ -24,7 +27,7 @@ void CatchStopSignals() {
 }
 
 bool StopSignalReceived() {
-    return stopSignal != 0;
+    return stopSignal;
 }
 
 bool StandardInputIsTerminal() {

@@ -7,7 +7,7 @@ namespace platform {
 // so that the program can end what it started and remove its unfinished
 // files before it ends.
 void CatchStopSignals();
-// True once one of those signals has arrived.
+// True once one of those signals has arrived; may be asked from any thread.
 bool StopSignalReceived();
 
 // Whether standard input or standard error is a terminal.

@@ -82,7 +82,7 @@ void ImageAdder::Work(const Request& request) {
     const bool completed = RunOrderedInBatches<ProbedFile>(
         static_cast<int>(files.size()),
         [&](int i) {
-            return ProbedFile{files[i], ProbeImageSize(files[i])};
+            return ProbedFile{files[i], ProbeImageSize(files[i], [this] { return stop_.load(); })};
         },
         [this](QList<ProbedFile> batch) {
             mailbox_->Post([this, batch = std::move(batch)] { emit Probed(batch); });

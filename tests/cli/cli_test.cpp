@@ -273,6 +273,40 @@ TEST_F(CliTest, InterruptCancelsCleanly) {
     EXPECT_FALSE(QDir(dir.filePath(QStringLiteral("data/ZELPRAM/Imagoreel/temp"))).exists());
 }
 
+// Ctrl+C while a large folder is being added: the adding stops at once (the
+// probing left unfinished would take minutes), nothing is converted and the
+// exit status is 130. The folder holds a broken file, whose error shows that
+// adding has begun, and tens of thousands of names for one photo.
+TEST_F(CliTest, InterruptWhileAddingStopsTheAdding) {
+    const QString folder = dir.filePath(QStringLiteral("many"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(testsupport::WriteBytes(folder + QStringLiteral("/0 broken.jpg"), "not a picture"));
+    const QString photo = dir.filePath(QStringLiteral("photo.jpg"));
+    ASSERT_TRUE(testsupport::WriteBytes(
+        photo, testsupport::JpegBytes(testsupport::NoisePicture(1600, 1200))));
+    for (int i = 1; i <= 40000; ++i) {
+        const QByteArray name = QFile::encodeName(folder + QStringLiteral("/%1.jpg").arg(i));
+        ASSERT_EQ(::link(QFile::encodeName(photo).constData(), name.constData()), 0) << i;
+    }
+
+    QProcess process;
+    StartCli(process, {folder});
+    QByteArray err;
+    QElapsedTimer waited;
+    waited.start();
+    while (!err.contains("0 broken.jpg") && waited.elapsed() < 60000) {
+        process.waitForReadyRead(100);
+        err += process.readAllStandardError();
+    }
+    ASSERT_TRUE(err.contains("0 broken.jpg")) << err.toStdString();
+    ::kill(pid_t(process.processId()), SIGINT);
+    // A minute is reached only when the adding goes on to the end.
+    ASSERT_TRUE(process.waitForFinished(60000)) << "adding went on after Ctrl+C";
+    EXPECT_EQ(process.exitCode(), 130);
+    EXPECT_TRUE(process.readAllStandardOutput().isEmpty());
+    EXPECT_FALSE(QDir(dir.filePath(QStringLiteral("data/ZELPRAM/Imagoreel"))).exists());
+}
+
 namespace {
 
 struct SignalCase {
