@@ -13,6 +13,7 @@
 
 #include "support/imagefixtures.h"
 #include "support/mediaprobe.h"
+#include "support/oddfiles.h"
 #include "support/processes.h"
 #include "support/qtprint.h"
 #include "support/testpaths.h"
@@ -209,6 +210,37 @@ TEST_F(CliTest, NothingAddableFailsWithTheDecoderReason) {
     EXPECT_TRUE(run.err.contains(text));
     EXPECT_TRUE(run.err.contains(dir.filePath(QStringLiteral("missing.png"))));
     EXPECT_TRUE(run.err.contains(QStringLiteral("no image could be added")));
+}
+
+// Names that are not UTF-8 (a byte 0xff), given on the command line and met
+// in a folder, are images like any other: the video holds all three.
+TEST_F(CliTest, NamesThatAreNotUtf8AreConvertedLikeAnyOther) {
+    const QByteArray here = QFile::encodeName(dir.path());
+    ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("photos"))));
+    const QImage picture = testsupport::QuarterPicture(64, 48);
+    const testsupport::FileNamedByBytes direct(here + "/b\xff.png", testsupport::PngBytes(picture));
+    const testsupport::FileNamedByBytes first(here + "/photos/a.png",
+                                              testsupport::PngBytes(picture));
+    const testsupport::FileNamedByBytes second(here + "/photos/c\xff.jpg",
+                                               testsupport::JpegBytes(picture));
+    ASSERT_TRUE(direct.IsWritten() && first.IsWritten() && second.IsWritten());
+
+    // The shell hands the name over as its bytes; QProcess would encode it as UTF-8.
+    QProcess process;
+    StartCli(
+        process,
+        {QStringLiteral("-c"),
+         QStringLiteral("exec \"$0\" --encoder software --duration 200 \"$(printf 'b\\377.png')\" "
+                        "photos"),
+         QDir(testsupport::BinDir()).filePath(QStringLiteral("imagoreel-cli"))},
+        QStringLiteral("sh"));
+    ASSERT_TRUE(process.waitForFinished(300000));
+    const QString err = QString::fromUtf8(process.readAllStandardError());
+    EXPECT_EQ(process.exitCode(), 0) << err.toStdString();
+    EXPECT_TRUE(err.isEmpty()) << err.toStdString();
+    EXPECT_EQ(
+        testsupport::ProbeMedia(dir.filePath(QStringLiteral("Imagoreel.mp4")), true).frameCount,
+        3 * 200 / 40);
 }
 
 // The per-user folder on a small disk of its own (a 256 KB tmpfs, mounted in

@@ -2,6 +2,7 @@
 // written there (name, keys, size, permissions), what is taken from there
 // without touching the file, and the pictures standing upright.
 #include "imagelist/thumbnailcache.h"
+#include "imagelist/folderlisting.h"
 #include "imagelist/thumbnailpicture.h"
 
 #include "support/imagefixtures.h"
@@ -344,6 +345,21 @@ TEST_F(ThumbnailCacheTest, OnlyRegularFilesOfTheCacheAreRead) {
     thumbnail = cache.Thumbnail(path);
     EXPECT_NE(thumbnail.pixelColor(10, 10), QColor(Qt::magenta));
     EXPECT_LT(QFileInfo(normal).size(), 1 << 20);
+}
+
+// A name that is not UTF-8 keeps its bytes in the URI, percent-encoded, so
+// the thumbnail is the file's own and found again.
+TEST_F(ThumbnailCacheTest, ANameThatIsNotUtf8GetsItsThumbnailUnderItsOwnUri) {
+    const QByteArray folder = QFile::encodeName(files_.path());
+    const FileNamedByBytes file(folder + "/b\xff.png", PngBytes(QuarterPicture(200, 100)));
+    ASSERT_TRUE(file.IsWritten());
+    // As the program gets it: from the folder's listing.
+    const QString path = ListImageFilesInFolder(files_.path()).value(0);
+    const ThumbnailCache cache(Root());
+    EXPECT_EQ(ThumbnailCache::FileUri(path), "file://" + folder + "/b%FF.png");
+    EXPECT_EQ(cache.Thumbnail(path).size(), QSize(128, 64));
+    EXPECT_EQ(ReadPng(cache.NormalPath(path)).text(u"Thumb::URI"_s).toUtf8(),
+              "file://" + folder + "/b%FF.png");
 }
 
 TEST(ThumbnailCacheRoot, IsTheXdgCacheHomeOrTheHomesCacheFolder) {

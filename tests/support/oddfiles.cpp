@@ -8,6 +8,7 @@
 #include <chrono>
 #include <future>
 #include <thread>
+#include <utility>
 
 namespace testsupport {
 
@@ -18,6 +19,18 @@ bool MakeFifo(const QString& path) {
 void ReleaseFifoReaders(const QString& path) {
     const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd >= 0) ::close(fd);
+}
+
+FileNamedByBytes::FileNamedByBytes(QByteArray path, const QByteArray& bytes)
+    : path_(std::move(path)) {
+    const int fd = ::open(path_.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) return;
+    const bool complete = ::write(fd, bytes.constData(), size_t(bytes.size())) == bytes.size();
+    written_ = ::close(fd) == 0 && complete;
+}
+
+FileNamedByBytes::~FileNamedByBytes() {
+    ::unlink(path_.constData());
 }
 
 bool ReturnsWithoutHanging(const std::function<void()>& call,
