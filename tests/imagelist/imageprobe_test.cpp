@@ -126,6 +126,8 @@ TEST_F(ImageProbeTest, RefusesBrokenAndHostileFilesWithAReason) {
         {Write(u"truncated.png"_s, png.left(png.size() / 2)), u"Premature end"_s},
         // libtiff's own words end up in the reason, never on the terminal.
         {Write(u"truncated.tif"_s, tiff.left(tiff.size() / 2)), u"Read error"_s},
+        // libtiff names the file; Qt's reader calls every file "foo".
+        {Write(u"cut short.tif"_s, tiff.left(20)), u"cut short.tif: Can not read TIFF directory"_s},
         {Write(u"huge.jpg"_s, WithDeclaredJpegSize(jpeg, 60000, 60000)), u"too large"_s},
         {Write(u"huge.bmp"_s, BmpDeclaringSize(16000, 16000)), u"too large"_s},
         {QDir(dir_.path()).filePath(u"missing.png"_s), {}},
@@ -137,6 +139,7 @@ TEST_F(ImageProbeTest, RefusesBrokenAndHostileFilesWithAReason) {
         EXPECT_FALSE(probe.reason.isEmpty()) << c.path.toStdString();
         EXPECT_TRUE(probe.reason.contains(c.reasonPart, Qt::CaseInsensitive))
             << c.path.toStdString() << ": " << probe.reason.toStdString();
+        EXPECT_FALSE(probe.reason.contains(u"foo:"_s)) << probe.reason.toStdString();
     }
 }
 
