@@ -137,7 +137,7 @@ PrivateFolder::CopyError PrivateFolder::CopyIn(const QString& source, const QStr
         return {code};
     }
     CopyError error = CopyBytes(from, to);
-    if (error.code == 0 && ::fchmod(to, (info.st_mode & 07777) | S_IWUSR) != 0) error = {errno};
+    if (error.code == 0 && ::fchmod(to, (info.st_mode & 0777) | S_IWUSR) != 0) error = {errno};
     if (const int closed = CloseAfter(to, error.code); error.code == 0 && closed != 0)
         error = {closed};
     ::close(from);
