@@ -2,7 +2,6 @@
 // command line, with the same engine as the window.
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileInfo>
 
 #include "about/identity.h"
 #include "cli/clioptions.h"
@@ -12,6 +11,8 @@
 #include "convert/runconversion.h"
 #include "imagelist/addimages.h"
 #include "imagelist/imagefilelist.h"
+#include "platform/filenames.h"
+#include "platform/filestatus.h"
 
 namespace {
 
@@ -20,21 +21,24 @@ constexpr int kExitUsage = 2;
 constexpr int kExitCancelled = 130;
 
 // Adds the paths in the order given; runs of plain files are probed together.
+// Ctrl+C, SIGTERM or SIGHUP stop the adding at once, also within a file.
 void AddPaths(ImageFileList& list, const QStringList& paths) {
     const AddFailureHandler report = [](const QString& path, const QString& reason) {
         PrintError(QStringLiteral("ERROR: ") + AddFailureText(path, reason));
     };
+    const auto stopRequested = [] { return TerminalHost::StopRequested(); };
     QStringList files;
     for (const QString& path : paths) {
-        if (QFileInfo(path).isDir()) {
-            AddImageFiles(list, files, report);
-            files.clear();
-            AddAllFilesInDir(list, path, report);
-        } else {
+        if (!platform::StatusOf(path).isFolder) {
             files << path;
+            continue;
         }
+        if (!AddImageFiles(list, files, report, {}, stopRequested) ||
+            !AddAllFilesInDir(list, path, report, {}, stopRequested))
+            return;
+        files.clear();
     }
-    AddImageFiles(list, files, report);
+    AddImageFiles(list, files, report, {}, stopRequested);
 }
 
 int ExitStatus(ConversionOutcome outcome) {
@@ -48,11 +52,20 @@ int ExitStatus(ConversionOutcome outcome) {
     }
 }
 
+// The arguments as the system gave them. QCoreApplication::arguments() turns
+// bytes that are not UTF-8 into U+FFFD, and the file such a name stood for
+// could not be found again.
+QStringList Arguments(int argc, char** argv) {
+    QStringList args;
+    for (int i = 1; i < argc; ++i) args << platform::FileNameFromBytes(argv[i]);
+    return args;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    const QStringList args = Arguments(argc, argv);
     QCoreApplication app(argc, argv);
-    const QStringList args = app.arguments().mid(1);
     if (HasOption(args, QLatin1String("--help"))) {
         std::fputs(CliUsage().toLocal8Bit().constData(), stdout);
         return 0;

@@ -10,7 +10,6 @@
 #include "convert/conversionchoices.h"
 #include "convert/conversionhost.h"
 #include "convert/conversionlog.h"
-#include "convert/deletefoldertree.h"
 #include "convert/encodercommand.h"
 #include "convert/encoderprogress.h"
 #include "convert/framestaging.h"
@@ -18,6 +17,7 @@
 #include "convert/outputtail.h"
 #include "convert/workingfolder.h"
 #include "imagelist/imagefilelist.h"
+#include "platform/deletefoldertree.h"
 #include "platform/encoderprogram.h"
 #include "platform/oserror.h"
 
@@ -93,6 +93,16 @@ ConsoleRunResult RunEncoder(const EncoderCommand& cmd, const QString& workingFol
 
 const QString kNotCreated = QStringLiteral("The file could not be created!");
 
+// A working folder that could not be made or filled, with the system's reason.
+QString WorkingFolderFailureText(const QString& folder, const WorkingFolderFailure& failure) {
+    const QString shown = QDir::toNativeSeparators(folder);
+    if (failure.fileName.isEmpty())
+        return QStringLiteral("The working folder %1 could not be made: %2")
+            .arg(shown, failure.reason);
+    return QStringLiteral("%1 could not be copied to the working folder %2: %3")
+        .arg(failure.fileName, shown, failure.reason);
+}
+
 // Checks what can be known before staging; shows the reason and returns
 // false when the conversion can't go on.
 bool CheckBeforeStaging(const ImageFileList& entries, const ConversionSettings& settings,
@@ -159,7 +169,7 @@ ConversionOutcome EncodeStagedFrames(const ConversionSettings& settings, qint64 
         OutputTail tail(kReasonLines);
         const qint64 videoLengthMs = frameCount * 1000 / kVideoFramesPerSecond;
         const ConsoleRunResult run = RunEncoder(cmd, workingFolder, videoLengthMs, host, log, tail);
-        DeleteFolderTree(workingFolder);
+        platform::DeleteFolderTree(workingFolder);
         if (run.cancelled) return ConversionOutcome::Cancelled;
         // A failed run can leave a partial, non-empty file: that is no success.
         if (run.Succeeded() && FileSize64(output.Path()) > 0) {
@@ -206,10 +216,14 @@ ConversionOutcome RunConversion(const ImageFileList& entries, const ConversionSe
         host.ShowError(file + QStringLiteral(" NOT FOUND! Please reinstall!"), kErrorCaption);
         return ConversionOutcome::Failed;
     }
+    if (!folder.Failure().reason.isEmpty()) {
+        host.ShowError(WorkingFolderFailureText(folder.Path(), folder.Failure()), kErrorCaption);
+        return ConversionOutcome::Failed;
+    }
     // The working folder is ours from here on; every way out removes it.
     struct FolderCleanup {
         const QString& path;
-        ~FolderCleanup() { DeleteFolderTree(path); }
+        ~FolderCleanup() { platform::DeleteFolderTree(path); }
     } cleanup{folder.Path()};
 
     if (UsesAudio(settings)) {

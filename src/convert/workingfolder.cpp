@@ -1,17 +1,19 @@
 #include "convert/workingfolder.h"
 
-#include "convert/deletefoldertree.h"
+#include "platform/deletefoldertree.h"
 #include "platform/encoderprogram.h"
 #include "platform/filelock.h"
+#include "platform/oserror.h"
+#include "platform/privatefolder.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QRegularExpression>
 
 using namespace Qt::StringLiterals;
 using platform::FileLock;
+using platform::PrivateFolder;
 
 namespace {
 
@@ -35,31 +37,25 @@ void RemoveAbandonedFolders(const QString& base) {
     for (const QString& name : names) {
         const FileLock lock = LockFolder(base, name);
         if (!lock.IsHeld()) continue;  // its instance is still running
-        DeleteFolderTree(QDir(base).filePath(name));
+        platform::DeleteFolderTree(QDir(base).filePath(name));
         QFile::remove(QDir(base).filePath(name + u".lock"_s));
-    }
-}
-
-void CopyReplacing(const QString& source, const QString& destination) {
-    QFile::remove(destination);
-    // QFile::copy copies a symbolic link's target content.
-    if (QFile::copy(source, destination)) {
-        QFile::setPermissions(destination, QFileInfo(source).permissions() | QFile::WriteOwner);
     }
 }
 
 }  // namespace
 
-WorkingFolder::WorkingFolder(QString path, MissingFile missing, FileLock lock,
-                             QString lockFileToRemove)
+WorkingFolder::WorkingFolder(QString path, MissingFile missing, WorkingFolderFailure failure,
+                             FileLock lock, QString lockFileToRemove)
     : path_(std::move(path)),
       missing_(missing),
+      failure_(std::move(failure)),
       lock_(std::move(lock)),
       lockFileToRemove_(std::move(lockFileToRemove)) {}
 
 WorkingFolder::WorkingFolder(WorkingFolder&& other) noexcept
     : path_(std::move(other.path_)),
       missing_(other.missing_),
+      failure_(std::move(other.failure_)),
       lock_(std::move(other.lock_)),
       lockFileToRemove_(std::move(other.lockFileToRemove_)) {}
 
@@ -89,18 +85,23 @@ WorkingFolder PrepareWorkingFolder(const QString& programFolder, const QString& 
     RemoveAbandonedFolders(base);
 
     const QString path = QDir(base).filePath(name);
-    DeleteFolderTree(path);
-    QDir().mkdir(path);
-    const QString encoder = QDir(path).filePath(platform::EncoderProgramName());
-    const QString font = QDir(path).filePath(kFontFileName);
-    CopyReplacing(QDir(programFolder).filePath(platform::EncoderProgramName()), encoder);
-    CopyReplacing(QDir(programFolder).filePath(kFontFileName), font);
-
-    MissingFile missing = MissingFile::None;
-    if (!QFileInfo(encoder).isFile()) {
-        missing = MissingFile::Encoder;
-    } else if (!QFileInfo(font).isFile()) {
-        missing = MissingFile::Font;
+    platform::DeleteFolderTree(path);
+    int error = 0;
+    const PrivateFolder folder = PrivateFolder::Open(path, true, &error);
+    const auto prepared = [&](MissingFile missing, WorkingFolderFailure failure) {
+        return WorkingFolder(path, missing, std::move(failure), std::move(lock), lockFileToRemove);
+    };
+    if (!folder.IsOpen()) return prepared(MissingFile::None, {{}, platform::OsError(error).Text()});
+    const std::pair<QString, MissingFile> needed[] = {
+        {platform::EncoderProgramName(), MissingFile::Encoder},
+        {kFontFileName, MissingFile::Font},
+    };
+    for (const auto& [file, missing] : needed) {
+        const PrivateFolder::CopyError copy =
+            folder.CopyIn(QDir(programFolder).filePath(file), file);
+        if (copy.sourceMissing) return prepared(missing, {});
+        if (copy.code != 0)
+            return prepared(MissingFile::None, {file, platform::OsError(copy.code).Text()});
     }
-    return WorkingFolder(path, missing, std::move(lock), lockFileToRemove);
+    return prepared(MissingFile::None, {});
 }

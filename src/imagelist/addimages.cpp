@@ -12,11 +12,13 @@ QString AddFailureText(const QString& path, const QString& reason) {
     return path + u"\r\r"_s + reason;
 }
 
-void AddImageFiles(ImageFileList& list, const QStringList& paths,
-                   const AddFailureHandler& onFailure, const std::function<void()>& afterEach) {
+bool AddImageFiles(ImageFileList& list, const QStringList& paths,
+                   const AddFailureHandler& onFailure, const std::function<void()>& afterEach,
+                   const std::function<bool()>& stopRequested) {
     std::vector<ImageProbe> probes(paths.size());
-    RunOrdered(
-        static_cast<int>(paths.size()), 0, [&](int i) { probes[i] = ProbeImageSize(paths[i]); },
+    return RunOrdered(
+        static_cast<int>(paths.size()), 0,
+        [&](int i) { probes[i] = ProbeImageSize(paths[i], stopRequested); },
         [&](int i) {
             const ImageProbe& probe = probes[i];
             if (probe.ok) {
@@ -25,10 +27,12 @@ void AddImageFiles(ImageFileList& list, const QStringList& paths,
                 onFailure(paths[i], probe.reason);
             }
             if (afterEach) afterEach();
-        });
+        },
+        [&] { return !stopRequested || !stopRequested(); });
 }
 
-void AddAllFilesInDir(ImageFileList& list, const QString& folder,
-                      const AddFailureHandler& onFailure, const std::function<void()>& afterEach) {
-    AddImageFiles(list, ListImageFilesInFolder(folder), onFailure, afterEach);
+bool AddAllFilesInDir(ImageFileList& list, const QString& folder,
+                      const AddFailureHandler& onFailure, const std::function<void()>& afterEach,
+                      const std::function<bool()>& stopRequested) {
+    return AddImageFiles(list, ListImageFilesInFolder(folder), onFailure, afterEach, stopRequested);
 }

@@ -25,8 +25,8 @@ void OnQtMessage(QtMsgType type, const QMessageLogContext& context, const QStrin
     if (const QtMessageHandler previous = previousQtHandler) previous(type, context, message);
 }
 
-// libtiff's messages: the module (often the file name Qt gives, "foo") and a
-// printf-style text.
+// libtiff's messages: the module and a printf-style text, which often starts
+// with the file's name as Qt gives it ("foo").
 void OnTiffMessage(TIFFErrorHandler previous, const char* module, const char* format,
                    va_list args) {
     va_list copy;
@@ -34,7 +34,7 @@ void OnTiffMessage(TIFFErrorHandler previous, const char* module, const char* fo
     char text[512];
     std::vsnprintf(text, sizeof text, format, copy);
     va_end(copy);
-    if (!DecoderMessages::Capture(QString::fromUtf8(text)) && previous) {
+    if (!DecoderMessages::CaptureTiff(QString::fromUtf8(text)) && previous) {
         previous(module, format, args);
     }
 }
@@ -60,7 +60,7 @@ void InstallHandlers() {
 
 }  // namespace
 
-DecoderMessages::DecoderMessages() {
+DecoderMessages::DecoderMessages(QString fileName) : fileName_(std::move(fileName)) {
     InstallHandlers();
     current = this;
 }
@@ -79,4 +79,13 @@ bool DecoderMessages::Capture(const QString& message) {
     const QString text = message.trimmed();
     if (!text.isEmpty() && !current->messages_.contains(text)) current->messages_ << text;
     return true;
+}
+
+bool DecoderMessages::CaptureTiff(const QString& message) {
+    // Qt's TIFF reader opens every device under this name, and libtiff's
+    // messages start with it.
+    static const QString kPlaceholder = QStringLiteral("foo: ");
+    if (!current) return false;
+    if (current->fileName_.isEmpty() || !message.startsWith(kPlaceholder)) return Capture(message);
+    return Capture(current->fileName_ + QStringLiteral(": ") + message.mid(kPlaceholder.size()));
 }

@@ -11,7 +11,9 @@
 // capture go where they went before. Captures may not nest.
 class DecoderMessages {
 public:
-    DecoderMessages();
+    // fileName: the file being decoded, named in libtiff's messages in place
+    // of "foo", the name Qt's TIFF reader gives every file it opens.
+    explicit DecoderMessages(QString fileName = {});
     ~DecoderMessages();
     DecoderMessages(const DecoderMessages&) = delete;
     DecoderMessages& operator=(const DecoderMessages&) = delete;
@@ -25,7 +27,10 @@ public:
     // Adds a message to the capture of the calling thread; false when the
     // thread has none.
     static bool Capture(const QString& message);
+    // The same for a message of libtiff, which names the file "foo".
+    static bool CaptureTiff(const QString& message);
 
 private:
+    QString fileName_;
     QStringList messages_;
 };

@@ -2,7 +2,7 @@
 
 #include "imagelist/imageextensions.h"
 
-#include <QDir>
+#include "platform/foldernames.h"
 
 #include <algorithm>
 
@@ -54,8 +54,7 @@ bool NaturalNameLess(const QString& a, const QString& b) {
 }
 
 QStringList ListImageFilesInFolder(const QString& folder) {
-    const QDir dir(folder);
-    QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::NoSort);
+    QStringList names = platform::FileNamesInFolder(folder);
     std::sort(names.begin(), names.end(), NaturalNameLess);
     const QString prefix = folder.endsWith(u'/') ? folder : folder + u'/';
     QStringList paths;

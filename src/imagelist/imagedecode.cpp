@@ -17,7 +17,7 @@ QImage DecodeImageFile(const QString& path, QString* reason) {
     if (!ReadImageFile(path, &data, reason)) return {};
     if (IsPngData(data)) return DecodePng(data, reason);
 
-    DecoderMessages messages;
+    DecoderMessages messages(QFileInfo(path).fileName());
     QBuffer buffer(&data);
     buffer.open(QIODevice::ReadOnly);
     // The name's extension is tried first, then the content decides. PNG data

@@ -6,26 +6,27 @@
 #include "imagelist/imageextensions.h"
 #include "imagelist/jpegcodec.h"
 
-#include <QFile>
+#include "platform/regularfile.h"
 
 using namespace Qt::StringLiterals;
 
 bool ReadImageFile(const QString& path, QByteArray* data, QString* reason) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        *reason = file.errorString();
-        return false;
+    const platform::FileRead read =
+        platform::ReadRegularFile(path, decodelimits::kMaxFileBytes, data);
+    switch (read.status) {
+        case platform::FileReadStatus::Read:
+            return true;
+        case platform::FileReadStatus::Failed:
+            *reason = read.reason;
+            break;
+        case platform::FileReadStatus::NotRegular:
+            *reason = u"Not a regular file (%1)"_s.arg(read.reason);
+            break;
+        case platform::FileReadStatus::TooLarge:
+            *reason = u"The file is too large to be an image"_s;
+            break;
     }
-    if (file.size() > decodelimits::kMaxFileBytes) {
-        *reason = u"The file is too large to be an image"_s;
-        return false;
-    }
-    *data = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        *reason = file.errorString();
-        return false;
-    }
-    return true;
+    return false;
 }
 
 namespace {
@@ -36,11 +37,11 @@ ImageProbe Refused(QString reason) {
     return probe;
 }
 
-ImageProbe ProbeJpeg(const QString& path) {
+ImageProbe ProbeJpeg(const QString& path, const std::function<bool()>& stopRequested) {
     QByteArray data;
     QString reason;
     if (!ReadImageFile(path, &data, &reason)) return Refused(reason);
-    JpegReader reader(data);
+    JpegReader reader(data, stopRequested);
     if (!reader.ReadHeader(&reason)) return Refused(reason);
     try {
         // DCT scaling skips most of the inverse transform and colour work but
@@ -60,8 +61,9 @@ ImageProbe ProbeJpeg(const QString& path) {
 
 }  // namespace
 
-ImageProbe ProbeImageSize(const QString& path) {
-    if (HasJpegExtension(path)) return ProbeJpeg(path);
+ImageProbe ProbeImageSize(const QString& path, const std::function<bool()>& stopRequested) {
+    if (stopRequested && stopRequested()) return Refused(u"Stopped before decoding"_s);
+    if (HasJpegExtension(path)) return ProbeJpeg(path, stopRequested);
     QString reason;
     const QImage image = DecodeImageFile(path, &reason);
     if (image.isNull()) return Refused(reason);

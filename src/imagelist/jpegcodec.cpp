@@ -64,8 +64,21 @@ void OnMessage(j_common_ptr info, int level) {
     if (level < 0 && IsCorruptDataWarning(info->err->msg_code)) OnError(info);
 }
 
+// libjpeg's progress reports, with the reader's question whether to stop.
+struct ProgressManager {
+    jpeg_progress_mgr base;
+    const std::function<bool()>* stopRequested = nullptr;
+};
+
+// Called by libjpeg many times a pass (for each row of blocks it reads in,
+// and for each call that hands out rows), so a decode can be given up
+// between rows, also within one of the many scans of a progressive file.
 void OnProgress(j_common_ptr info) {
     if (!info->is_decompressor) return;
+    const auto* progress = reinterpret_cast<const ProgressManager*>(info->progress);
+    if (*progress->stopRequested && (*progress->stopRequested)()) {
+        JumpWithMessage(info, "Decoding was stopped");
+    }
     if (reinterpret_cast<j_decompress_ptr>(info)->input_scan_number > kMaxScans) {
         JumpWithMessage(info, "Too many scans in JPEG file");
     }
@@ -108,9 +121,10 @@ QString TooLarge(qint64 width, qint64 height) {
 
 struct JpegReader::Context {
     QByteArrayView data;
+    std::function<bool()> stopRequested;
     jpeg_decompress_struct info = {};
     ErrorManager errors;
-    jpeg_progress_mgr progress = {};
+    ProgressManager progress = {};
     bool created = false;
     bool headerRead = false;
     int orientation = 1;
@@ -121,8 +135,10 @@ struct JpegReader::Context {
     [[noreturn]] void Fail() { throw JpegError(errors.message); }
 };
 
-JpegReader::JpegReader(QByteArrayView data) : context_(std::make_unique<Context>()) {
+JpegReader::JpegReader(QByteArrayView data, std::function<bool()> stopRequested)
+    : context_(std::make_unique<Context>()) {
     context_->data = data;
+    context_->stopRequested = std::move(stopRequested);
 }
 
 JpegReader::~JpegReader() = default;
@@ -135,8 +151,9 @@ bool JpegReader::ReadHeader(QString* reason) {
     const bool ok = Guarded(c.errors, [&] {
         jpeg_create_decompress(&c.info);
         c.created = true;
-        c.progress.progress_monitor = OnProgress;
-        c.info.progress = &c.progress;
+        c.progress.base.progress_monitor = OnProgress;
+        c.progress.stopRequested = &c.stopRequested;
+        c.info.progress = &c.progress.base;
         jpeg_mem_src(&c.info, reinterpret_cast<const unsigned char*>(c.data.data()),
                      static_cast<unsigned long>(c.data.size()));
         jpeg_save_markers(&c.info, JPEG_APP0 + 1, 0xffff);

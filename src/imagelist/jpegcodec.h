@@ -31,7 +31,9 @@ struct RgbImage {
 class JpegReader {
 public:
     // data must stay alive and unchanged while the reader is used.
-    explicit JpegReader(QByteArrayView data);
+    // stopRequested, when given, is asked again and again while decoding;
+    // once it says yes, decoding ends with a JpegError.
+    explicit JpegReader(QByteArrayView data, std::function<bool()> stopRequested = {});
     ~JpegReader();
     JpegReader(const JpegReader&) = delete;
     JpegReader& operator=(const JpegReader&) = delete;

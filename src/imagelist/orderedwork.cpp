@@ -63,11 +63,14 @@ bool RunOrdered(int count, int threads, const std::function<void(int)>& work,
 
     using namespace std::chrono_literals;
     for (int index = 0; index < count; ++index) {
-        for (;;) {
+        // Asked once more when the item is ready: work that saw the caller
+        // give up may have cut its item short, and such a result is never
+        // delivered.
+        for (bool ready = false;;) {
             if (keepGoing && !keepGoing()) return false;
+            if (ready) break;
             std::unique_lock lock(shared.mutex);
-            if (shared.finished.wait_for(lock, 20ms, [&] { return shared.done[index] != 0; }))
-                break;
+            ready = shared.finished.wait_for(lock, 20ms, [&] { return shared.done[index] != 0; });
         }
         deliver(index);
     }

@@ -1,17 +1,19 @@
 #include "imagelist/thumbnailcache.h"
 
+#include <QBuffer>
 #include <QCryptographicHash>
-#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
-#include <QSaveFile>
-#include <QUrl>
 
 #include "imagelist/thumbnailpicture.h"
+#include "platform/filenames.h"
+#include "platform/filestatus.h"
+#include "platform/privatefolder.h"
 
 using namespace Qt::StringLiterals;
+using platform::PrivateFolder;
 
 namespace {
 
@@ -20,62 +22,67 @@ const QString kMTimeKey = u"Thumb::MTime"_s;
 const QString kSizeKey = u"Thumb::Size"_s;
 const QString kWidthKey = u"Thumb::Image::Width"_s;
 const QString kHeightKey = u"Thumb::Image::Height"_s;
-const QString kFailFolder = u"fail/imagoreel"_s;
+const QString kNormalFolder = u"normal"_s;
+const QString kFailFolder = u"fail"_s;
+const QString kOwnFailFolder = u"imagoreel"_s;
 
-constexpr QFile::Permissions kPrivateFolder =
-    QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
-constexpr QFile::Permissions kPrivateFile = QFile::ReadOwner | QFile::WriteOwner;
 // A cached thumbnail larger than this is not one.
 constexpr int kCachedLimitMegabytes = 4;
+constexpr qint64 kCachedLimitBytes = qint64(kCachedLimitMegabytes) * 1024 * 1024;
 
 QString HashName(const QByteArray& uri) {
     return QString::fromLatin1(QCryptographicHash::hash(uri, QCryptographicHash::Md5).toHex()) +
            u".png"_s;
 }
 
-// The cached picture when the PNG at `path` belongs to this URI and
-// modification time; null otherwise (missing, damaged, stale or another file's).
-QImage ReadMatching(const QString& path, const QByteArray& uri, qint64 mtime) {
-    QImageReader reader(path, "png");
+// The folder of the thumbnails, or of our failure records, below the root;
+// made private where missing when create is set. Not open when any folder on
+// the way is a link or someone else's: such a cache is neither read nor
+// written.
+PrivateFolder EntryFolder(const QString& root, bool failures, bool create) {
+    const PrivateFolder top = PrivateFolder::Open(root, create);
+    if (!failures) return top.Sub(kNormalFolder, create);
+    return top.Sub(kFailFolder, create).Sub(kOwnFailFolder, create);
+}
+
+// The cached picture when the PNG `name` in the folder belongs to this URI
+// and modification time; null otherwise (missing, damaged, stale, another
+// file's, or no regular file at all). Whatever the PNG stores (a palette of
+// two colours, say), the picture comes in the format the list draws.
+QImage ReadMatching(const PrivateFolder& folder, const QString& name, const QByteArray& uri,
+                    qint64 mtime) {
+    QByteArray png;
+    if (!folder.IsOpen() ||
+        folder.Read(name, kCachedLimitBytes, &png).status != platform::FileReadStatus::Read)
+        return {};
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "png");
     reader.setAllocationLimit(kCachedLimitMegabytes);
-    QImage image = reader.read();
+    const QImage image = reader.read();
     if (image.isNull() || image.text(kUriKey).toUtf8() != uri) return {};
     bool ok = false;
     const qint64 stored = image.text(kMTimeKey).toLongLong(&ok);
-    return ok && stored == mtime ? image : QImage();
+    if (!ok || stored != mtime) return {};
+    return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
-// Makes the root and `sub` below it, each missing one private; the folders
-// above the root as usual.
-bool MakePrivateFolders(const QString& root, const QString& sub) {
-    if (!QDir().mkpath(QFileInfo(root).absolutePath())) return false;
-    QString path = root;
-    const QStringList parts = sub.split(u'/');
-    for (qsizetype i = -1; i < parts.size(); ++i) {
-        if (i >= 0) path = QDir(path).filePath(parts[i]);
-        if (!QFileInfo(path).isDir() && !QDir().mkdir(path, kPrivateFolder)) return false;
-    }
-    return true;
-}
-
-// Writes the picture with its keys in place of whatever the file held.
-void Write(const QString& path, QImage picture, const QByteArray& uri, qint64 mtime,
-           const QFileInfo& file, QSize imageSize) {
+// Stores the picture with its keys as the PNG `name` in the folder, in place
+// of whatever had that name.
+void Write(const PrivateFolder& folder, const QString& name, QImage picture, const QByteArray& uri,
+           const platform::FileStatus& file, QSize imageSize) {
+    if (!folder.IsOpen()) return;
     picture.setText(kUriKey, QString::fromUtf8(uri));
-    picture.setText(kMTimeKey, QString::number(mtime));
-    if (file.exists()) picture.setText(kSizeKey, QString::number(file.size()));
+    picture.setText(kMTimeKey, QString::number(file.modifiedSecs));
+    picture.setText(kSizeKey, QString::number(file.size));
     if (imageSize.isValid()) {
         picture.setText(kWidthKey, QString::number(imageSize.width()));
         picture.setText(kHeightKey, QString::number(imageSize.height()));
     }
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly)) return;
-    out.setPermissions(kPrivateFile);
-    QImageWriter writer(&out, "png");
-    if (writer.write(picture))
-        out.commit();
-    else
-        out.cancelWriting();
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (QImageWriter(&buffer, "png").write(picture)) folder.Replace(name, png);
 }
 
 }  // namespace
@@ -90,50 +97,52 @@ QString ThumbnailCache::DefaultRoot() {
 }
 
 QByteArray ThumbnailCache::FileUri(const QString& path) {
-    return QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toEncoded();
+    // Encoded as QUrl encodes a local file, but from the name's own bytes, so
+    // that a name that is not UTF-8 keeps them.
+    const QByteArray bytes = platform::FileNameBytes(QFileInfo(path).absoluteFilePath());
+    return "file://" + bytes.toPercentEncoding("/!$&'()*+,;=:@[]");
 }
 
 QString ThumbnailCache::NormalPath(const QString& path) const {
-    return QDir(root_).filePath(u"normal/"_s + HashName(FileUri(path)));
+    return QDir(QDir(root_).filePath(kNormalFolder)).filePath(HashName(FileUri(path)));
 }
 
 QString ThumbnailCache::FailPath(const QString& path) const {
-    return QDir(root_).filePath(kFailFolder + u'/' + HashName(FileUri(path)));
+    return QDir(QDir(root_).filePath(kFailFolder + u'/' + kOwnFailFolder))
+        .filePath(HashName(FileUri(path)));
 }
 
 QImage ThumbnailCache::Thumbnail(const QString& path) const {
-    const QFileInfo file(path);
-    if (!file.isFile()) return {};
-    const qint64 mtime = file.fileTime(QFile::FileModificationTime).toSecsSinceEpoch();
+    const platform::FileStatus file = platform::StatusOf(path);
+    if (!file.isRegular) return {};
     const QByteArray uri = FileUri(path);
+    const QString name = HashName(uri);
     // The cache's own pictures get no thumbnails of their own.
-    const bool cacheable = !file.absoluteFilePath().startsWith(QDir(root_).absolutePath() + u'/');
+    const bool cacheable =
+        !QFileInfo(path).absoluteFilePath().startsWith(QDir(root_).absolutePath() + u'/');
 
-    const QString normal = NormalPath(path);
-    const QString fail = FailPath(path);
     if (cacheable) {
-        QImage cached = ReadMatching(normal, uri, mtime);
+        QImage cached =
+            ReadMatching(EntryFolder(root_, false, false), name, uri, file.modifiedSecs);
         if (!cached.isNull()) {
             if (cached.width() > kNormalSide || cached.height() > kNormalSide)
                 cached = cached.scaled(kNormalSide, kNormalSide, Qt::KeepAspectRatio,
                                        Qt::SmoothTransformation);
             return cached;
         }
-        if (!ReadMatching(fail, uri, mtime).isNull()) return {};
+        if (!ReadMatching(EntryFolder(root_, true, false), name, uri, file.modifiedSecs).isNull())
+            return {};
     }
 
     QString reason;
     const ThumbnailPicture made = MakeThumbnailPicture(path, kNormalSide, &reason);
     if (!cacheable) return made.picture;
     if (made.picture.isNull()) {
-        if (MakePrivateFolders(root_, kFailFolder)) {
-            QImage mark(1, 1, QImage::Format_ARGB32);
-            mark.fill(Qt::transparent);
-            Write(fail, mark, uri, mtime, file, {});
-        }
+        QImage mark(1, 1, QImage::Format_ARGB32);
+        mark.fill(Qt::transparent);
+        Write(EntryFolder(root_, true, true), name, mark, uri, file, {});
         return {};
     }
-    if (MakePrivateFolders(root_, u"normal"_s))
-        Write(normal, made.picture, uri, mtime, file, made.imageSize);
+    Write(EntryFolder(root_, false, true), name, made.picture, uri, file, made.imageSize);
     return made.picture;
 }

@@ -10,9 +10,12 @@
 // time (Thumb::URI, Thumb::MTime), so a thumbnail made by any program is used
 // by every other one until its file changes. Files that can't be thumbnailed
 // are recorded under ROOT/fail/imagoreel so they are not decoded again until
-// they change. Folders are made private (0700), files 0600, and every file is
-// replaced in one step. A cache that can't be written only costs the time to
-// make the thumbnail again next time.
+// they change. Folders are made private (0700), files 0600. A file is
+// written as a new file of our own and renamed into place, so a link planted
+// at its name is replaced, never written through; a folder of the cache that
+// is a link, or someone else's, is neither read nor written. Only regular
+// files of a bounded size are read from the cache. A cache that can't be
+// written only costs the time to make the thumbnail again next time.
 //
 // The object only holds the root, so several threads may use one at once.
 class ThumbnailCache {
@@ -25,7 +28,7 @@ public:
 
     const QString& Root() const { return root_; }
     // The file's URI as the cache names it: file:// and the absolute path,
-    // percent-encoded.
+    // percent-encoded from the name's bytes.
     static QByteArray FileUri(const QString& path);
     // Where the file's normal thumbnail, and its failure record, live.
     QString NormalPath(const QString& path) const;

@@ -17,4 +17,8 @@ int CreateNewFile(const QString& path);
 // success.
 int WriteWholeFile(const QString& path, QByteArrayView data);
 
+// Writes all of data to the open descriptor fd, however many writes that
+// takes. Returns 0 on success, otherwise the system's error code.
+int WriteAll(int fd, QByteArrayView data);
+
 }  // namespace platform

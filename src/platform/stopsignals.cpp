@@ -5,22 +5,26 @@
 #include <unistd.h>
 
 #include <QSocketNotifier>
+#include <atomic>
 #include <cerrno>
 #include <initializer_list>
 
 namespace platform {
 namespace {
 
-volatile sig_atomic_t stopSignal = 0;
+// Lock-free, so that the handler may set it and any thread may read it.
+std::atomic<bool> stopSignal{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
 // The write end of the pipe that wakes an event loop; -1 when none listens.
-volatile sig_atomic_t wakeFd = -1;
+std::atomic<int> wakeFd{-1};
+static_assert(std::atomic<int>::is_always_lock_free);
 
 void OnStopSignal(int) {
-    stopSignal = 1;
-    if (wakeFd >= 0) {
+    stopSignal = true;
+    if (const int fd = wakeFd; fd >= 0) {
         const int saved = errno;
         const char byte = 1;
-        [[maybe_unused]] const ssize_t written = ::write(wakeFd, &byte, 1);
+        [[maybe_unused]] const ssize_t written = ::write(fd, &byte, 1);
         errno = saved;
     }
 }
@@ -58,11 +62,11 @@ void CatchStopSignals() {
 }
 
 bool StopSignalReceived() {
-    return stopSignal != 0;
+    return stopSignal;
 }
 
 void RequestStop() {
-    stopSignal = 1;
+    stopSignal = true;
 }
 
 void NotifyStopSignals(QObject* context, std::function<void()> onSignal) {

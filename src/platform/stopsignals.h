@@ -12,7 +12,8 @@ namespace platform {
 // files before it ends. SIGPIPE is ignored: a write to a closed pipe fails
 // with EPIPE instead, which the writer handles.
 void CatchStopSignals();
-// True once one of those signals has arrived, or RequestStop was called.
+// True once one of those signals has arrived, or RequestStop was called; may
+// be asked from any thread.
 bool StopSignalReceived();
 // Records a stop as a signal would: for an end the program notices itself,
 // such as a terminal or pipe that was closed while it wrote to it.

@@ -1,8 +1,7 @@
 #include "ui/imageadder.h"
 
-#include <QFileInfo>
-
 #include "imagelist/folderlisting.h"
+#include "platform/filestatus.h"
 #include "ui/batchedwork.h"
 #include "ui/threadmailbox.h"
 
@@ -18,7 +17,7 @@ QStringList FilesToProbe(ImageAdder::Source source, const QStringList& paths) {
         case ImageAdder::Source::DroppedFiles: {
             QStringList files;
             for (const QString& path : paths)
-                if (!QFileInfo(path).isDir()) files.append(path);
+                if (!platform::StatusOf(path).isFolder) files.append(path);
             return files;
         }
         case ImageAdder::Source::Files:
@@ -82,7 +81,7 @@ void ImageAdder::Work(const Request& request) {
     const bool completed = RunOrderedInBatches<ProbedFile>(
         static_cast<int>(files.size()),
         [&](int i) {
-            return ProbedFile{files[i], ProbeImageSize(files[i])};
+            return ProbedFile{files[i], ProbeImageSize(files[i], [this] { return stop_.load(); })};
         },
         [this](QList<ProbedFile> batch) {
             mailbox_->Post([this, batch = std::move(batch)] { emit Probed(batch); });

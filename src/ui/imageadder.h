@@ -39,8 +39,9 @@ public:
     ~ImageAdder() override;
 
     void Queue(Source source, const QStringList& paths);
-    // Drops the queued requests and the batches not yet taken, lets the files
-    // in progress finish and returns once the worker has ended.
+    // Drops the queued requests and the batches not yet taken, stops the
+    // files in progress (a JPEG between rows of its decoding) and returns
+    // once the worker has ended.
     void Cancel();
 
 signals:

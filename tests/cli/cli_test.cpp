@@ -1,6 +1,7 @@
 // imagoreel-cli run as a program, the way scripts use it.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -12,6 +13,7 @@
 
 #include "support/imagefixtures.h"
 #include "support/mediaprobe.h"
+#include "support/oddfiles.h"
 #include "support/processes.h"
 #include "support/qtprint.h"
 #include "support/testpaths.h"
@@ -239,6 +241,64 @@ TEST_F(CliTest, NothingAddableFailsWithTheDecoderReason) {
     EXPECT_TRUE(run.err.contains(QStringLiteral("no image could be added")));
 }
 
+// Names that are not UTF-8 (a byte 0xff), given on the command line and met
+// in a folder, are images like any other: the video holds all three.
+TEST_F(CliTest, NamesThatAreNotUtf8AreConvertedLikeAnyOther) {
+    const QByteArray here = QFile::encodeName(dir.path());
+    ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("photos"))));
+    const QImage picture = testsupport::QuarterPicture(64, 48);
+    const testsupport::FileNamedByBytes direct(here + "/b\xff.png", testsupport::PngBytes(picture));
+    const testsupport::FileNamedByBytes first(here + "/photos/a.png",
+                                              testsupport::PngBytes(picture));
+    const testsupport::FileNamedByBytes second(here + "/photos/c\xff.jpg",
+                                               testsupport::JpegBytes(picture));
+    ASSERT_TRUE(direct.IsWritten() && first.IsWritten() && second.IsWritten());
+
+    // The shell hands the name over as its bytes; QProcess would encode it as UTF-8.
+    QProcess process;
+    StartCli(
+        process,
+        {QStringLiteral("-c"),
+         QStringLiteral("exec \"$0\" --encoder software --duration 200 \"$(printf 'b\\377.png')\" "
+                        "photos"),
+         QDir(testsupport::BinDir()).filePath(QStringLiteral("imagoreel-cli"))},
+        QStringLiteral("sh"));
+    ASSERT_TRUE(process.waitForFinished(300000));
+    const QString err = QString::fromUtf8(process.readAllStandardError());
+    EXPECT_EQ(process.exitCode(), 0) << err.toStdString();
+    EXPECT_TRUE(err.isEmpty()) << err.toStdString();
+    EXPECT_EQ(
+        testsupport::ProbeMedia(dir.filePath(QStringLiteral("Imagoreel.mp4")), true).frameCount,
+        3 * 200 / 40);
+}
+
+// The per-user folder on a small disk of its own (a 256 KB tmpfs, mounted in
+// a mount namespace of the run's own): the encoder program can't be copied
+// into the working folder. The message names the file, the folder and the
+// system's reason; nothing is said about reinstalling.
+TEST_F(CliTest, AFullDiskForTheWorkingFolderIsReportedWithTheSystemsReason) {
+    const QString image = Image(QStringLiteral("a.png"), 8, 8, "PNG");
+    const QString data = dir.filePath(QStringLiteral("data"));
+    ASSERT_TRUE(QDir().mkpath(data));
+    // Root needs only the mount namespace; anyone else is root in a user
+    // namespace of their own.
+    QStringList args = {QStringLiteral("--mount")};
+    if (::geteuid() != 0) args << QStringLiteral("--map-root-user");
+    args << QStringLiteral("sh") << QStringLiteral("-c")
+         << QStringLiteral("mount -t tmpfs -o size=256k tmpfs \"$0\" && exec \"$@\"") << data
+         << QDir(testsupport::BinDir()).filePath(QStringLiteral("imagoreel-cli")) << image;
+    QProcess process;
+    StartCli(process, args, QStringLiteral("unshare"));
+    ASSERT_TRUE(process.waitForFinished(300000));
+    const QString err = QString::fromUtf8(process.readAllStandardError());
+    EXPECT_EQ(process.exitCode(), 1) << err.toStdString();
+    EXPECT_TRUE(err.contains(QStringLiteral("ffmpeg could not be copied to the working folder ") +
+                             data +
+                             QStringLiteral("/ZELPRAM/Imagoreel/temp: No space left on device")))
+        << err.toStdString();
+    EXPECT_FALSE(err.contains(QStringLiteral("NOT FOUND"))) << err.toStdString();
+}
+
 // Ctrl+C while the encoder runs: the encoder is ended, the half-written video
 // and the working folder are removed, and the exit status is 130.
 TEST_F(CliTest, InterruptCancelsCleanly) {
@@ -272,6 +332,40 @@ TEST_F(CliTest, InterruptCancelsCleanly) {
     EXPECT_FALSE(QFile::exists(partial));
     EXPECT_TRUE(process.readAllStandardOutput().isEmpty());
     EXPECT_FALSE(QDir(dir.filePath(QStringLiteral("data/ZELPRAM/Imagoreel/temp"))).exists());
+}
+
+// Ctrl+C while a large folder is being added: the adding stops at once (the
+// probing left unfinished would take minutes), nothing is converted and the
+// exit status is 130. The folder holds a broken file, whose error shows that
+// adding has begun, and tens of thousands of names for one photo.
+TEST_F(CliTest, InterruptWhileAddingStopsTheAdding) {
+    const QString folder = dir.filePath(QStringLiteral("many"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(testsupport::WriteBytes(folder + QStringLiteral("/0 broken.jpg"), "not a picture"));
+    const QString photo = dir.filePath(QStringLiteral("photo.jpg"));
+    ASSERT_TRUE(testsupport::WriteBytes(
+        photo, testsupport::JpegBytes(testsupport::NoisePicture(1600, 1200))));
+    for (int i = 1; i <= 40000; ++i) {
+        const QByteArray name = QFile::encodeName(folder + QStringLiteral("/%1.jpg").arg(i));
+        ASSERT_EQ(::link(QFile::encodeName(photo).constData(), name.constData()), 0) << i;
+    }
+
+    QProcess process;
+    StartCli(process, {folder});
+    QByteArray err;
+    QElapsedTimer waited;
+    waited.start();
+    while (!err.contains("0 broken.jpg") && waited.elapsed() < 60000) {
+        process.waitForReadyRead(100);
+        err += process.readAllStandardError();
+    }
+    ASSERT_TRUE(err.contains("0 broken.jpg")) << err.toStdString();
+    ::kill(pid_t(process.processId()), SIGINT);
+    // A minute is reached only when the adding goes on to the end.
+    ASSERT_TRUE(process.waitForFinished(60000)) << "adding went on after Ctrl+C";
+    EXPECT_EQ(process.exitCode(), 130);
+    EXPECT_TRUE(process.readAllStandardOutput().isEmpty());
+    EXPECT_FALSE(QDir(dir.filePath(QStringLiteral("data/ZELPRAM/Imagoreel"))).exists());
 }
 
 namespace {

@@ -1,6 +1,7 @@
 #include "convert/framestaging.h"
 
 #include "support/imagefixtures.h"
+#include "support/oddfiles.h"
 #include "support/recordinghost.h"
 
 #include <gtest/gtest.h>
@@ -174,9 +175,26 @@ TEST_F(FrameStagingTest, ReportsEachBadEntryInListOrderAndGoesOn) {
             expected.append(path + u" is NOT a valid image file!"_s);
         }
     }
+    // Entries that became something other than a file after they were added:
+    // refused without waiting for a writer or reading without end.
+    const QString pipes[] = {Source(u"pipe.jpg"_s), Source(u"pipe.png"_s)};
+    for (const QString& pipe : pipes) {
+        ASSERT_TRUE(MakeFifo(AddPath(pipe)));
+        expected.append(pipe + (pipe.endsWith(u"jpg"_s) ? u" is NOT a valid JPEG file!"_s
+                                                        : u" is NOT a valid image file!"_s));
+    }
+    ASSERT_TRUE(QFile::link(u"/dev/zero"_s, AddPath(Source(u"zero.jpg"_s))));
+    expected.append(Source(u"zero.jpg"_s) + u" is NOT a valid JPEG file!"_s);
     Add(u"last.jpg"_s, jpeg);
 
-    const StagingResult staging = StageFrames(list_, {32, 24}, {}, Work(), host_, 2);
+    StagingResult staging;
+    ASSERT_TRUE(ReturnsWithoutHanging(
+        [&] {
+            staging = StageFrames(list_, {32, 24}, {}, Work(), host_, 2);
+        },
+        [&] {
+            for (const QString& pipe : pipes) ReleaseFifoReaders(pipe);
+        }));
     EXPECT_EQ(staging.status, StagingStatus::Done);
     EXPECT_EQ(host_.errors, expected);
     for (const QString& call : host_.calls) EXPECT_TRUE(call.startsWith(u"error ERROR|"_s));

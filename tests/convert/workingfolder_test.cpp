@@ -1,14 +1,18 @@
 #include "convert/workingfolder.h"
-#include "convert/deletefoldertree.h"
+#include "platform/deletefoldertree.h"
 #include "platform/filelock.h"
 
 #include "support/imagefixtures.h"
 
 #include <gtest/gtest.h>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+
+#include <functional>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 using testsupport::WriteBytes;
@@ -26,7 +30,8 @@ protected:
     }
     QString Program() const { return root_.path() + u"/program"_s; }
     QString AppData() const { return root_.path() + u"/appdata"_s; }
-    QString Temp() const { return AppData() + u"/ZELPRAM/Imagoreel/temp"_s; }
+    QString Base() const { return AppData() + u"/ZELPRAM/Imagoreel"_s; }
+    QString Temp() const { return Base() + u"/temp"_s; }
     WorkingFolder Prepare() {
         return PrepareWorkingFolder(Program(), AppData(), u"ZELPRAM"_s, u"Imagoreel"_s);
     }
@@ -72,8 +77,8 @@ TEST_F(WorkingFolderTest, ASecondConversionAtTheSameTimeGetsItsOwnFolder) {
         EXPECT_NE(third.Path(), second.Path());
         // The first conversion's frames are untouched.
         EXPECT_TRUE(QFile::exists(first.Path() + u"/0.jpg"_s));
-        DeleteFolderTree(second.Path());
-        DeleteFolderTree(third.Path());
+        platform::DeleteFolderTree(second.Path());
+        platform::DeleteFolderTree(third.Path());
     }
     // Only the shared lock file stays behind.
     EXPECT_EQ(QDir(AppData() + u"/ZELPRAM/Imagoreel"_s)
@@ -112,21 +117,104 @@ TEST_F(WorkingFolderTest, RemovesFoldersOfCrashedInstancesButNotOfRunningOnes) {
     EXPECT_TRUE(QFile::exists(base + u"/temp-4003/0.jpg"_s));
 }
 
-TEST(DeleteFolderTree, RemovesEverythingButDoesNotFollowLinks) {
-    QTemporaryDir root;
-    const QString outside = root.path() + u"/outside"_s;
-    const QString tree = root.path() + u"/tree"_s;
-    ASSERT_TRUE(QDir().mkpath(outside));
-    ASSERT_TRUE(WriteBytes(outside + u"/keep.txt"_s, "keep"));
-    ASSERT_TRUE(QDir().mkpath(tree + u"/sub/.hiddendir"_s));
-    ASSERT_TRUE(WriteBytes(tree + u"/sub/.hiddendir/f"_s, "x"));
-    ASSERT_TRUE(WriteBytes(tree + u"/.hidden"_s, "x"));
-    ASSERT_TRUE(QFile::link(outside, tree + u"/linkdir"_s));
-    ASSERT_TRUE(QFile::link(outside + u"/keep.txt"_s, tree + u"/linkfile"_s));
+// A folder of the user's with files and a subfolder, and whether it is still
+// whole.
+class UsersFolder {
+public:
+    explicit UsersFolder(const QString& path) : path_(path) {
+        EXPECT_TRUE(QDir().mkpath(path + u"/sub"_s));
+        EXPECT_TRUE(WriteBytes(path + u"/photo.jpg"_s, "precious"));
+        EXPECT_TRUE(WriteBytes(path + u"/sub/notes.txt"_s, "precious too"));
+    }
+    bool IsWhole() const {
+        return QFileInfo(path_ + u"/photo.jpg"_s).size() == 8 &&
+               QFileInfo(path_ + u"/sub/notes.txt"_s).size() == 12;
+    }
 
-    DeleteFolderTree(tree);
-    EXPECT_FALSE(QFileInfo::exists(tree));
-    EXPECT_TRUE(QFile::exists(outside + u"/keep.txt"_s));
+private:
+    QString path_;
+};
 
-    DeleteFolderTree(root.path() + u"/missing"_s);  // nothing to do, no harm
+struct LinkCase {
+    const char* name;
+    const char* link;  // below the per-user folder, pointing at the user's folder
+    bool holdTemp;     // another conversion holds "temp", so this one takes its own
+};
+
+void PrintTo(const LinkCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class LinkInTheWorkingFolder : public WorkingFolderTest,
+                               public ::testing::WithParamInterface<LinkCase> {};
+
+// Whatever link was planted where the working folders live, clearing them
+// removes the link and nothing it points to; the conversion gets a real
+// folder of its own.
+TEST_P(LinkInTheWorkingFolder, ClearingNeverReachesWhatItPointsTo) {
+    const LinkCase& c = GetParam();
+    const UsersFolder users(root_.path() + u"/mine"_s);
+    const QString own = u"temp-%1"_s.arg(QCoreApplication::applicationPid());
+    const QString link = Base() + u'/' + QString::fromLatin1(c.link).replace(u"OWN"_s, own);
+    std::optional<WorkingFolder> other;
+    if (c.holdTemp) {
+        other.emplace(Prepare());
+        ASSERT_EQ(other->Path(), Temp());
+    }
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(link).path()));
+    ASSERT_TRUE(QFile::link(root_.path() + u"/mine"_s, link));
+
+    {
+        const WorkingFolder folder = Prepare();
+        EXPECT_TRUE(users.IsWhole());
+        EXPECT_EQ(folder.Missing(), MissingFile::None);
+        EXPECT_TRUE(folder.Failure().reason.isEmpty()) << folder.Failure().reason.toStdString();
+        EXPECT_FALSE(QFileInfo(folder.Path()).isSymLink());
+        EXPECT_EQ(
+            QDir(folder.Path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name),
+            (QStringList{u"ffmpeg"_s, u"font.ttf"_s}));
+        platform::DeleteFolderTree(folder.Path());
+    }
+    EXPECT_TRUE(users.IsWhole());
+}
+
+INSTANTIATE_TEST_SUITE_P(Links, LinkInTheWorkingFolder,
+                         ::testing::Values(LinkCase{"TempIsALink", "temp", false},
+                                           LinkCase{"OwnFolderIsALink", "OWN", true},
+                                           LinkCase{"AbandonedFolderIsALink", "temp-4001", false},
+                                           LinkCase{"LinkDeepInTemp", "temp/old/deeper/link",
+                                                    false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A file that is there but can't be copied is no missing file: the failure
+// names the file and carries the system's reason.
+TEST_F(WorkingFolderTest, ACopyThatFailsSaysWhyUnlessTheSourceIsMissing) {
+    const struct {
+        const char* name;
+        std::function<bool()> arrange;
+        MissingFile missing;
+        QString failedFile;
+        QString reason;
+    } cases[] = {
+        {"dangling link",
+         [&] { return QFile::remove(Program() + u"/real-encoder"_s); },
+         MissingFile::Encoder,
+         {},
+         {}},
+        {"folder in the font's place",
+         [&] {
+             return QFile::remove(Program() + u"/font.ttf"_s) &&
+                    QDir().mkdir(Program() + u"/font.ttf"_s);
+         },
+         MissingFile::None, u"font.ttf"_s, u"Is a directory"_s},
+    };
+    for (const auto& c : cases) {
+        platform::DeleteFolderTree(Program());
+        SetUp();
+        ASSERT_TRUE(c.arrange()) << c.name;
+        const WorkingFolder folder = Prepare();
+        EXPECT_EQ(folder.Missing(), c.missing) << c.name;
+        EXPECT_EQ(folder.Failure().fileName, c.failedFile) << c.name;
+        EXPECT_EQ(folder.Failure().reason, c.reason) << c.name;
+    }
 }

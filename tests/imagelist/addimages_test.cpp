@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include <atomic>
+
 using namespace Qt::StringLiterals;
 using namespace testsupport;
 
@@ -73,3 +75,59 @@ TEST(AddAllFilesInDir, AddsTheFolderInNaturalOrderAndNothingForAMissingFolder) {
     EXPECT_EQ(list.Count(), 2);
     EXPECT_EQ(messages.size(), 1);
 }
+
+struct StopCase {
+    const char* name;
+    // Whether to stop, asked with the number of files delivered so far and
+    // the number of times the question was asked (from any thread).
+    bool (*stopWhen)(int delivered, int asked);
+};
+
+void PrintTo(const StopCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class AddImageFilesStop : public ::testing::TestWithParam<StopCase> {};
+
+// A stop while many files are probed: the call returns, the list holds the
+// files delivered before the stop and in order, and nothing after it is
+// added or reported; a file cut short by the stop is never blamed.
+TEST_P(AddImageFilesStop, KeepsWhatWasAddedInOrderAndNothingAfter) {
+    QTemporaryDir dir;
+    const QByteArray jpeg = JpegBytes(NoisePicture(320, 240));
+    QStringList paths;
+    QStringList broken;
+    for (int i = 0; i < 400; ++i) {
+        paths.append(QDir(dir.path()).filePath(u"%1.jpg"_s.arg(i)));
+        ASSERT_TRUE(WriteBytes(paths.last(), i % 7 == 3 ? "not a picture" : jpeg));
+        if (i % 7 == 3) broken.append(paths.last());
+    }
+    std::atomic<int> delivered = 0;
+    std::atomic<int> asked = 0;
+    ImageFileList list;
+    QStringList failures;
+    const bool completed = AddImageFiles(
+        list, paths, [&](const QString& path, const QString&) { failures.append(path); },
+        [&] { ++delivered; }, [&] { return GetParam().stopWhen(delivered, ++asked); });
+
+    EXPECT_FALSE(completed);
+    const int n = delivered;
+    EXPECT_LT(n, paths.size());
+    QStringList expectedAdded;
+    QStringList expectedFailures;
+    for (int i = 0; i < n; ++i)
+        (broken.contains(paths[i]) ? expectedFailures : expectedAdded) << paths[i];
+    QStringList added;
+    for (const ImageFileEntry& entry : list.Entries()) added << entry.path;
+    EXPECT_EQ(added, expectedAdded);
+    EXPECT_EQ(failures, expectedFailures);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AddImageFilesStop,
+    ::testing::Values(
+        // Asked by the caller between deliveries.
+        StopCase{"AfterTwentyDelivered", [](int delivered, int) { return delivered >= 20; }},
+        // Asked mostly on the workers, while files are being decoded.
+        StopCase{"WhileDecoding", [](int, int asked) { return asked >= 500; }}),
+    [](const auto& info) { return std::string(info.param.name); });

@@ -1,5 +1,8 @@
 #include "imagelist/folderlisting.h"
 
+#include "imagelist/imageprobe.h"
+#include "support/imagefixtures.h"
+#include "support/oddfiles.h"
 #include "support/qtprint.h"
 
 #include <gtest/gtest.h>
@@ -30,11 +33,17 @@ TEST(ListImageFilesInFolder, SupportedFilesDirectlyInsideInNaturalOrder) {
     }
     ASSERT_TRUE(d.mkpath(u"sub.png"_s));
     ASSERT_TRUE(d.mkpath(u"inner"_s));
+    // A link counts as what it points to; what is not a folder is listed, so
+    // that adding can say why it is no image.
+    ASSERT_TRUE(QFile::link(d.filePath(u"inner"_s), d.filePath(u"linked.png"_s)));
+    ASSERT_TRUE(QFile::link(d.filePath(u"gone"_s), d.filePath(u"dangling.png"_s)));
+    ASSERT_TRUE(testsupport::MakeFifo(d.filePath(u"pipe.gif"_s)));
     QFile(d.filePath(u"inner/deep.png"_s)).open(QIODevice::WriteOnly);
 
     const QString p = dir.path() + u'/';
-    const QStringList expected = {p + u".hidden.gif"_s, p + u"9.jpg"_s, p + u"10.png"_s,
-                                  p + u"PHOTO.JPG"_s, p + u"scan.TIFF"_s};
+    const QStringList expected = {p + u".hidden.gif"_s,  p + u"9.jpg"_s,     p + u"10.png"_s,
+                                  p + u"dangling.png"_s, p + u"PHOTO.JPG"_s, p + u"pipe.gif"_s,
+                                  p + u"scan.TIFF"_s};
     EXPECT_EQ(ListImageFilesInFolder(dir.path()), expected);
     // A trailing "/" is not doubled.
     EXPECT_EQ(ListImageFilesInFolder(p), expected);
@@ -42,4 +51,24 @@ TEST(ListImageFilesInFolder, SupportedFilesDirectlyInsideInNaturalOrder) {
 
 TEST(ListImageFilesInFolder, MissingFolderGivesNothing) {
     EXPECT_TRUE(ListImageFilesInFolder(u"/nonexistent/folder/of/images"_s).isEmpty());
+}
+
+// A name that is not UTF-8 (a byte 0xff, as older systems wrote Latin-1
+// names) is listed like any other, and the path given names the file itself.
+TEST(ListImageFilesInFolder, ANameThatIsNotUtf8IsListedAndNamesItsFile) {
+    QTemporaryDir dir;
+    const QByteArray folder = QFile::encodeName(dir.path());
+    const QByteArray png = testsupport::PngBytes(testsupport::QuarterPicture(30, 20));
+    const testsupport::FileNamedByBytes a(folder + "/a.png", png);
+    const testsupport::FileNamedByBytes b(folder + "/b\xff.png", png);
+    const testsupport::FileNamedByBytes c(folder + "/c.png", png);
+    ASSERT_TRUE(a.IsWritten() && b.IsWritten() && c.IsWritten());
+
+    const QStringList paths = ListImageFilesInFolder(dir.path());
+    ASSERT_EQ(paths.size(), 3) << paths.join(u", "_s).toStdString();
+    EXPECT_EQ(paths[0], dir.path() + u"/a.png"_s);
+    EXPECT_EQ(paths[2], dir.path() + u"/c.png"_s);
+    const ImageProbe probe = ProbeImageSize(paths[1]);
+    EXPECT_TRUE(probe.ok) << probe.reason.toStdString();
+    EXPECT_EQ(probe.width, 30);
 }

@@ -1,7 +1,10 @@
 #include "imagelist/imageprobe.h"
+#include "imagelist/decodelimits.h"
 #include "imagelist/imagedecode.h"
+#include "imagelist/thumbnailpicture.h"
 
 #include "support/imagefixtures.h"
+#include "support/oddfiles.h"
 
 #include <gtest/gtest.h>
 #include <QDir>
@@ -123,6 +126,8 @@ TEST_F(ImageProbeTest, RefusesBrokenAndHostileFilesWithAReason) {
         {Write(u"truncated.png"_s, png.left(png.size() / 2)), u"Premature end"_s},
         // libtiff's own words end up in the reason, never on the terminal.
         {Write(u"truncated.tif"_s, tiff.left(tiff.size() / 2)), u"Read error"_s},
+        // libtiff names the file; Qt's reader calls every file "foo".
+        {Write(u"cut short.tif"_s, tiff.left(20)), u"cut short.tif: Can not read TIFF directory"_s},
         {Write(u"huge.jpg"_s, WithDeclaredJpegSize(jpeg, 60000, 60000)), u"too large"_s},
         {Write(u"huge.bmp"_s, BmpDeclaringSize(16000, 16000)), u"too large"_s},
         {QDir(dir_.path()).filePath(u"missing.png"_s), {}},
@@ -134,5 +139,71 @@ TEST_F(ImageProbeTest, RefusesBrokenAndHostileFilesWithAReason) {
         EXPECT_FALSE(probe.reason.isEmpty()) << c.path.toStdString();
         EXPECT_TRUE(probe.reason.contains(c.reasonPart, Qt::CaseInsensitive))
             << c.path.toStdString() << ": " << probe.reason.toStdString();
+        EXPECT_FALSE(probe.reason.contains(u"foo:"_s)) << probe.reason.toStdString();
+    }
+}
+
+// Every reader of image files (probing, decoding, thumbnails) opens only
+// regular files: a named pipe is refused at once instead of waiting for a
+// writer forever, a link to an endless device is not read without limit, and
+// a file beyond the size limit is not read at all. A link to a real image is
+// an image.
+TEST_F(ImageProbeTest, OnlyRegularFilesAreReadAndNeverBeyondTheLimit) {
+    const QString folder = dir_.path();
+    const QByteArray jpeg = JpegBytes(QuarterPicture(40, 30));
+    const QString photo = Write(u"photo.jpg"_s, jpeg);
+    ASSERT_TRUE(MakeFifo(folder + u"/pipe.jpg"_s));
+    ASSERT_TRUE(MakeFifo(folder + u"/pipe.png"_s));
+    ASSERT_TRUE(QFile::link(u"/dev/zero"_s, folder + u"/zero.jpg"_s));
+    ASSERT_TRUE(QFile::link(u"/dev/zero"_s, folder + u"/zero.png"_s));
+    ASSERT_TRUE(QDir().mkpath(folder + u"/folder.png"_s));
+    ASSERT_TRUE(QFile::link(photo, folder + u"/link.jpg"_s));
+    // Sparse: larger than the limit without taking the space.
+    QFile huge(folder + u"/huge.jpg"_s);
+    ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(huge.write(jpeg) > 0 && huge.resize(decodelimits::kMaxFileBytes + 1));
+    huge.close();
+
+    const struct {
+        const char* name;
+        const char* reasonPart;  // nullptr: read as an image
+    } cases[] = {
+        {"pipe.jpg", "a named pipe"},
+        {"pipe.png", "a named pipe"},
+        {"zero.jpg", "a character device"},
+        {"zero.png", "a character device"},
+        {"folder.png", "a folder"},
+        {"huge.jpg", "too large"},
+        {"link.jpg", nullptr},
+    };
+    const std::pair<const char*, std::function<QString(const QString&)>> readers[] = {
+        {"probe", [](const QString& path) { return ProbeImageSize(path).reason; }},
+        {"decode",
+         [](const QString& path) {
+             QString reason;
+             DecodeImageFile(path, &reason);
+             return reason;
+         }},
+        {"thumbnail",
+         [](const QString& path) {
+             QString reason;
+             MakeThumbnailPicture(path, 16, &reason);
+             return reason;
+         }},
+    };
+    for (const auto& c : cases) {
+        const QString path = folder + u'/' + QLatin1String(c.name);
+        for (const auto& [reader, read] : readers) {
+            QString reason;
+            EXPECT_TRUE(ReturnsWithoutHanging([&] { reason = read(path); },
+                                              [&] { ReleaseFifoReaders(path); }))
+                << reader << " of " << c.name << " hung";
+            if (c.reasonPart) {
+                EXPECT_TRUE(reason.contains(QLatin1String(c.reasonPart)))
+                    << reader << " of " << c.name << ": " << reason.toStdString();
+            } else {
+                EXPECT_TRUE(reason.isEmpty()) << reader << " of " << c.name;
+            }
+        }
     }
 }

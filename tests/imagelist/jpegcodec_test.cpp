@@ -4,7 +4,9 @@
 #include "support/imagefixtures.h"
 
 #include <gtest/gtest.h>
+#include <QBuffer>
 #include <QDir>
+#include <QImageWriter>
 #include <QTemporaryDir>
 
 using namespace Qt::StringLiterals;
@@ -123,5 +125,33 @@ TEST(JpegWarnings, OnlyCorruptDataRefusesAPicture) {
         } else {
             EXPECT_THROW(reader.Decode(), JpegError);
         }
+    }
+}
+
+// A stop request ends a decode at the next question, whether the file is
+// read row by row (baseline) or absorbed scan by scan first (progressive).
+TEST(JpegStop, DecodingEndsWhenAStopIsRequested) {
+    for (const bool progressive : {false, true}) {
+        QByteArray jpeg;
+        QBuffer buffer(&jpeg);
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter writer(&buffer, "jpeg");
+        writer.setProgressiveScanWrite(progressive);
+        ASSERT_TRUE(writer.write(NoisePicture(640, 480)));
+
+        int asked = 0;
+        JpegReader reader(jpeg, [&asked] { return ++asked >= 3; });
+        ASSERT_TRUE(reader.ReadHeader());
+        try {
+            reader.Decode(8);
+            ADD_FAILURE() << "decoded to the end, progressive " << progressive;
+        } catch (const JpegError& error) {
+            EXPECT_STREQ(error.what(), "Decoding was stopped");
+        }
+        EXPECT_EQ(asked, 3) << "progressive " << progressive;
+
+        JpegReader unstopped(jpeg, [] { return false; });
+        ASSERT_TRUE(unstopped.ReadHeader());
+        EXPECT_EQ(unstopped.Decode(8).width, 80) << "progressive " << progressive;
     }
 }

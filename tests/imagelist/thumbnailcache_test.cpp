@@ -2,17 +2,25 @@
 // written there (name, keys, size, permissions), what is taken from there
 // without touching the file, and the pictures standing upright.
 #include "imagelist/thumbnailcache.h"
+#include "imagelist/folderlisting.h"
 #include "imagelist/thumbnailpicture.h"
 
 #include "support/imagefixtures.h"
+#include "support/oddfiles.h"
 
 #include <gtest/gtest.h>
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QTemporaryDir>
+
+#include <unistd.h>
+
+#include <functional>
+#include <map>
 
 using namespace Qt::StringLiterals;
 using namespace testsupport;
@@ -181,6 +189,177 @@ TEST_F(ThumbnailCacheTest, ACacheThatCantBeWrittenStillGivesTheThumbnail) {
     const QImage thumbnail = ThumbnailCache(Root()).Thumbnail(path);
     EXPECT_EQ(thumbnail.size(), QSize(128, 64));
     EXPECT_TRUE(ThumbnailCache(Root()).Thumbnail(Write(u"gone"_s, {}) + u"x"_s).isNull());
+}
+
+// A picture of one colour with the keys that make it the cached thumbnail of
+// the file at path, as PNG bytes.
+QByteArray MatchingThumbnail(const QString& path, QColor colour) {
+    QImage prepared(64, 64, QImage::Format_RGB32);
+    prepared.fill(colour);
+    prepared.setText(u"Thumb::URI"_s, QString::fromUtf8(ThumbnailCache::FileUri(path)));
+    prepared.setText(u"Thumb::MTime"_s, QString::number(MTime(path)));
+    return PngBytes(prepared);
+}
+
+// Every file below folder (links not followed) and its content.
+std::map<QString, QByteArray> Contents(const QString& folder) {
+    std::map<QString, QByteArray> contents;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QFile file(path);
+        contents[path] = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(folder)");
+    }
+    return contents;
+}
+
+// Where something of someone else's is planted in the cache: a link at a
+// file's name or at a folder's, pointing into a folder of the user's that
+// holds a file and matching thumbnails in magenta, also in a "normal"
+// folder (so that reading through the link would show).
+struct PlantCase {
+    const char* name;
+    // The image can be thumbnailed, so that a failure record read through a
+    // link would show; otherwise a failure record is to be written.
+    bool decodable;
+    // Plants with the cache root, the image's thumbnail and failure record
+    // paths, and the user's folder.
+    std::function<bool(const QString& root, const QString& normal, const QString& fail,
+                       const QString& victim)>
+        plant;
+};
+
+void PrintTo(const PlantCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class PlantedInTheCache : public ThumbnailCacheTest,
+                          public ::testing::WithParamInterface<PlantCase> {};
+
+bool LinkFolder(const QString& target, const QString& link) {
+    return QDir().mkpath(QFileInfo(link).path()) && QFile::link(target, link);
+}
+
+TEST_P(PlantedInTheCache, NothingOfTheUsersIsWrittenOrReadThroughIt) {
+    const PlantCase& c = GetParam();
+    const QString path = Write(
+        u"a.png"_s, c.decodable ? PngBytes(QuarterPicture(200, 100)) : QByteArray("not a picture"));
+    const ThumbnailCache cache(Root());
+    const QString victim = QDir(files_.path()).filePath(u"mine"_s);
+    ASSERT_TRUE(QDir().mkpath(victim));
+    ASSERT_TRUE(WriteBytes(victim + u"/keep.txt"_s, "the user's own"));
+    const QString hashName = QFileInfo(cache.NormalPath(path)).fileName();
+    ASSERT_TRUE(QDir().mkpath(victim + u"/normal"_s));
+    for (const QString& folder : {victim, victim + u"/normal"_s})
+        ASSERT_TRUE(WriteBytes(folder + u'/' + hashName, MatchingThumbnail(path, Qt::magenta)));
+    ASSERT_TRUE(c.plant(Root(), cache.NormalPath(path), cache.FailPath(path), victim));
+    const auto before = Contents(victim);
+
+    const QImage thumbnail = cache.Thumbnail(path);
+    EXPECT_EQ(Contents(victim), before);
+    if (!c.decodable) {
+        EXPECT_TRUE(thumbnail.isNull());
+        return;
+    }
+    ASSERT_FALSE(thumbnail.isNull());
+    EXPECT_NE(thumbnail.pixelColor(thumbnail.width() / 4, thumbnail.height() / 4),
+              QColor(Qt::magenta));
+    // A link at the thumbnail's own name was replaced by the thumbnail.
+    const QFileInfo stored(cache.NormalPath(path));
+    if (stored.exists() && stored.isSymLink()) ADD_FAILURE() << "the link is still there";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Links, PlantedInTheCache,
+    ::testing::Values(
+        PlantCase{"LinkAtTheThumbnailsName", true,
+                  [](const QString&, const QString& normal, const QString&, const QString& victim) {
+                      return LinkFolder(victim + u"/keep.txt"_s, normal);
+                  }},
+        PlantCase{"LinkAtTheFailureRecordsName", false,
+                  [](const QString&, const QString&, const QString& fail, const QString& victim) {
+                      return LinkFolder(victim + u"/keep.txt"_s, fail);
+                  }},
+        PlantCase{"RootIsALink", true,
+                  [](const QString& root, const QString&, const QString&, const QString& victim) {
+                      return LinkFolder(victim, root);
+                  }},
+        PlantCase{"NormalFolderIsALink", true,
+                  [](const QString&, const QString& normal, const QString&, const QString& victim) {
+                      return LinkFolder(victim, QFileInfo(normal).path());
+                  }},
+        PlantCase{"FailFolderIsALink", false,
+                  [](const QString& root, const QString&, const QString&, const QString& victim) {
+                      return LinkFolder(victim, root + u"/fail"_s);
+                  }},
+        PlantCase{"OwnFailFolderIsALink", true,
+                  [](const QString&, const QString&, const QString& fail, const QString& victim) {
+                      return LinkFolder(victim, QFileInfo(fail).path());
+                  }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A cache folder that belongs to someone else (made so here by root, as the
+// tests run in CI) is not ours to write into.
+TEST_F(ThumbnailCacheTest, AFolderOfAnotherUserIsNotUsed) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only root can give a folder to another user";
+    const QString path = Write(u"a.png"_s, PngBytes(QuarterPicture(200, 100)));
+    const ThumbnailCache cache(Root());
+    const QString normal = QFileInfo(cache.NormalPath(path)).path();
+    ASSERT_TRUE(QDir().mkpath(normal));
+    ASSERT_TRUE(WriteBytes(cache.NormalPath(path), MatchingThumbnail(path, Qt::magenta)));
+    ASSERT_EQ(::chown(QFile::encodeName(normal).constData(), 65534, 65534), 0);
+    const QImage thumbnail = cache.Thumbnail(path);
+    ASSERT_FALSE(thumbnail.isNull());
+    EXPECT_NE(thumbnail.pixelColor(10, 10), QColor(Qt::magenta));
+    EXPECT_EQ(QDir(normal).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{QFileInfo(cache.NormalPath(path)).fileName()});
+}
+
+// What is not a regular file of a sensible size in the cache is no cached
+// thumbnail: a named pipe is not waited on, a huge file is not read, and a
+// fresh thumbnail takes their place.
+TEST_F(ThumbnailCacheTest, OnlyRegularFilesOfTheCacheAreRead) {
+    const QString path = Write(u"a.png"_s, PngBytes(QuarterPicture(200, 100)));
+    const ThumbnailCache cache(Root());
+    const QString normal = cache.NormalPath(path);
+    const QString broken = Write(u"b.png"_s, "not a picture");
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(normal).path()));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(cache.FailPath(broken)).path()));
+    ASSERT_TRUE(MakeFifo(normal));
+    ASSERT_TRUE(MakeFifo(cache.FailPath(broken)));
+    QImage thumbnail;
+    ASSERT_TRUE(ReturnsWithoutHanging([&] { thumbnail = cache.Thumbnail(path); },
+                                      [&] { ReleaseFifoReaders(normal); }));
+    EXPECT_EQ(thumbnail.size(), QSize(128, 64));
+    EXPECT_EQ(ReadPng(normal).text(u"Thumb::URI"_s).toUtf8(), ThumbnailCache::FileUri(path));
+    ASSERT_TRUE(ReturnsWithoutHanging([&] { thumbnail = cache.Thumbnail(broken); },
+                                      [&] { ReleaseFifoReaders(cache.FailPath(broken)); }));
+
+    // A sparse file far beyond any thumbnail, with the keys at its start.
+    QFile huge(normal);
+    ASSERT_TRUE(QFile::remove(normal) && huge.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(huge.write(MatchingThumbnail(path, Qt::magenta)) > 0 &&
+                huge.resize(qint64(1) << 32));
+    huge.close();
+    thumbnail = cache.Thumbnail(path);
+    EXPECT_NE(thumbnail.pixelColor(10, 10), QColor(Qt::magenta));
+    EXPECT_LT(QFileInfo(normal).size(), 1 << 20);
+}
+
+// A name that is not UTF-8 keeps its bytes in the URI, percent-encoded, so
+// the thumbnail is the file's own and found again.
+TEST_F(ThumbnailCacheTest, ANameThatIsNotUtf8GetsItsThumbnailUnderItsOwnUri) {
+    const QByteArray folder = QFile::encodeName(files_.path());
+    const FileNamedByBytes file(folder + "/b\xff.png", PngBytes(QuarterPicture(200, 100)));
+    ASSERT_TRUE(file.IsWritten());
+    // As the program gets it: from the folder's listing.
+    const QString path = ListImageFilesInFolder(files_.path()).value(0);
+    const ThumbnailCache cache(Root());
+    EXPECT_EQ(ThumbnailCache::FileUri(path), "file://" + folder + "/b%FF.png");
+    EXPECT_EQ(cache.Thumbnail(path).size(), QSize(128, 64));
+    EXPECT_EQ(ReadPng(cache.NormalPath(path)).text(u"Thumb::URI"_s).toUtf8(),
+              "file://" + folder + "/b%FF.png");
 }
 
 TEST(ThumbnailCacheRoot, IsTheXdgCacheHomeOrTheHomesCacheFolder) {

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QHeaderView>
+#include <QPainter>
 #include <QPixmap>
 #include <QTemporaryDir>
 #include <QTest>
@@ -102,25 +103,42 @@ TEST_F(ListThumbnailsTest, ThumbnailsReplaceTheIconsAndOffBringsTheIconsBack) {
     EXPECT_LT(panel_->ListView1()->iconSize().height(), side);
 }
 
-// A magenta picture in the cache stands for a file of four quarters; the list
-// shows it as it is, also for a file added while thumbnails are on.
+// A picture in the cache, magenta on the left and cyan on the right, stands
+// for a file of four quarters; the list shows it as it is, also for a file
+// added while thumbnails are on, whatever form the PNG stores it in (a
+// palette of two colours at one bit a pixel, as some programs write them).
 TEST_F(ListThumbnailsTest, ACachedThumbnailIsShownWithoutRemakingIt) {
-    const QString path = Write(u"photo.png"_s, PngBytes(QuarterPicture(120, 120)));
-    const ThumbnailCache cache(ThumbnailCache::DefaultRoot());
-    ASSERT_TRUE(QDir().mkpath(QFileInfo(cache.NormalPath(path)).path()));
-    QImage prepared(128, 128, QImage::Format_RGB32);
-    prepared.fill(Qt::magenta);
-    prepared.setText(u"Thumb::URI"_s, QString::fromUtf8(ThumbnailCache::FileUri(path)));
-    prepared.setText(
-        u"Thumb::MTime"_s,
-        QString::number(QFileInfo(path).fileTime(QFile::FileModificationTime).toSecsSinceEpoch()));
-    ASSERT_TRUE(prepared.save(cache.NormalPath(path), "PNG"));
+    const struct {
+        const char* name;
+        QImage::Format format;
+    } cases[] = {{"rgb", QImage::Format_RGB32}, {"one-bit palette", QImage::Format_Mono}};
+    int n = 0;
+    for (const auto& c : cases) {
+        const QString path = Write(u"photo%1.png"_s.arg(n++), PngBytes(QuarterPicture(120, 120)));
+        const ThumbnailCache cache(ThumbnailCache::DefaultRoot());
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(cache.NormalPath(path)).path()));
+        QImage prepared(128, 128, QImage::Format_RGB32);
+        prepared.fill(Qt::magenta);
+        QPainter(&prepared).fillRect(64, 0, 64, 128, Qt::cyan);
+        if (c.format != prepared.format())
+            prepared = prepared.convertToFormat(c.format, {qRgb(255, 0, 255), qRgb(0, 255, 255)});
+        prepared.setText(u"Thumb::URI"_s, QString::fromUtf8(ThumbnailCache::FileUri(path)));
+        prepared.setText(
+            u"Thumb::MTime"_s,
+            QString::number(
+                QFileInfo(path).fileTime(QFile::FileModificationTime).toSecsSinceEpoch()));
+        ASSERT_TRUE(prepared.save(cache.NormalPath(path), "PNG"));
 
-    panel_->ShowThumbnails(true);
-    Add({path});
-    ASSERT_TRUE(QTest::qWaitFor([this] { return ShowsThumbnail(0); }, 20000));
-    const QImage shown = Decoration(0).value<QPixmap>().toImage();
-    EXPECT_EQ(shown.pixelColor(shown.width() / 2, shown.height() / 2), QColor(Qt::magenta));
+        panel_->ShowThumbnails(true);
+        Add({path});
+        const int row = panel_->Entries().Count() - 1;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return ShowsThumbnail(row); }, 20000)) << c.name;
+        const QImage shown = Decoration(row).value<QPixmap>().toImage();
+        EXPECT_EQ(shown.pixelColor(shown.width() / 4, shown.height() / 2), QColor(Qt::magenta))
+            << c.name;
+        EXPECT_EQ(shown.pixelColor(shown.width() * 3 / 4, shown.height() / 2), QColor(Qt::cyan))
+            << c.name;
+    }
 }
 
 // Off right after on: the thumbnails under way are dropped, none shows up later.

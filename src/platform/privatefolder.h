@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+
+#include "platform/regularfile.h"
+
+namespace platform {
+
+// A folder of the user's own, used through an open descriptor: it is opened
+// without following a symbolic link at its name and only when the user
+// running us owns it, and every file in it is read, written and copied
+// relative to the opened folder. So a link planted at the folder's name or
+// at a file's name is never followed, and a folder someone else owns is
+// never used. Names are taken without loss (see FileNameBytes).
+class PrivateFolder {
+public:
+    PrivateFolder() = default;
+    PrivateFolder(PrivateFolder&& other) noexcept;
+    PrivateFolder& operator=(PrivateFolder&& other) noexcept;
+    PrivateFolder(const PrivateFolder&) = delete;
+    PrivateFolder& operator=(const PrivateFolder&) = delete;
+    ~PrivateFolder();
+
+    // The folder at path, made private (0700) when it is missing and create
+    // is set; the folders above it are made as usual and may be links. Not
+    // open when path is a link, not a folder or not ours; *error (when
+    // given) is then the system's error code (EPERM for a folder of another
+    // user).
+    static PrivateFolder Open(const QString& path, bool create, int* error = nullptr);
+    // The folder `name` inside this one, on the same terms.
+    PrivateFolder Sub(const QString& name, bool create, int* error = nullptr) const;
+
+    bool IsOpen() const { return fd_ >= 0; }
+
+    // The regular file `name` as ReadRegularFile reads it, except that a link
+    // is refused.
+    FileRead Read(const QString& name, qint64 maxBytes, QByteArray* data) const;
+
+    // Makes data the content of `name`: written to a new private file (0600)
+    // of a name no one else has, then renamed over `name`, so that a link in
+    // its place is replaced, not followed, and no reader sees half a file.
+    // 0 on success, otherwise the system's error code.
+    int Replace(const QString& name, QByteArrayView data) const;
+
+    // What copying a file into the folder found wrong.
+    struct CopyError {
+        int code = 0;                // 0: copied; otherwise the system's error code
+        bool sourceMissing = false;  // nothing (or a dangling link) at the source
+    };
+    // Copies the file at source (a link there is followed) into the folder as
+    // the new file `name`, with the source's permissions and write
+    // permission for the owner. A partial copy is removed.
+    CopyError CopyIn(const QString& source, const QString& name) const;
+
+private:
+    explicit PrivateFolder(int fd) : fd_(fd) {}
+    static PrivateFolder OpenAt(int dirFd, const QByteArray& name, bool create, int* error);
+
+    int fd_ = -1;
+};
+
+}  // namespace platform
