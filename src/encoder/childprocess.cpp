@@ -85,7 +85,26 @@ void ChildProcess::Kill() {
     if (Running()) kill(pid_, SIGKILL);
 }
 
+namespace {
+
+// Describes a wait status; true for an exit with status 0.
+bool DescribeEnd(int raw, std::string& status) {
+    if (WIFEXITED(raw)) {
+        status = "exited with status " + std::to_string(WEXITSTATUS(raw));
+        return WEXITSTATUS(raw) == 0;
+    }
+    status = "was ended by signal " + std::to_string(WTERMSIG(raw));
+    return false;
+}
+
+}  // namespace
+
 bool ChildProcess::Wait(std::string& status) {
+    if (ended_) {
+        const int raw = *ended_;
+        ended_.reset();
+        return DescribeEnd(raw, status);
+    }
     if (!Running()) {
         status = "was not running";
         return false;
@@ -101,12 +120,16 @@ bool ChildProcess::Wait(std::string& status) {
         status = std::string("could not be waited for: ") + std::strerror(errno);
         return false;
     }
-    if (WIFEXITED(raw)) {
-        status = "exited with status " + std::to_string(WEXITSTATUS(raw));
-        return WEXITSTATUS(raw) == 0;
-    }
-    status = "was ended by signal " + std::to_string(WTERMSIG(raw));
-    return false;
+    return DescribeEnd(raw, status);
+}
+
+bool ChildProcess::EndedInFailure(std::string& status) {
+    int raw = 0;
+    if (!Running() || waitpid(pid_, &raw, WNOHANG) != pid_) return false;
+    // Reaped: the id may be reused from now on, so it is never signalled again.
+    pid_ = -1;
+    ended_ = raw;
+    return !DescribeEnd(raw, status);
 }
 
 }  // namespace encoder

@@ -2,6 +2,7 @@
 
 #include <sys/types.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,9 +28,14 @@ public:
     void Kill();
     // Waits for the end; true when it exited with status 0. status describes the end.
     bool Wait(std::string& status);
+    // Without waiting: true when the child has ended other than with status 0, which status
+    // then describes. An end seen here is kept for Wait().
+    bool EndedInFailure(std::string& status);
 
 private:
     pid_t pid_ = -1;
+    // The wait status of a child that ended while it was checked on, not yet waited for.
+    std::optional<int> ended_;
 };
 
 }  // namespace encoder

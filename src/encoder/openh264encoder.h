@@ -15,6 +15,11 @@ namespace encoder {
 // grow the file while it stays on screen.
 class OpenH264Encoder {
 public:
+    // One IDR picture every ten seconds at 25 fps, as players expect for seeking.
+    static constexpr long long kIntraPeriod = 250;
+
+    enum class Entropy { Cabac, Cavlc };
+
     OpenH264Encoder() = default;
     OpenH264Encoder(const OpenH264Encoder&) = delete;
     OpenH264Encoder& operator=(const OpenH264Encoder&) = delete;
@@ -23,17 +28,24 @@ public:
     // The message for a frame size OpenH264 can't encode, or nothing when it fits.
     static std::optional<std::string> CheckFrameSize(int width, int height);
 
-    bool Open(int width, int height, double framesPerSecond, std::string& error);
-    // Encodes one frame (the planes Y, U, V one after another) and appends its NAL units with
-    // start codes to stream. Every frame yields output: frame skipping is off.
-    bool Encode(const std::uint8_t* frame, std::vector<std::uint8_t>& stream, std::string& error);
+    // The product always encodes with CABAC; CAVLC exists for the tests of what follows the
+    // encoder's stream.
+    bool Open(int width, int height, double framesPerSecond, std::string& error,
+              Entropy entropy = Entropy::Cabac);
+    // Encodes one frame (the planes Y, U, V one after another), the frameIndex-th of the video,
+    // and appends its NAL units with start codes to stream: an IDR picture when idr is set.
+    // Every frame yields output: frame skipping is off.
+    bool Encode(const std::uint8_t* frame, long long frameIndex, bool idr,
+                std::vector<std::uint8_t>& stream, std::string& error);
+    // True when the frame last encoded became an IDR picture (asked for or not).
+    bool LastWasIdr() const { return lastWasIdr_; }
 
 private:
     ISVCEncoder* encoder_ = nullptr;
     int width_ = 0;
     int height_ = 0;
     double framesPerSecond_ = 25.0;
-    long long frameIndex_ = 0;
+    bool lastWasIdr_ = false;
 };
 
 }  // namespace encoder
