@@ -21,6 +21,8 @@ public:
     // se(v): a signed Exp-Golomb code.
     std::int32_t Se();
     bool Failed() const { return failed_; }
+    // Bits read so far.
+    std::size_t Position() const { return position_; }
 
 private:
     const std::uint8_t* data_;

@@ -33,4 +33,13 @@ void BitWriter::AlignWithZeros() {
     while (!ByteAligned()) Bits(0, 1);
 }
 
+void OverwriteBits(std::vector<std::uint8_t>& bytes, std::size_t position, std::uint32_t value,
+                   int count) {
+    for (int i = count - 1; i >= 0; --i, ++position) {
+        const auto mask = static_cast<std::uint8_t>(0x80 >> (position % 8));
+        std::uint8_t& byte = bytes[position / 8];
+        byte = (value >> i) & 1 ? byte | mask : byte & static_cast<std::uint8_t>(~mask);
+    }
+}
+
 }  // namespace encoder

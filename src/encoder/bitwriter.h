@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -29,5 +30,10 @@ private:
     std::vector<std::uint8_t> bytes_;
     std::uint64_t bitCount_ = 0;
 };
+
+// Replaces count bits (at most 32) of bytes, from bit position on (most significant bit first),
+// with the lowest count bits of value; the bits must lie within bytes.
+void OverwriteBits(std::vector<std::uint8_t>& bytes, std::size_t position, std::uint32_t value,
+                   int count);
 
 }  // namespace encoder

@@ -25,6 +25,48 @@ void SkipScalingList(BitReader& bits, int size) {
     }
 }
 
+// The rest of a slice header up to slice_qp_delta, from the field after pic_order_cnt_lsb on;
+// nothing for a header it does not read (B and switching slices, weighted prediction, picture
+// order count type 1, field pictures).
+std::optional<int> ReadSliceQp(BitReader& bits, const SliceStart& slice,
+                               const SequenceParameters& sps, const PictureParameters& pps) {
+    const std::uint32_t type = slice.sliceType % 5;
+    if ((type != kSliceTypeP && type != kSliceTypeI) || sps.pocType == 1 || !sps.frameMbsOnly ||
+        pps.sliceGroups > 1 || (type == kSliceTypeP && pps.weightedPrediction)) {
+        return std::nullopt;
+    }
+    if (sps.pocType == 0 && pps.bottomFieldPicOrderPresent)
+        bits.Se();                                // delta_pic_order_cnt_bottom
+    if (pps.redundantPicCountPresent) bits.Ue();  // redundant_pic_cnt
+    if (type == kSliceTypeP) {
+        if (bits.Flag()) bits.Ue();  // num_ref_idx_l0_active_minus1
+        // ref_pic_list_modification(): pairs up to modification_of_pic_nums_idc 3; at most one
+        // per reference and the end.
+        if (bits.Flag()) {
+            std::uint32_t idc = 0;
+            for (int i = 0; i < 33 && (idc = bits.Ue()) != 3 && !bits.Failed(); ++i) bits.Ue();
+            if (idc != 3) return std::nullopt;
+        }
+    }
+    if (slice.refIdc != 0) {  // dec_ref_pic_marking()
+        if (slice.idr) {
+            bits.Bits(2);  // no_output_of_prior_pics_flag, long_term_reference_flag
+        } else if (bits.Flag()) {
+            std::uint32_t operation = 0;
+            for (int i = 0; i < 66 && (operation = bits.Ue()) != 0 && !bits.Failed(); ++i) {
+                if (operation > 6) return std::nullopt;
+                if (operation != 5) bits.Ue();  // the operation's value (5 has none)
+                if (operation == 3) bits.Ue();  // and long_term_frame_idx
+            }
+            if (operation != 0) return std::nullopt;
+        }
+    }
+    if (pps.cabac && type != kSliceTypeI) bits.Ue();  // cabac_init_idc
+    const std::int32_t qpDelta = bits.Se();
+    if (bits.Failed()) return std::nullopt;
+    return pps.initialQp + qpDelta;
+}
+
 }  // namespace
 
 std::optional<SequenceParameters> ReadSequenceParameters(const std::vector<std::uint8_t>& rbsp) {
@@ -139,11 +181,14 @@ std::optional<SliceStart> ReadSliceStart(const std::vector<std::uint8_t>& rbsp, 
     const SequenceParameters* sps = sets.SequenceOfPicture(slice.pictureParametersId);
     if (!sps) return std::nullopt;
     if (sps->separateColourPlanes) bits.Bits(2);  // colour_plane_id
+    slice.frameNumBit = bits.Position();
     slice.frameNum = bits.Bits(sps->log2MaxFrameNum);
     if (!sps->frameMbsOnly && bits.Flag()) bits.Flag();  // field_pic_flag, bottom_field_flag
     if (idr) bits.Ue();                                  // idr_pic_id
+    slice.pocLsbBit = bits.Position();
     if (sps->pocType == 0) slice.pocLsb = bits.Bits(sps->log2MaxPocLsb);
     if (bits.Failed()) return std::nullopt;
+    slice.qp = ReadSliceQp(bits, slice, *sps, *sets.Picture(slice.pictureParametersId));
     return slice;
 }
 

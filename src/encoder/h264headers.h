@@ -1,11 +1,16 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <optional>
 #include <vector>
 
 namespace encoder {
+
+// slice_type modulo 5.
+constexpr std::uint32_t kSliceTypeP = 0;
+constexpr std::uint32_t kSliceTypeI = 2;
 
 // The fields of a sequence parameter set that a P slice header depends on.
 struct SequenceParameters {
@@ -36,7 +41,7 @@ struct PictureParameters {
     bool redundantPicCountPresent = false;
 };
 
-// The start of a slice header, up to the picture order count, and its NAL unit's fields.
+// The start of a slice header, up to its quantiser, and its NAL unit's fields.
 struct SliceStart {
     int refIdc = 0;
     bool idr = false;
@@ -45,6 +50,12 @@ struct SliceStart {
     int pictureParametersId = 0;
     std::uint32_t frameNum = 0;
     std::uint32_t pocLsb = 0;  // with pocType 0
+    // Where frame_num and pic_order_cnt_lsb lie in the RBSP, in bits.
+    std::size_t frameNumBit = 0;
+    std::size_t pocLsbBit = 0;
+    // SliceQPY; only for I and P slices without weighted prediction and with picture order count
+    // type 0 or 2.
+    std::optional<int> qp;
 };
 
 // Each of these reads an RBSP without its NAL header byte; nothing when it is cut short or holds

@@ -62,6 +62,9 @@ void AppendNalUnit(std::vector<std::uint8_t>& stream, int refIdc, int type,
         zeros = byte == 0 ? zeros + 1 : 0;
         stream.push_back(byte);
     }
+    // An RBSP that ends in a zero byte (cabac_zero_word) is closed by a 3, so that the zero is
+    // not taken for trailing zero bytes of the stream.
+    if (!rbsp.empty() && rbsp.back() == 0) stream.push_back(3);
 }
 
 }  // namespace encoder

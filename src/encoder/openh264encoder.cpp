@@ -14,13 +14,9 @@ namespace {
 // The library's rate control takes at most this input rate.
 constexpr double kMaxFrameRate = 60.0;
 
-// Rate control: quality mode with the quantiser held between 12 and 18. The target bitrate
-// hardly matters inside that range. On grainy 1080p photos this gives about 45.6 dB PSNR (no
-// frame below 44 dB) at about the size of libx264's default (CRF 23) MP4; a looser upper bound
-// (28) saves 40 % of the size but falls to under 42 dB.
+// Rate control: quality mode with the quantiser held between kMinQp and kMaxQp. The target
+// bitrate hardly matters inside that range.
 constexpr int kTargetBitrate = 12'000'000;
-constexpr int kMinQp = 12;
-constexpr int kMaxQp = 18;
 
 }  // namespace
 
@@ -76,7 +72,8 @@ bool OpenH264Encoder::Open(int width, int height, double framesPerSecond, std::s
     params.iMinQp = kMinQp;
     params.iMaxQp = kMaxQp;
     params.bEnableFrameSkip = false;
-    params.uiIntraPeriod = static_cast<unsigned>(kIntraPeriod);
+    // The caller places the IDR pictures (uiIntraPeriod 0: none but the first).
+    params.uiIntraPeriod = 0;
     params.iEntropyCodingModeFlag = entropy == Entropy::Cabac ? 1 : 0;
     // Every IDR picture repeats the same parameter sets under the same ids, so the one copy a
     // container keeps in its header describes the whole stream.

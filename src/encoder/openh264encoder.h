@@ -15,10 +15,13 @@ namespace encoder {
 // grow the file while it stays on screen.
 class OpenH264Encoder {
 public:
-    // One IDR picture every ten seconds at 25 fps, as players expect for seeking.
-    static constexpr long long kIntraPeriod = 250;
-
     enum class Entropy { Cabac, Cavlc };
+
+    // The range of the quantiser. On grainy 1080p photos this gives about 45.6 dB PSNR (no frame
+    // below 44 dB) at about the size of libx264's default (CRF 23) MP4; a looser upper bound
+    // (28) saves 40 % of the size but falls to under 42 dB.
+    static constexpr int kMinQp = 12;
+    static constexpr int kMaxQp = 18;
 
     OpenH264Encoder() = default;
     OpenH264Encoder(const OpenH264Encoder&) = delete;
@@ -33,8 +36,8 @@ public:
     bool Open(int width, int height, double framesPerSecond, std::string& error,
               Entropy entropy = Entropy::Cabac);
     // Encodes one frame (the planes Y, U, V one after another), the frameIndex-th of the video,
-    // and appends its NAL units with start codes to stream: an IDR picture when idr is set.
-    // Every frame yields output: frame skipping is off.
+    // and appends its NAL units with start codes to stream. Only the first frame and those with
+    // idr set become IDR pictures. Every frame yields output: frame skipping is off.
     bool Encode(const std::uint8_t* frame, long long frameIndex, bool idr,
                 std::vector<std::uint8_t>& stream, std::string& error);
     // True when the frame last encoded became an IDR picture (asked for or not).

@@ -1,5 +1,7 @@
 #include "encoder/skipframewriter.h"
 
+#include <limits>
+
 #include "encoder/bitwriter.h"
 #include "encoder/cabacwriter.h"
 #include "encoder/nalunits.h"
@@ -9,10 +11,9 @@ namespace encoder {
 
 namespace {
 
-// A slice header and its parameter sets are read from at most this many bytes of a NAL unit.
+// A slice header and the parameter sets are read from at most this many bytes of a NAL unit.
 constexpr std::size_t kHeaderBytes = 256;
 
-constexpr std::uint32_t kSliceTypeP = 0;
 // mb_skip_flag in P slices with cabac_init_idc 0: ctxIdx 11, the one context it uses when no
 // neighbour is coded (Table 9-13).
 constexpr int kSkipFlagM = 23;
@@ -24,7 +25,9 @@ std::string Unsupported(const SequenceParameters& sps, const PictureParameters& 
     if (sps.pocType == 1) return "picture order count type 1";
     if (!sps.frameMbsOnly) return "field coding";
     if (sps.separateColourPlanes) return "separate colour planes";
-    if (sps.maxNumRefFrames < 1) return "no reference frames";
+    // With more, the encoder's next picture could refer to one of its older pictures, which the
+    // skipped frames have pushed out.
+    if (sps.maxNumRefFrames != 1) return "not exactly one reference frame";
     if (sps.MacroblocksPerPicture() > kMaxMacroblocks) return "a picture beyond the size limit";
     if (pps.sliceGroups > 1) return "slice groups";
     if (pps.weightedPrediction) return "weighted prediction";
@@ -34,33 +37,77 @@ std::string Unsupported(const SequenceParameters& sps, const PictureParameters& 
     return {};
 }
 
+std::uint32_t Modulo(std::uint32_t value, int log2Max) {
+    return value & ((1u << log2Max) - 1);
+}
+
+void AppendAsStored(const NalUnit& unit, std::vector<std::uint8_t>& accessUnit) {
+    const std::uint8_t startCode[] = {0, 0, 0, 1};
+    accessUnit.insert(accessUnit.end(), std::begin(startCode), std::end(startCode));
+    accessUnit.insert(accessUnit.end(), unit.data, unit.data + unit.size);
+}
+
 }  // namespace
 
-void SkipFrameWriter::Observe(const std::uint8_t* data, std::size_t size) {
-    bool picture = false;
-    for (const NalUnit& unit : SplitNalUnits(data, size)) {
-        const int type = unit.Type();
-        if (type == kNalSequenceParameters) {
-            if (auto sps = ReadSequenceParameters(ReadRbsp(unit, kHeaderBytes))) {
-                sets_.sequences[sps->id] = *sps;
-            }
-        } else if (type == kNalPictureParameters) {
-            if (auto pps = ReadPictureParameters(ReadRbsp(unit, kHeaderBytes))) {
-                sets_.pictures[pps->id] = *pps;
-            }
-        } else if ((type == kNalSlice || type == kNalIdrSlice) && !picture) {
-            // The first slice numbers the picture; the others repeat it.
-            picture = true;
-            last_ = ReadSliceStart(ReadRbsp(unit, kHeaderBytes), unit.RefIdc(),
-                                   type == kNalIdrSlice, sets_);
-            if (!last_) {
-                problem_ = "an unreadable slice header";
-                continue;
-            }
-            problem_ = Unsupported(*sets_.SequenceOfPicture(last_->pictureParametersId),
-                                   *sets_.Picture(last_->pictureParametersId), *last_);
-        }
+std::optional<SliceStart> SkipFrameWriter::TakeSlice(const NalUnit& unit,
+                                                     std::vector<std::uint8_t>& accessUnit) {
+    const bool idr = unit.Type() == kNalIdrSlice;
+    if (idr || skippedSinceIdr_ == 0) {
+        AppendAsStored(unit, accessUnit);
+        return ReadSliceStart(ReadRbsp(unit, kHeaderBytes), unit.RefIdc(), idr, sets_);
     }
+    std::vector<std::uint8_t> rbsp = ReadRbsp(unit, std::numeric_limits<std::size_t>::max());
+    std::optional<SliceStart> slice = ReadSliceStart(rbsp, unit.RefIdc(), idr, sets_);
+    if (!slice) {
+        AppendAsStored(unit, accessUnit);
+        return slice;
+    }
+    // Both fields have a fixed width: the rest of the slice stays where it is.
+    const SequenceParameters& sps = *sets_.SequenceOfPicture(slice->pictureParametersId);
+    slice->frameNum = Modulo(slice->frameNum + skippedSinceIdr_, sps.log2MaxFrameNum);
+    OverwriteBits(rbsp, slice->frameNumBit, slice->frameNum, sps.log2MaxFrameNum);
+    if (sps.pocType == 0) {
+        slice->pocLsb = Modulo(slice->pocLsb + 2 * skippedSinceIdr_, sps.log2MaxPocLsb);
+        OverwriteBits(rbsp, slice->pocLsbBit, slice->pocLsb, sps.log2MaxPocLsb);
+    }
+    AppendNalUnit(accessUnit, unit.RefIdc(), unit.Type(), rbsp);
+    return slice;
+}
+
+void SkipFrameWriter::Follow(std::vector<std::uint8_t>& stream, std::size_t start) {
+    const std::vector<NalUnit> units = SplitNalUnits(stream.data() + start, stream.size() - start);
+    for (const NalUnit& unit : units) {
+        if (unit.Type() == kNalIdrSlice) skippedSinceIdr_ = 0;
+    }
+    std::vector<std::uint8_t> accessUnit;
+    bool picture = false;
+    for (const NalUnit& unit : units) {
+        const int type = unit.Type();
+        if (type != kNalSlice && type != kNalIdrSlice) {
+            AppendAsStored(unit, accessUnit);
+            if (type == kNalSequenceParameters) {
+                if (auto sps = ReadSequenceParameters(ReadRbsp(unit, kHeaderBytes))) {
+                    sets_.sequences[sps->id] = *sps;
+                }
+            } else if (type == kNalPictureParameters) {
+                if (auto pps = ReadPictureParameters(ReadRbsp(unit, kHeaderBytes))) {
+                    sets_.pictures[pps->id] = *pps;
+                }
+            }
+            continue;
+        }
+        const std::optional<SliceStart> slice = TakeSlice(unit, accessUnit);
+        // The first slice numbers the picture; the others repeat it.
+        if (picture) continue;
+        picture = true;
+        last_ = slice;
+        encoderQp_ = slice ? slice->qp : std::nullopt;
+        problem_ = slice ? Unsupported(*sets_.SequenceOfPicture(slice->pictureParametersId),
+                                       *sets_.Picture(slice->pictureParametersId), *slice)
+                         : "an unreadable slice header";
+    }
+    stream.resize(start);
+    stream.insert(stream.end(), accessUnit.begin(), accessUnit.end());
 }
 
 void SkipFrameWriter::Write(std::vector<std::uint8_t>& stream) {
@@ -70,8 +117,8 @@ void SkipFrameWriter::Write(std::vector<std::uint8_t>& stream) {
     next.idr = false;
     next.firstMb = 0;
     next.sliceType = kSliceTypeP;
-    next.frameNum = (last_->frameNum + 1) & ((1u << sps.log2MaxFrameNum) - 1);
-    next.pocLsb = (last_->pocLsb + 2) & ((1u << sps.log2MaxPocLsb) - 1);
+    next.frameNum = Modulo(last_->frameNum + 1, sps.log2MaxFrameNum);
+    next.pocLsb = Modulo(last_->pocLsb + 2, sps.log2MaxPocLsb);
 
     BitWriter bits;
     bits.Ue(next.firstMb);
@@ -103,6 +150,7 @@ void SkipFrameWriter::Write(std::vector<std::uint8_t>& stream) {
     }
     AppendNalUnit(stream, next.refIdc, kNalSlice, bits.Bytes());
     last_ = next;
+    ++skippedSinceIdr_;
 }
 
 }  // namespace encoder

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "encoder/h264headers.h"
+#include "encoder/nalunits.h"
 
 namespace encoder {
 
@@ -14,32 +15,44 @@ namespace encoder {
 // macroblocks are all skipped. A skipped macroblock copies the co-located block of the first
 // reference picture; with no motion anywhere its predicted motion is zero, so the whole picture
 // is copied. The slice is built on the parameter sets of the encoder's own stream, which the
-// writer learns by observing every access unit the encoder produces.
+// writer learns from every access unit the encoder produces.
 //
 // A skipped frame is a reference picture numbered like the encoder's P pictures: frame_num one
 // more than the picture before (modulo MaxFrameNum) and, with picture order count type 0, a
-// count two more (modulo its own maximum). Each one then becomes the only short-term reference
-// that the next one needs and the sliding window drops the older ones, so a run of any length
-// stays within max_num_ref_frames and wraps both numbers the standard way. The encoder's own
-// numbering does not know about these frames: the encoder's next picture must be an IDR picture.
+// count two more (modulo its own maximum). With one reference frame (max_num_ref_frames 1, as
+// the encoder writes) the sliding window keeps just the picture before, so a run of any length
+// stays valid and wraps both numbers the standard way. The encoder does not know about these
+// frames: its next pictures are renumbered to follow them (until its next IDR picture). They
+// refer to the picture before them, which is a skipped frame now, yet it holds exactly the
+// picture the encoder refers to.
 class SkipFrameWriter {
 public:
-    // Learns the parameter sets and the numbering of the picture from one access unit of the
-    // encoder's stream (Annex B).
-    void Observe(const std::uint8_t* data, std::size_t size);
+    // Takes the access unit (Annex B) that the encoder appended to stream at start: renumbers
+    // its slices to follow the skipped frames written since the encoder's last IDR picture, and
+    // learns its parameter sets and numbering.
+    void Follow(std::vector<std::uint8_t>& stream, std::size_t start);
 
-    // True when a skipped frame can follow the picture last observed or written; when not,
+    // True when a skipped frame can follow the picture last taken or written; when not,
     // Problem() says why.
     bool CanWrite() const { return last_.has_value() && problem_.empty(); }
     const std::string& Problem() const { return problem_; }
+    // The quantiser of the picture the encoder made last, when its slice header tells.
+    std::optional<int> EncoderQp() const { return encoderQp_; }
 
     // Appends one access unit (Annex B) that repeats the picture before it. Only when CanWrite().
     void Write(std::vector<std::uint8_t>& stream);
 
 private:
+    // The slice as the encoder numbered it, or renumbered, appended to accessUnit.
+    std::optional<SliceStart> TakeSlice(const NalUnit& unit, std::vector<std::uint8_t>& accessUnit);
+
     ParameterSets sets_;
     std::optional<SliceStart> last_;
+    std::optional<int> encoderQp_;
     std::string problem_ = "no picture yet";
+    // Frames written here since the encoder's last IDR picture: the encoder's own numbering lags
+    // behind by as many frames.
+    std::uint32_t skippedSinceIdr_ = 0;
 };
 
 }  // namespace encoder

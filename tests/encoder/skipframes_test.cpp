@@ -119,10 +119,11 @@ std::vector<Bytes> DecodeWithOpenH264(const std::vector<Bytes>& accessUnits) {
     return frames;
 }
 
-// Checks what both decoders make of the stream: the frame count, every repeat equal to the
-// picture before it, every other frame near its source, and the two decoders bit for bit alike.
+// Checks what both decoders make of the stream: the frame count, every skipped frame equal to
+// the picture before it, every other frame near its source, and the two decoders bit for bit
+// alike.
 void ExpectDecodesToTheSources(const std::vector<Bytes>& accessUnits,
-                               const std::vector<Bytes>& sources, const std::vector<bool>& repeats,
+                               const std::vector<Bytes>& sources, const std::vector<bool>& skipped,
                                int width, int height) {
     const std::vector<Bytes> byFfmpeg = DecodeWithFfmpeg(accessUnits, width, height);
     const std::vector<Bytes> byOpenH264 = DecodeWithOpenH264(accessUnits);
@@ -130,7 +131,7 @@ void ExpectDecodesToTheSources(const std::vector<Bytes>& accessUnits,
     ASSERT_EQ(byOpenH264.size(), sources.size());
     for (std::size_t i = 0; i < sources.size(); ++i) {
         ASSERT_TRUE(byFfmpeg[i] == byOpenH264[i]) << "the decoders differ at frame " << i;
-        if (repeats[i]) {
+        if (skipped[i]) {
             ASSERT_TRUE(byFfmpeg[i] == byFfmpeg[i - 1]) << "frame " << i << " is no exact repeat";
         } else {
             EXPECT_GT(Psnr(byFfmpeg[i], sources[i]), 30.0) << "frame " << i;
@@ -144,30 +145,34 @@ struct Run {
     const char* frames;
 };
 
-class RepeatRuns : public ::testing::TestWithParam<std::tuple<Run, Entropy>> {};
+// Runs through the encoder as the product uses it (the first repeats still go to OpenH264) and
+// with every repeat skipped, which puts a new picture right after skipped frames.
+class RepeatRuns : public ::testing::TestWithParam<std::tuple<Run, bool, Entropy>> {};
 
 TEST_P(RepeatRuns, DecodeToExactRepeats) {
-    const auto& [run, entropy] = GetParam();
+    const auto& [run, allSkipped, entropy] = GetParam();
     constexpr int kWidth = 96;
     constexpr int kHeight = 64;
-    encoder::RepeatEncoder h264;
+    encoder::RepeatEncoder h264(allSkipped ? 0 : encoder::RepeatEncoder::kMaxEncodedRepeats);
     std::string error;
     ASSERT_TRUE(h264.Open(kWidth, kHeight, 25.0, error, entropy)) << error;
 
     const std::string letters = run.frames;
     std::vector<Bytes> accessUnits;
     std::vector<Bytes> sources;
-    std::vector<bool> repeats;
+    std::vector<bool> skipped;
     for (std::size_t i = 0; i < letters.size(); ++i) {
+        const bool repeat = i > 0 && letters[i] == letters[i - 1];
         sources.push_back(Picture(kWidth, kHeight, letters[i]));
-        repeats.push_back(i > 0 && letters[i] == letters[i - 1]);
         accessUnits.emplace_back();
-        ASSERT_TRUE(h264.Encode(sources.back().data(), repeats.back(), accessUnits.back(), error))
-            << error;
+        ASSERT_TRUE(h264.Encode(sources.back().data(), repeat, accessUnits.back(), error)) << error;
+        skipped.push_back(h264.LastSkipped());
+        EXPECT_TRUE(repeat || !skipped.back()) << "frame " << i;
+        EXPECT_TRUE(!allSkipped || skipped.back() == repeat) << "frame " << i;
     }
     EXPECT_EQ(h264.Frames(), static_cast<long long>(letters.size()));
-    EXPECT_EQ(h264.SkippedFrames(), std::count(repeats.begin(), repeats.end(), true));
-    ExpectDecodesToTheSources(accessUnits, sources, repeats, kWidth, kHeight);
+    EXPECT_EQ(h264.SkippedFrames(), std::count(skipped.begin(), skipped.end(), true));
+    ExpectDecodesToTheSources(accessUnits, sources, skipped, kWidth, kHeight);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -175,31 +180,33 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Combine(::testing::Values(Run{"SingleFrame", "A"}, Run{"OneRepeat", "AA"},
                                          Run{"TwoRepeats", "AAA"}, Run{"SevenRepeats", "AAAAAAAA"},
                                          Run{"RunAtTheEnd", "ABCDDDDDD"},
-                                         Run{"RunsBetweenChanges", "AABBBCDDE"},
+                                         Run{"RunsBetweenChanges", "AABBBCDDDDDE"},
                                          Run{"NoRepeats", "ABAB"}),
-                       ::testing::Values(Entropy::Cabac, Entropy::Cavlc)),
+                       ::testing::Bool(), ::testing::Values(Entropy::Cabac, Entropy::Cavlc)),
     [](const auto& info) {
         return std::string(std::get<0>(info.param).name) +
-               (std::get<1>(info.param) == Entropy::Cabac ? "Cabac" : "Cavlc");
+               (std::get<1>(info.param) ? "AllSkipped" : "") +
+               (std::get<2>(info.param) == Entropy::Cabac ? "Cabac" : "Cavlc");
     });
 
 // A repeat that would hold the picture for a whole intra period is encoded as an IDR picture,
 // so a player can still start anywhere within ten seconds.
 TEST(RepeatEncoder, KeepsAnIdrPictureEveryIntraPeriod) {
+    constexpr long long kPeriod = encoder::RepeatEncoder::kIntraPeriod;
     encoder::RepeatEncoder h264;
     std::string error;
     ASSERT_TRUE(h264.Open(32, 32, 25.0, error)) << error;
     const Bytes picture = Picture(32, 32, 1);
     std::vector<long long> idrFrames;
-    for (long long i = 0; i < 2 * encoder::OpenH264Encoder::kIntraPeriod + 1; ++i) {
+    for (long long i = 0; i < 2 * kPeriod + 1; ++i) {
         Bytes unit;
         ASSERT_TRUE(h264.Encode(picture.data(), i > 0, unit, error)) << error;
         // An IDR access unit starts with its parameter sets (NAL type 7).
         if ((unit[4] & 0x1F) == 7) idrFrames.push_back(i);
     }
-    EXPECT_EQ(idrFrames, (std::vector<long long>{0, encoder::OpenH264Encoder::kIntraPeriod,
-                                                 2 * encoder::OpenH264Encoder::kIntraPeriod}));
-    EXPECT_EQ(h264.SkippedFrames(), 2 * encoder::OpenH264Encoder::kIntraPeriod - 2);
+    EXPECT_EQ(idrFrames, (std::vector<long long>{0, kPeriod, 2 * kPeriod}));
+    // After each IDR picture OpenH264 sees a few repeats again, until its quantiser settles.
+    EXPECT_GE(h264.SkippedFrames(), 2 * (kPeriod - 1 - encoder::RepeatEncoder::kMaxEncodedRepeats));
 }
 
 struct Variant {
@@ -213,8 +220,9 @@ struct Variant {
 class SkipFrameVariants : public ::testing::TestWithParam<Variant> {};
 
 // The writer on the parameter sets OpenH264 writes for other frame sizes (one macroblock, a
-// cropped picture, several slices) and entropy coders, and on runs long enough to wrap both the
-// frame number and the picture order count.
+// cropped picture, several slices) and entropy coders: a picture, a run of skipped frames, a
+// new picture that OpenH264 numbers as if there were none, and two more. Runs long enough to
+// wrap both the frame number and the picture order count take the renumbering round too.
 TEST_P(SkipFrameVariants, DecodeToThePictureBefore) {
     const Variant& variant = GetParam();
     encoder::OpenH264Encoder h264;
@@ -223,19 +231,32 @@ TEST_P(SkipFrameVariants, DecodeToThePictureBefore) {
     encoder::SkipFrameWriter skips;
     EXPECT_FALSE(skips.CanWrite());
 
-    std::vector<Bytes> accessUnits(1);
-    std::vector<Bytes> sources = {Picture(variant.width, variant.height, 7)};
-    ASSERT_TRUE(h264.Encode(sources[0].data(), 0, false, accessUnits[0], error)) << error;
-    skips.Observe(accessUnits[0].data(), accessUnits[0].size());
-    ASSERT_TRUE(skips.CanWrite()) << skips.Problem();
-    for (int i = 0; i < variant.repeats; ++i) {
+    std::vector<Bytes> accessUnits;
+    std::vector<Bytes> sources;
+    std::vector<bool> skipped;
+    const auto encode = [&](int seed) {
+        sources.push_back(Picture(variant.width, variant.height, seed));
         accessUnits.emplace_back();
-        skips.Write(accessUnits.back());
-        sources.push_back(sources[0]);
-    }
-    std::vector<bool> repeats(sources.size(), true);
-    repeats[0] = false;
-    ExpectDecodesToTheSources(accessUnits, sources, repeats, variant.width, variant.height);
+        ASSERT_TRUE(h264.Encode(sources.back().data(), static_cast<long long>(sources.size()),
+                                false, accessUnits.back(), error))
+            << error;
+        skips.Follow(accessUnits.back(), 0);
+        skipped.push_back(false);
+        ASSERT_TRUE(skips.CanWrite()) << skips.Problem();
+    };
+    const auto skip = [&](int count) {
+        for (int i = 0; i < count; ++i) {
+            sources.push_back(sources.back());
+            accessUnits.emplace_back();
+            skips.Write(accessUnits.back());
+            skipped.push_back(true);
+        }
+    };
+    encode(7);
+    skip(variant.repeats);
+    encode(8);
+    skip(2);
+    ExpectDecodesToTheSources(accessUnits, sources, skipped, variant.width, variant.height);
 }
 
 INSTANTIATE_TEST_SUITE_P(Streams, SkipFrameVariants,
