@@ -24,7 +24,7 @@ ChildProcess::~ChildProcess() {
 }
 
 bool ChildProcess::Start(const std::string& program, const std::vector<std::string>& args,
-                         int stdinFd, int stdoutFd, std::string& error) {
+                         int stdinFd, int stdoutFd, std::string& error, int stderrFd) {
     std::vector<std::string> argvStrings = {program};
     argvStrings.insert(argvStrings.end(), args.begin(), args.end());
     std::vector<char*> argv;
@@ -43,9 +43,10 @@ bool ChildProcess::Start(const std::string& program, const std::vector<std::stri
     const pid_t parent = getpid();
     const pid_t pid = fork();
     if (pid == 0) {
-        // The pipe ends are close-on-exec; dup2 onto 0 and 1 gives the child just these two.
+        // The pipe ends are close-on-exec; dup2 onto 0, 1 and 2 gives the child just these.
         if (stdinFd >= 0) dup2(stdinFd, STDIN_FILENO);
         if (stdoutFd >= 0) dup2(stdoutFd, STDOUT_FILENO);
+        if (stderrFd >= 0) dup2(stderrFd, STDERR_FILENO);
         signal(SIGPIPE, SIG_DFL);
         sigset_t none;
         sigemptyset(&none);

@@ -8,8 +8,8 @@
 
 namespace encoder {
 
-// One started program, without a shell. The child gets the given descriptors as its stdin and
-// stdout (-1 keeps ours) and our stderr, and the default action for SIGPIPE. A child that is
+// One started program, without a shell. The child gets the given descriptors as its stdin,
+// stdout and stderr (-1 keeps ours), and the default action for SIGPIPE. A child that is
 // still running when the object goes away is killed and reaped, so no error path leaves one
 // behind; and the child is killed when this process ends, even when it is killed outright.
 class ChildProcess {
@@ -21,7 +21,7 @@ public:
 
     // Returns false and sets error when the program could not be started.
     bool Start(const std::string& program, const std::vector<std::string>& args, int stdinFd,
-               int stdoutFd, std::string& error);
+               int stdoutFd, std::string& error, int stderrFd = -1);
     bool Running() const { return pid_ > 0; }
     pid_t Pid() const { return pid_; }
     // Kills the child at once (SIGKILL: ffmpeg would finish a shortened file on SIGTERM).

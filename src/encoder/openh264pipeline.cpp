@@ -12,6 +12,7 @@
 #include "encoder/childprocess.h"
 #include "encoder/fdio.h"
 #include "encoder/imagerate.h"
+#include "encoder/muxerlog.h"
 #include "encoder/repeatencoder.h"
 #include "encoder/stopsignals.h"
 #include "encoder/y4mreader.h"
@@ -105,12 +106,17 @@ int RunOpenH264Pipeline(const std::string& ffmpeg, const EncoderCommand& command
     std::error_code ignored;
     const bool outputExisted = std::filesystem::exists(command.output, ignored);
     const bool removeOnFailure = command.overwrite == "-y" || !outputExisted;
+    // Declared before the muxer: on the way out the muxer is ended first, which ends the log.
+    MuxerLog muxerLog;
+    if (!muxerLog.Open(error)) return Fail(kWriting, error);
     ChildProcess muxer;
     const std::string frameRate = imageRate ? imageRate->FrameRate() : y4m.FrameRate();
-    if (!muxer.Start(ffmpeg, MuxerArguments(command, frameRate), stream.Read(), -1, error)) {
+    if (!muxer.Start(ffmpeg, MuxerArguments(command, frameRate), stream.Read(), -1, error,
+                     muxerLog.ChildEnd())) {
         return Fail(kWriting, error);
     }
     stream.CloseRead();
+    muxerLog.Start();
 
     const auto fail = [&](const char* stage, const std::string& reason) {
         reader.Kill();
@@ -118,6 +124,7 @@ int RunOpenH264Pipeline(const std::string& ffmpeg, const EncoderCommand& command
         std::string status;
         reader.Wait(status);
         muxer.Wait(status);
+        muxerLog.Finish();  // the muxer's last words before ours
         // Only a file is ever the unfinished output; a folder or link of that name is not ours.
         if (removeOnFailure && std::filesystem::is_regular_file(
                                    std::filesystem::symlink_status(command.output, ignored))) {
@@ -184,6 +191,10 @@ int RunOpenH264Pipeline(const std::string& ffmpeg, const EncoderCommand& command
     if (h264.Frames() == 0) return fail(kReading, "no frames arrived");
     stream.CloseWrite();
     if (!muxer.Wait(status)) return fail(kWriting, "ffmpeg " + status);
+    muxerLog.Finish();
+    if (muxerLog.OutputUnfinished()) {
+        return fail(kWriting, "ffmpeg could not finish the output file");
+    }
     std::fprintf(stderr,
                  "OpenH264 encoder: %lld frames encoded, %lld of them repeats written as skipped "
                  "frames (%.2f s encoding, %.2f s waiting for frames, %.2f s writing to the "

@@ -3,6 +3,7 @@
 // twice) and the command the conversion builds for them.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -231,6 +232,28 @@ TEST_F(EncoderProgram, MissingAudioFileFails) {
     EXPECT_TRUE(result.errorText.contains(u"missing.mp3"_s)) << qPrintable(result.errorText);
     EXPECT_TRUE(result.errorText.contains(u"OpenH264 encoder: writing the output"_s));
     EXPECT_FALSE(QFileInfo::exists(Path(u"out.mp4"_s)));
+}
+
+// A disk that fills up under the muxer (here a file size limit it inherits), also when only the
+// end of the file no longer fits, where ffmpeg itself still ends with status 0: the program
+// fails and removes the unfinished file.
+TEST_F(EncoderProgram, OutputThatCantBeFinishedFails) {
+    StageFrames(3, 320, 240);
+    for (const QString& output : {u"out.mkv"_s, u"out.mp4"_s}) {
+        QProcess process;
+        process.setChildProcessModifier([] {
+            const rlimit small{16 * 1024, 16 * 1024};
+            setrlimit(RLIMIT_FSIZE, &small);
+            signal(SIGXFSZ, SIG_IGN);  // the write fails with EFBIG instead
+        });
+        Start(process, Command(500, 3, {}, true, output));
+        ASSERT_TRUE(process.waitForFinished(kTimeoutMs));
+        const QString errorText = QString::fromUtf8(process.readAllStandardError());
+        EXPECT_EQ(process.exitCode(), 1) << qPrintable(errorText);
+        EXPECT_TRUE(errorText.contains(u"writing the output (ffmpeg) failed"_s))
+            << qPrintable(errorText);
+        EXPECT_FALSE(QFileInfo::exists(Path(output))) << qPrintable(output);
+    }
 }
 
 TEST_F(EncoderProgram, MalformedCommandsFailCleanly) {
