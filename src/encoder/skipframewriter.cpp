@@ -74,6 +74,14 @@ std::optional<SliceStart> SkipFrameWriter::TakeSlice(const NalUnit& unit,
     return slice;
 }
 
+std::string SkipFrameWriter::CheckLast() const {
+    if (!last_) return "no picture yet";
+    const PictureParameters* pps = sets_.Picture(last_->pictureParametersId);
+    const SequenceParameters* sps = sets_.SequenceOfPicture(last_->pictureParametersId);
+    if (!pps || !sps) return "parameter sets that are not known";
+    return Unsupported(*sps, *pps, *last_);
+}
+
 void SkipFrameWriter::Follow(std::vector<std::uint8_t>& stream, std::size_t start) {
     const std::vector<NalUnit> units = SplitNalUnits(stream.data() + start, stream.size() - start);
     for (const NalUnit& unit : units) {
@@ -102,10 +110,10 @@ void SkipFrameWriter::Follow(std::vector<std::uint8_t>& stream, std::size_t star
         picture = true;
         last_ = slice;
         encoderQp_ = slice ? slice->qp : std::nullopt;
-        problem_ = slice ? Unsupported(*sets_.SequenceOfPicture(slice->pictureParametersId),
-                                       *sets_.Picture(slice->pictureParametersId), *slice)
-                         : "an unreadable slice header";
     }
+    // Checked on the parameter sets as they stand after the whole access unit, which the
+    // skipped frames will refer to.
+    problem_ = picture && !last_ ? "an unreadable slice header" : CheckLast();
     stream.resize(start);
     stream.insert(stream.end(), accessUnit.begin(), accessUnit.end());
 }

@@ -43,6 +43,8 @@ public:
     void Write(std::vector<std::uint8_t>& stream);
 
 private:
+    // Why no skipped frame can follow the last picture, or empty when one can.
+    std::string CheckLast() const;
     // The slice as the encoder numbered it, or renumbered, appended to accessUnit.
     std::optional<SliceStart> TakeSlice(const NalUnit& unit, std::vector<std::uint8_t>& accessUnit);
 
