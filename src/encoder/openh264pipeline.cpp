@@ -160,8 +160,9 @@ int RunOpenH264Pipeline(const std::string& ffmpeg, const EncoderCommand& command
             // While a picture is repeated nothing is read, so a reader that failed meanwhile is
             // noticed here rather than after the repeats.
             std::string status;
-            if (copy > 0 && reader.EndedInFailure(status))
+            if (copy > 0 && reader.EndedInFailure(status)) {
                 return fail(kReading, "ffmpeg " + status);
+            }
             encoded.clear();
             encoding.Start();
             const bool encodedOk =

@@ -35,7 +35,8 @@ bool RepeatEncoder::Encode(const std::uint8_t* frame, bool repeat,
             const bool atMinimum = skips_.EncoderQp().value_or(0) <= OpenH264Encoder::kMinQp;
             repeatsAtMinimum_ = atMinimum ? repeatsAtMinimum_ + 1 : 0;
             settled_ =
-                repeatsAtMinimum_ >= kRepeatsAtMinimum || encodedRepeats_ >= maxEncodedRepeats_;
+                (encodedRepeats_ >= kMinEncodedRepeats && repeatsAtMinimum_ >= kRepeatsAtMinimum) ||
+                encodedRepeats_ >= maxEncodedRepeats_;
         }
     }
     ++frames_;

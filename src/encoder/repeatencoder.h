@@ -14,13 +14,14 @@ namespace encoder {
 // to the same picture. A slideshow is almost all repeats, so the encoding time follows the
 // number of pictures, not the length of the video.
 //
-// OpenH264's rate control gives a new picture the more bits the lower the quantiser of the
-// frames before it, and over still frames it lowers the quantiser step by step to its minimum.
-// So the first repeats of a picture still go to OpenH264, until it has encoded two in a row at
-// its minimum quantiser (some five at 1080p, ten at 4K): the next picture then meets the rate
-// control as it would after a long still run, and gets the same quality and size as when
-// OpenH264 sees every frame. These repeats may also refine the picture a little, as OpenH264
-// does then.
+// OpenH264's rate control sets a new picture's quantiser by the frames before it: by how low it
+// has brought the quantiser over the still frames, and by what its budget over the last 16
+// frames allows. So the first repeats of each picture still go to OpenH264: at least 16 of them,
+// and until two in a row come out at its minimum quantiser (some five at 1080p, ten at 4K).
+// The next picture then meets the rate control as it does after a long still run, and gets the
+// same quality and size as when OpenH264 sees every frame (with fewer it gets more bits after
+// a detailed picture and fewer after a plain one). These repeats may refine the picture a
+// little, as OpenH264 does then.
 //
 // An IDR picture comes every kIntraPeriod frames, as players expect for seeking, whether the
 // frame there is a repeat or not.
@@ -28,11 +29,12 @@ class RepeatEncoder {
 public:
     // Ten seconds at 25 fps.
     static constexpr long long kIntraPeriod = 250;
-    // At most this many repeats of a picture go to OpenH264, whatever its quantiser.
-    static constexpr int kMaxEncodedRepeats = 25;
-    // Repeats in a row at the minimum quantiser after which the rate control is as settled as
-    // after a long still run (one is not quite).
+    // The repeats of a picture that go to OpenH264: at least kMinEncodedRepeats and
+    // kRepeatsAtMinimum in a row at its minimum quantiser (one is not quite settled), at most
+    // kMaxEncodedRepeats whatever its quantiser.
+    static constexpr int kMinEncodedRepeats = 16;
     static constexpr int kRepeatsAtMinimum = 2;
+    static constexpr int kMaxEncodedRepeats = 25;
 
     // maxEncodedRepeats 0 skips every repeat at once (for the tests of what follows skipped
     // frames).
