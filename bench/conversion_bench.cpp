@@ -270,31 +270,41 @@ int OpenH264Bench(const QString& photos, const QString& bin, const QString& oldB
     settings.encoder = EncoderChoice::OpenH264;
     const auto arguments = [&](int durationMs, int images, const QString& output) {
         settings.durationMs = durationMs;
-        return BuildEncoderCommand(settings, work.filePath(output),
+        return BuildEncoderCommand(settings, QDir(work.path()).absoluteFilePath(output),
                                    VideoFrameCount(images, durationMs))
             .arguments;
     };
     const QString program = QDir(bin).filePath(QStringLiteral("ffmpeg"));
     const QString oldProgram = QDir(oldBin).filePath(QStringLiteral("ffmpeg"));
 
+    // Every run's video is kept, for the comparisons: those of the last run, and the other
+    // build's of the run before, as OpenH264 on two threads does not give the same bytes every
+    // time.
+    const auto video = [&](const char* build, int durationMs, int run) {
+        return work.filePath(QStringLiteral("%1%2-%3.mp4")
+                                 .arg(QLatin1String(build))
+                                 .arg(durationMs / 1000)
+                                 .arg(run));
+    };
     std::vector<double> fiveSeconds, oneSecond, oldFiveSeconds, oldOneSecond;
     for (int run = 0; run < kRuns; ++run) {
         const struct {
             const QString& program;
+            const char* build;
             int durationMs;
-            const char* output;
             std::vector<double>& times;
-        } runs[] = {{program, 5000, "new5.mp4", fiveSeconds},
-                    {oldProgram, 5000, "old5.mp4", oldFiveSeconds},
-                    {program, 1000, "new1.mp4", oneSecond},
-                    {oldProgram, 1000, "old1.mp4", oldOneSecond}};
+        } runs[] = {{program, "new", 5000, fiveSeconds},
+                    {oldProgram, "old", 5000, oldFiveSeconds},
+                    {program, "new", 1000, oneSecond},
+                    {oldProgram, "old", 1000, oldOneSecond}};
         std::printf("run %d:", run + 1);
         for (const auto& r : runs) {
-            const MeasuredRun measured = RunMeasured(
-                r.program, arguments(r.durationMs, kCliPhotos, QLatin1String(r.output)), twelve);
+            const QString output = video(r.build, r.durationMs, run);
+            const MeasuredRun measured =
+                RunMeasured(r.program, arguments(r.durationMs, kCliPhotos, output), twelve);
             if (measured.wall < 0) return 1;
             r.times.push_back(measured.wall);
-            std::printf(" %s %.2f s", r.output, measured.wall);
+            std::printf(" %s %.2f s", qPrintable(QFileInfo(output).fileName()), measured.wall);
         }
         std::printf("\n");
     }
@@ -307,24 +317,32 @@ int OpenH264Bench(const QString& photos, const QString& bin, const QString& oldB
         "  against the other build: 5 s %.3f (goal <= 0.3), 1 s %.3f\n",
         kCliPhotos, five, one, five / one, oldFive, oldFive / oldOne, oldOne, five / oldFive,
         one / oldOne);
+    const auto lowestDifference = [](const std::vector<double>& a, const std::vector<double>& b) {
+        double lowest = 1e9;
+        for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) {
+            lowest = std::min(lowest, a[i] - b[i]);
+        }
+        return lowest;
+    };
     for (const int durationMs : {5000, 1000}) {
-        const QString suffix = QString::number(durationMs / 1000) + QStringLiteral(".mp4");
-        const QString video = work.filePath(QStringLiteral("new") + suffix);
-        const QString oldVideo = work.filePath(QStringLiteral("old") + suffix);
-        const double size = double(QFileInfo(video).size());
-        const double oldSize = double(QFileInfo(oldVideo).size());
-        const std::vector<double> psnr = ImagePsnr(video, twelve, durationMs, kCliPhotos);
-        const std::vector<double> oldPsnr = ImagePsnr(oldVideo, twelve, durationMs, kCliPhotos);
+        const QString latest = video("new", durationMs, kRuns - 1);
+        const QString oldLatest = video("old", durationMs, kRuns - 1);
+        const double size = double(QFileInfo(latest).size());
+        const double oldSize = double(QFileInfo(oldLatest).size());
+        const std::vector<double> psnr = ImagePsnr(latest, twelve, durationMs, kCliPhotos);
+        const std::vector<double> oldPsnr = ImagePsnr(oldLatest, twelve, durationMs, kCliPhotos);
+        const std::vector<double> oldAgain =
+            ImagePsnr(video("old", durationMs, kRuns - 2), twelve, durationMs, kCliPhotos);
         if (psnr.size() != oldPsnr.size() || psnr.empty()) return 1;
         std::printf("  %d s per image: size %.0f against %.0f bytes = %.4f (goal <= 1.0)\n",
                     durationMs / 1000, size, oldSize, size / oldSize);
-        double lowest = 1e9;
         std::printf("    RGB PSNR per image, this build / the other (dB):");
-        for (std::size_t i = 0; i < psnr.size(); ++i) {
+        for (std::size_t i = 0; i < psnr.size(); ++i)
             std::printf(" %.3f/%.3f", psnr[i], oldPsnr[i]);
-            lowest = std::min(lowest, psnr[i] - oldPsnr[i]);
-        }
-        std::printf("\n    lowest difference %+.3f dB (goal >= 0)\n", lowest);
+        std::printf(
+            "\n    lowest difference %+.3f dB (goal >= 0); the other build against its own "
+            "run before: %+.3f dB\n",
+            lowestDifference(psnr, oldPsnr), lowestDifference(oldAgain, oldPsnr));
     }
 
     std::vector<double> manyTimes, twelveTimes;
