@@ -7,11 +7,23 @@
 // (adding, which learns every size, then the conversion), against the same
 // floor. Medians of five alternating runs.
 //   conversion_bench cli PHOTO_DIR BIN_DIR [OTHER_BIN_DIR...]
+// With "openh264" first: the encoder program alone with OpenH264 on 12 of
+// those photos staged to 1080p, 5 s per image against 1 s per image, against
+// the encoder program of another build (OLD_BIN_DIR: time, size, the RGB PSNR
+// of each image's frames), and 100 photos at 5 s against 12 (time, peak
+// memory). Medians of three alternating runs.
+//   conversion_bench openh264 PHOTO_DIR BIN_DIR OLD_BIN_DIR
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
@@ -31,6 +43,7 @@ constexpr int kPhotos = 50;
 constexpr int kRuns = 3;
 constexpr int kCliPhotos = 12;
 constexpr int kCliRuns = 5;
+constexpr int kManyPhotos = 100;
 
 // What both measurements convert with: MP4, Software, 1920 x 1080, 1000 ms.
 ConversionSettings BenchSettings() {
@@ -156,17 +169,225 @@ int CliBench(const QString& photos, const QStringList& bins) {
     return 0;
 }
 
+// One run of the encoder program: wall time and the peak resident memory of
+// the largest process of it (the program or one of the ffmpegs it runs).
+struct MeasuredRun {
+    double wall = -1;  // seconds; -1 when the program failed
+    long peakKb = 0;
+};
+
+MeasuredRun RunMeasured(const QString& program, const QStringList& arguments,
+                        const QString& folder) {
+    std::vector<QByteArray> strings = {QFile::encodeName(program)};
+    for (const QString& argument : arguments) strings.push_back(argument.toLocal8Bit());
+    std::vector<char*> argv;
+    for (QByteArray& string : strings) argv.push_back(string.data());
+    argv.push_back(nullptr);
+    const QByteArray directory = QFile::encodeName(folder);
+    QElapsedTimer timer;
+    timer.start();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        // What the program prints goes to a file in its folder, for failures.
+        const int null = open("/dev/null", O_RDWR);
+        if (chdir(directory.constData()) != 0 || null < 0) _exit(127);
+        const int log = open("encoder.log", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        dup2(null, STDIN_FILENO);
+        dup2(null, STDOUT_FILENO);
+        if (log >= 0) dup2(log, STDERR_FILENO);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    rusage usage = {};
+    // The usage of a waited-for child counts its own waited-for children too.
+    if (pid < 0 || wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) ||
+        WEXITSTATUS(status) != 0) {
+        std::fprintf(stderr, "%s failed in %s (see encoder.log there)\n", qPrintable(program),
+                     qPrintable(folder));
+        return {};
+    }
+    return {timer.nsecsElapsed() / 1e9, usage.ru_maxrss};
+}
+
+// The first `images` staged frames of `staged` and the copy of the last one,
+// as the conversion stages them, linked into a folder of their own.
+QString StagedSubset(const QString& staged, int images, const QTemporaryDir& work) {
+    const QString folder = work.filePath(QStringLiteral("staged%1").arg(images));
+    QDir().mkpath(folder);
+    for (int i = 0; i <= images; ++i) {
+        const QString source =
+            QDir(staged).filePath(QStringLiteral("%1.jpg").arg(std::min(i, images - 1)));
+        link(QFile::encodeName(source).constData(),
+             QFile::encodeName(QDir(folder).filePath(QStringLiteral("%1.jpg").arg(i))).constData());
+    }
+    return folder;
+}
+
+// The average RGB PSNR of each image's frames in the video against the staged
+// frames, read through the conversion's frame rate (whole seconds per image).
+std::vector<double> ImagePsnr(const QString& video, const QString& folder, int durationMs,
+                              int images) {
+    QProcess ffmpeg;
+    ffmpeg.setWorkingDirectory(folder);
+    ffmpeg.start(QStringLiteral("ffmpeg"),
+                 {QStringLiteral("-nostdin"), QStringLiteral("-i"), video, QStringLiteral("-r"),
+                  QStringLiteral("1/") + SecondsText(durationMs), QStringLiteral("-start_number"),
+                  QStringLiteral("0"), QStringLiteral("-i"), QStringLiteral("%d.jpg"),
+                  QStringLiteral("-lavfi"),
+                  QStringLiteral("[0:v]format=rgb24[v];[1:v]fps=%1,format=rgb24[ref];"
+                                 "[v][ref]psnr=stats_file=psnr.log")
+                      .arg(kVideoFramesPerSecond),
+                  QStringLiteral("-f"), QStringLiteral("null"), QStringLiteral("-")});
+    ffmpeg.waitForFinished(-1);
+    QFile log(QDir(folder).filePath(QStringLiteral("psnr.log")));
+    std::vector<double> sums(images, 0.0);
+    std::vector<int> counts(images, 0);
+    const qint64 framesPerImage = VideoFrameCount(1, durationMs);
+    static const QRegularExpression line(QStringLiteral("^n:(\\d+) .*psnr_avg:([0-9.inf]+)"));
+    if (!log.open(QIODevice::ReadOnly)) return {};
+    while (!log.atEnd()) {
+        const auto match = line.match(QString::fromLatin1(log.readLine()));
+        if (!match.hasMatch()) continue;
+        const qint64 image = (match.captured(1).toLongLong() - 1) / framesPerImage;
+        if (image >= images) continue;
+        sums[image] += std::min(match.captured(2).toDouble(), 100.0);  // "inf" for equal frames
+        ++counts[image];
+    }
+    for (int i = 0; i < images; ++i) sums[i] = counts[i] ? sums[i] / counts[i] : 0;
+    return sums;
+}
+
+int OpenH264Bench(const QString& photos, const QString& bin, const QString& oldBin) {
+    ImageFileList list;
+    if (!LoadPhotos(photos, kManyPhotos, list)) return 1;
+    QTemporaryDir work;
+    SilentHost host;
+    std::printf("staging %d photos to 1920x1080...\n", kManyPhotos);
+    const FloorFrames staged = StageForTheFloor(list, work, host);
+    const QString twelve = StagedSubset(staged.folder, kCliPhotos, work);
+    ConversionSettings settings = BenchSettings();
+    settings.encoder = EncoderChoice::OpenH264;
+    const auto arguments = [&](int durationMs, int images, const QString& output) {
+        settings.durationMs = durationMs;
+        return BuildEncoderCommand(settings, QDir(work.path()).absoluteFilePath(output),
+                                   VideoFrameCount(images, durationMs))
+            .arguments;
+    };
+    const QString program = QDir(bin).filePath(QStringLiteral("ffmpeg"));
+    const QString oldProgram = QDir(oldBin).filePath(QStringLiteral("ffmpeg"));
+
+    // Every run's video is kept, for the comparisons: those of the last run, and the other
+    // build's of the run before, as OpenH264 on two threads does not give the same bytes every
+    // time.
+    const auto video = [&](const char* build, int durationMs, int run) {
+        return work.filePath(QStringLiteral("%1%2-%3.mp4")
+                                 .arg(QLatin1String(build))
+                                 .arg(durationMs / 1000)
+                                 .arg(run));
+    };
+    std::vector<double> fiveSeconds, oneSecond, oldFiveSeconds, oldOneSecond;
+    for (int run = 0; run < kRuns; ++run) {
+        const struct {
+            const QString& program;
+            const char* build;
+            int durationMs;
+            std::vector<double>& times;
+        } runs[] = {{program, "new", 5000, fiveSeconds},
+                    {oldProgram, "old", 5000, oldFiveSeconds},
+                    {program, "new", 1000, oneSecond},
+                    {oldProgram, "old", 1000, oldOneSecond}};
+        std::printf("run %d:", run + 1);
+        for (const auto& r : runs) {
+            const QString output = video(r.build, r.durationMs, run);
+            const MeasuredRun measured =
+                RunMeasured(r.program, arguments(r.durationMs, kCliPhotos, output), twelve);
+            if (measured.wall < 0) return 1;
+            r.times.push_back(measured.wall);
+            std::printf(" %s %.2f s", qPrintable(QFileInfo(output).fileName()), measured.wall);
+        }
+        std::printf("\n");
+    }
+    const double five = Median(fiveSeconds), one = Median(oneSecond);
+    const double oldFive = Median(oldFiveSeconds), oldOne = Median(oldOneSecond);
+    std::printf(
+        "OpenH264, %d photos staged to 1920x1080, the encoder program alone:\n"
+        "  5 s per image %.2f s, 1 s per image %.2f s: 5 s / 1 s = %.3f (goal <= 1.3)\n"
+        "  the other build: 5 s %.2f s (5 s / 1 s = %.3f), 1 s %.2f s\n"
+        "  against the other build: 5 s %.3f (goal <= 0.3), 1 s %.3f\n",
+        kCliPhotos, five, one, five / one, oldFive, oldFive / oldOne, oldOne, five / oldFive,
+        one / oldOne);
+    const auto lowestDifference = [](const std::vector<double>& a, const std::vector<double>& b) {
+        double lowest = 1e9;
+        for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) {
+            lowest = std::min(lowest, a[i] - b[i]);
+        }
+        return lowest;
+    };
+    for (const int durationMs : {5000, 1000}) {
+        const QString latest = video("new", durationMs, kRuns - 1);
+        const QString oldLatest = video("old", durationMs, kRuns - 1);
+        const double size = double(QFileInfo(latest).size());
+        const double oldSize = double(QFileInfo(oldLatest).size());
+        const std::vector<double> psnr = ImagePsnr(latest, twelve, durationMs, kCliPhotos);
+        const std::vector<double> oldPsnr = ImagePsnr(oldLatest, twelve, durationMs, kCliPhotos);
+        const std::vector<double> oldAgain =
+            ImagePsnr(video("old", durationMs, kRuns - 2), twelve, durationMs, kCliPhotos);
+        if (psnr.size() != oldPsnr.size() || psnr.empty()) return 1;
+        std::printf("  %d s per image: size %.0f against %.0f bytes = %.4f (goal <= 1.0)\n",
+                    durationMs / 1000, size, oldSize, size / oldSize);
+        std::printf("    RGB PSNR per image, this build / the other (dB):");
+        for (std::size_t i = 0; i < psnr.size(); ++i)
+            std::printf(" %.3f/%.3f", psnr[i], oldPsnr[i]);
+        std::printf(
+            "\n    lowest difference %+.3f dB (goal >= 0); the other build against its own "
+            "run before: %+.3f dB\n",
+            lowestDifference(psnr, oldPsnr), lowestDifference(oldAgain, oldPsnr));
+    }
+
+    std::vector<double> manyTimes, twelveTimes;
+    long manyPeak = 0, twelvePeak = 0;
+    for (int run = 0; run < kRuns; ++run) {
+        const MeasuredRun many = RunMeasured(
+            program, arguments(5000, staged.frames, QStringLiteral("many.mp4")), staged.folder);
+        const MeasuredRun few =
+            RunMeasured(program, arguments(5000, kCliPhotos, QStringLiteral("few.mp4")), twelve);
+        if (many.wall < 0 || few.wall < 0) return 1;
+        manyTimes.push_back(many.wall);
+        twelveTimes.push_back(few.wall);
+        manyPeak = std::max(manyPeak, many.peakKb);
+        twelvePeak = std::max(twelvePeak, few.peakKb);
+        std::printf("run %d: %d photos %.2f s, %d photos %.2f s\n", run + 1, staged.frames,
+                    many.wall, kCliPhotos, few.wall);
+    }
+    const double many = Median(manyTimes), few = Median(twelveTimes);
+    std::printf(
+        "%d photos at 5 s: %.2f s, peak memory %ld kB; %d photos: %.2f s, %ld kB\n"
+        "  time %.2fx for %.2fx the photos, peak memory %.2fx\n",
+        staged.frames, many, manyPeak, kCliPhotos, few, twelvePeak, many / few,
+        double(staged.frames) / kCliPhotos, double(manyPeak) / double(twelvePeak));
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    if (argc == 5 && qstrcmp(argv[1], "openh264") == 0) {
+        return OpenH264Bench(QDir(QString::fromLocal8Bit(argv[2])).absolutePath(),
+                             QDir(QString::fromLocal8Bit(argv[3])).absolutePath(),
+                             QDir(QString::fromLocal8Bit(argv[4])).absolutePath());
+    }
     if (argc >= 4 && qstrcmp(argv[1], "cli") == 0) {
         QStringList bins;
         for (int i = 3; i < argc; ++i) bins << QDir(QString::fromLocal8Bit(argv[i])).absolutePath();
         return CliBench(QDir(QString::fromLocal8Bit(argv[2])).absolutePath(), bins);
     }
     if (argc != 3) {
-        std::fprintf(stderr, "usage: conversion_bench PHOTO_DIR BIN_DIR\n");
+        std::fprintf(stderr,
+                     "usage: conversion_bench PHOTO_DIR BIN_DIR\n"
+                     "       conversion_bench cli PHOTO_DIR BIN_DIR [OTHER_BIN_DIR...]\n"
+                     "       conversion_bench openh264 PHOTO_DIR BIN_DIR OLD_BIN_DIR\n");
         return 2;
     }
     const QString photos = QString::fromLocal8Bit(argv[1]);

@@ -8,7 +8,8 @@
 # FRAMES the number of images (default 50). Each image stays 1000 ms on screen, as in a default
 # conversion; the frames are 1920x1080 JPEGs of coloured gradients with grain. Prints wall times,
 # file sizes, PSNR against the frames, frame counts, and where the OpenH264 time goes: reading
-# the frames alone, muxing alone, and the encoder program's own account of encoding and waiting.
+# the pictures alone (once each, at their own rate, as the encoder program has them read),
+# muxing alone, and the encoder program's own account of encoding and waiting.
 set -euo pipefail
 
 bin_dir=$(realpath "${1:-build/dev/bin}")
@@ -52,7 +53,7 @@ echo "Converting..."
 software=$(run software.mp4 -vf fps=25,format=yuv420p)
 openh264=$(run openh264.mp4 -vcodec libopenh264 -vf fps=25,format=yuv420p)
 start=$(seconds)
-ffmpeg -nostdin -v error -r 1/1 -start_number 0 -i %d.jpg -vf fps=25,format=yuv420p \
+ffmpeg -nostdin -v error -r 1/1 -start_number 0 -i %d.jpg -vf format=yuv420p \
   -f yuv4mpegpipe - > /dev/null
 reading=$(calc "$(seconds) - $start")
 ffmpeg -nostdin -v error -i openh264.mp4 -c:v copy -f h264 stream.h264
@@ -67,7 +68,7 @@ printf '%-10s %8.2f %12d %9s %7s\n' Software "$software" "$size_sw" "$(psnr soft
 printf '%-10s %8.2f %12d %9s %7s\n' OpenH264 "$openh264" "$size_oh" "$(psnr openh264.mp4)" "$(count openh264.mp4)"
 printf 'OpenH264/Software: time %.2fx, size %.2fx\n' \
   "$(calc "$openh264 / $software")" "$(calc "$size_oh / $size_sw")"
-printf 'Reading and filtering the frames alone (ffmpeg to raw yuv420p): %.2f s\n' "$reading"
+printf 'Reading the pictures alone (ffmpeg to raw yuv420p, once each): %.2f s\n' "$reading"
 printf 'Muxing the H.264 stream alone (ffmpeg, stream copy): %.2f s\n' "$muxing"
 echo "The encoder program's own account (its last line):"
 tail -n 1 openh264.mp4.log

@@ -32,6 +32,9 @@ void FuzzExifOrientation(const std::uint8_t* data, std::size_t size);
 void FuzzY4mReader(const std::uint8_t* data, std::size_t size);
 // The encoder program's command splitter, on arguments separated by zero bytes.
 void FuzzEncoderCommand(const std::uint8_t* data, std::size_t size);
+// The encoder program's reader of the H.264 headers in OpenH264's stream and the skipped frames
+// and renumbered slices it writes on them.
+void FuzzSkipFrameWriter(const std::uint8_t* data, std::size_t size);
 
 // The console output decoder, fed in chunks of arbitrary sizes: the same text whatever the split.
 void FuzzConsoleText(const std::uint8_t* data, std::size_t size);
@@ -41,7 +44,8 @@ inline constexpr FuzzTarget kFuzzTargets[] = {
     {"settingsstore", FuzzSettingsStore},     {"checkreply", FuzzCheckReply},
     {"versionquery", FuzzVersionQuery},       {"imagestaging", FuzzImageStaging},
     {"exiforientation", FuzzExifOrientation}, {"y4mreader", FuzzY4mReader},
-    {"encodercommand", FuzzEncoderCommand},   {"consoletext", FuzzConsoleText},
+    {"encodercommand", FuzzEncoderCommand},   {"skipframewriter", FuzzSkipFrameWriter},
+    {"consoletext", FuzzConsoleText},
 };
 
 // Stops the run with `what` on stderr when `holds` is false: a broken property is a finding

@@ -24,7 +24,7 @@ ChildProcess::~ChildProcess() {
 }
 
 bool ChildProcess::Start(const std::string& program, const std::vector<std::string>& args,
-                         int stdinFd, int stdoutFd, std::string& error) {
+                         int stdinFd, int stdoutFd, std::string& error, int stderrFd) {
     std::vector<std::string> argvStrings = {program};
     argvStrings.insert(argvStrings.end(), args.begin(), args.end());
     std::vector<char*> argv;
@@ -43,9 +43,10 @@ bool ChildProcess::Start(const std::string& program, const std::vector<std::stri
     const pid_t parent = getpid();
     const pid_t pid = fork();
     if (pid == 0) {
-        // The pipe ends are close-on-exec; dup2 onto 0 and 1 gives the child just these two.
+        // The pipe ends are close-on-exec; dup2 onto 0, 1 and 2 gives the child just these.
         if (stdinFd >= 0) dup2(stdinFd, STDIN_FILENO);
         if (stdoutFd >= 0) dup2(stdoutFd, STDOUT_FILENO);
+        if (stderrFd >= 0) dup2(stderrFd, STDERR_FILENO);
         signal(SIGPIPE, SIG_DFL);
         sigset_t none;
         sigemptyset(&none);
@@ -85,7 +86,26 @@ void ChildProcess::Kill() {
     if (Running()) kill(pid_, SIGKILL);
 }
 
+namespace {
+
+// Describes a wait status; true for an exit with status 0.
+bool DescribeEnd(int raw, std::string& status) {
+    if (WIFEXITED(raw)) {
+        status = "exited with status " + std::to_string(WEXITSTATUS(raw));
+        return WEXITSTATUS(raw) == 0;
+    }
+    status = "was ended by signal " + std::to_string(WTERMSIG(raw));
+    return false;
+}
+
+}  // namespace
+
 bool ChildProcess::Wait(std::string& status) {
+    if (ended_) {
+        const int raw = *ended_;
+        ended_.reset();
+        return DescribeEnd(raw, status);
+    }
     if (!Running()) {
         status = "was not running";
         return false;
@@ -101,12 +121,16 @@ bool ChildProcess::Wait(std::string& status) {
         status = std::string("could not be waited for: ") + std::strerror(errno);
         return false;
     }
-    if (WIFEXITED(raw)) {
-        status = "exited with status " + std::to_string(WEXITSTATUS(raw));
-        return WEXITSTATUS(raw) == 0;
-    }
-    status = "was ended by signal " + std::to_string(WTERMSIG(raw));
-    return false;
+    return DescribeEnd(raw, status);
+}
+
+bool ChildProcess::EndedInFailure(std::string& status) {
+    int raw = 0;
+    if (!Running() || waitpid(pid_, &raw, WNOHANG) != pid_) return false;
+    // Reaped: the id may be reused from now on, so it is never signalled again.
+    pid_ = -1;
+    ended_ = raw;
+    return !DescribeEnd(raw, status);
 }
 
 }  // namespace encoder

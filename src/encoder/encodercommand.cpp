@@ -37,7 +37,8 @@ constexpr std::array kVideoShapingOptions = {
     std::string_view("-s"),       std::string_view("-pix_fmt"),  std::string_view("-vframes"),
     std::string_view("-frames:v")};
 constexpr std::array kGlobalOptions = {std::string_view("-hide_banner"),
-                                       std::string_view("-loglevel"), std::string_view("-v")};
+                                       std::string_view("-nostdin"), std::string_view("-loglevel"),
+                                       std::string_view("-v")};
 
 template <std::size_t N>
 bool Contains(const std::array<std::string_view, N>& list, std::string_view value) {

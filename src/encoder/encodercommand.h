@@ -19,7 +19,7 @@ struct EncoderCommand {
     std::vector<std::string> outputOptions;
     // Options that shape the video frames (filters, frame rate, size), in the given order.
     std::vector<std::string> videoOptions;
-    // Options that apply to the whole run (log level, banner).
+    // Options that apply to the whole run (log level, banner, stdin left alone).
     std::vector<std::string> globalOptions;
     // "-y", "-n" or empty, as given (the last one wins, as with ffmpeg).
     std::string overwrite;

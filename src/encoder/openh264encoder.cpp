@@ -14,15 +14,9 @@ namespace {
 // The library's rate control takes at most this input rate.
 constexpr double kMaxFrameRate = 60.0;
 
-// Rate control: quality mode with the quantiser held between 12 and 18. The target bitrate
-// hardly matters inside that range. On grainy 1080p photos this gives about 45.6 dB PSNR (no
-// frame below 44 dB) at about the size of libx264's default (CRF 23) MP4; a looser upper bound
-// (28) saves 40 % of the size but falls to under 42 dB.
+// Rate control: quality mode with the quantiser held between kMinQp and kMaxQp. The target
+// bitrate hardly matters inside that range.
 constexpr int kTargetBitrate = 12'000'000;
-constexpr int kMinQp = 12;
-constexpr int kMaxQp = 18;
-// One IDR picture every ten seconds at 25 fps, as players expect for seeking.
-constexpr unsigned kIntraPeriod = 250;
 
 }  // namespace
 
@@ -47,7 +41,8 @@ std::optional<std::string> OpenH264Encoder::CheckFrameSize(int width, int height
     return std::nullopt;
 }
 
-bool OpenH264Encoder::Open(int width, int height, double framesPerSecond, std::string& error) {
+bool OpenH264Encoder::Open(int width, int height, double framesPerSecond, std::string& error,
+                           Entropy entropy) {
     if (auto sizeError = CheckFrameSize(width, height)) {
         error = *sizeError;
         return false;
@@ -77,8 +72,12 @@ bool OpenH264Encoder::Open(int width, int height, double framesPerSecond, std::s
     params.iMinQp = kMinQp;
     params.iMaxQp = kMaxQp;
     params.bEnableFrameSkip = false;
-    params.uiIntraPeriod = kIntraPeriod;
-    params.iEntropyCodingModeFlag = 1;
+    // The caller places the IDR pictures (uiIntraPeriod 0: none but the first).
+    params.uiIntraPeriod = 0;
+    params.iEntropyCodingModeFlag = entropy == Entropy::Cabac ? 1 : 0;
+    // Every IDR picture repeats the same parameter sets under the same ids, so the one copy a
+    // container keeps in its header describes the whole stream.
+    params.eSpsPpsIdStrategy = CONSTANT_ID;
     params.bEnableSceneChangeDetect = true;
     params.bEnableBackgroundDetection = true;
     params.bEnableAdaptiveQuant = true;
@@ -107,8 +106,8 @@ bool OpenH264Encoder::Open(int width, int height, double framesPerSecond, std::s
     return true;
 }
 
-bool OpenH264Encoder::Encode(const std::uint8_t* frame, std::vector<std::uint8_t>& stream,
-                             std::string& error) {
+bool OpenH264Encoder::Encode(const std::uint8_t* frame, long long frameIndex, bool idr,
+                             std::vector<std::uint8_t>& stream, std::string& error) {
     const int chromaWidth = (width_ + 1) / 2;
     const int chromaHeight = (height_ + 1) / 2;
     auto* planes = const_cast<unsigned char*>(frame);
@@ -123,17 +122,19 @@ bool OpenH264Encoder::Encode(const std::uint8_t* frame, std::vector<std::uint8_t
     picture.pData[0] = planes;
     picture.pData[1] = planes + static_cast<std::size_t>(width_) * height_;
     picture.pData[2] = picture.pData[1] + static_cast<std::size_t>(chromaWidth) * chromaHeight;
-    picture.uiTimeStamp = static_cast<long long>(frameIndex_ * 1000.0 / framesPerSecond_);
+    picture.uiTimeStamp = static_cast<long long>(frameIndex * 1000.0 / framesPerSecond_);
 
+    if (idr) encoder_->ForceIntraFrame(true);
     SFrameBSInfo info = {};
     if (encoder_->EncodeFrame(&picture, &info) != cmResultSuccess) {
-        error = "OpenH264 failed on frame " + std::to_string(frameIndex_);
+        error = "OpenH264 failed on frame " + std::to_string(frameIndex);
         return false;
     }
     if (info.eFrameType == videoFrameTypeSkip || info.eFrameType == videoFrameTypeInvalid) {
-        error = "OpenH264 produced no picture for frame " + std::to_string(frameIndex_);
+        error = "OpenH264 produced no picture for frame " + std::to_string(frameIndex);
         return false;
     }
+    lastWasIdr_ = info.eFrameType == videoFrameTypeIDR;
     for (int layerIndex = 0; layerIndex < info.iLayerNum; ++layerIndex) {
         const SLayerBSInfo& layer = info.sLayerInfo[layerIndex];
         std::size_t bytes = 0;
@@ -142,7 +143,6 @@ bool OpenH264Encoder::Encode(const std::uint8_t* frame, std::vector<std::uint8_t
         }
         stream.insert(stream.end(), layer.pBsBuf, layer.pBsBuf + bytes);
     }
-    ++frameIndex_;
     return true;
 }
 

@@ -11,7 +11,9 @@
 
 #include "encoder/childprocess.h"
 #include "encoder/fdio.h"
-#include "encoder/openh264encoder.h"
+#include "encoder/imagerate.h"
+#include "encoder/muxerlog.h"
+#include "encoder/repeatencoder.h"
 #include "encoder/stopsignals.h"
 #include "encoder/y4mreader.h"
 
@@ -75,9 +77,14 @@ int RunOpenH264Pipeline(const std::string& ffmpeg, const EncoderCommand& command
     EnlargePipe(frames.Write());
     EnlargePipe(stream.Write());
 
+    // Still pictures shown for a while are read once each and repeated here, when the command
+    // has the form whose repeats this program reproduces exactly.
+    const std::optional<ImageRate> imageRate = ImageRate::Of(command);
     std::string error;
     ChildProcess reader;
-    if (!reader.Start(ffmpeg, DecoderArguments(command), -1, frames.Write(), error)) {
+    if (!reader.Start(ffmpeg,
+                      imageRate ? imageRate->DecoderArguments(command) : DecoderArguments(command),
+                      -1, frames.Write(), error)) {
         return Fail(kReading, error);
     }
     frames.CloseWrite();
@@ -88,8 +95,9 @@ int RunOpenH264Pipeline(const std::string& ffmpeg, const EncoderCommand& command
         if (!reader.Wait(status)) error = "ffmpeg " + status;
         return Fail(kReading, error);
     }
-    OpenH264Encoder h264;
-    if (!h264.Open(y4m.Width(), y4m.Height(), y4m.FramesPerSecond(), error)) {
+    RepeatEncoder h264;
+    const double framesPerSecond = imageRate ? imageRate->FramesPerSecond() : y4m.FramesPerSecond();
+    if (!h264.Open(y4m.Width(), y4m.Height(), framesPerSecond, error)) {
         return Fail(kEncoding, error);
     }
 
@@ -98,11 +106,17 @@ int RunOpenH264Pipeline(const std::string& ffmpeg, const EncoderCommand& command
     std::error_code ignored;
     const bool outputExisted = std::filesystem::exists(command.output, ignored);
     const bool removeOnFailure = command.overwrite == "-y" || !outputExisted;
+    // Declared before the muxer: on the way out the muxer is ended first, which ends the log.
+    MuxerLog muxerLog;
+    if (!muxerLog.Open(error)) return Fail(kWriting, error);
     ChildProcess muxer;
-    if (!muxer.Start(ffmpeg, MuxerArguments(command, y4m.FrameRate()), stream.Read(), -1, error)) {
+    const std::string frameRate = imageRate ? imageRate->FrameRate() : y4m.FrameRate();
+    if (!muxer.Start(ffmpeg, MuxerArguments(command, frameRate), stream.Read(), -1, error,
+                     muxerLog.ChildEnd())) {
         return Fail(kWriting, error);
     }
     stream.CloseRead();
+    muxerLog.Start();
 
     const auto fail = [&](const char* stage, const std::string& reason) {
         reader.Kill();
@@ -110,6 +124,7 @@ int RunOpenH264Pipeline(const std::string& ffmpeg, const EncoderCommand& command
         std::string status;
         reader.Wait(status);
         muxer.Wait(status);
+        muxerLog.Finish();  // the muxer's last words before ours
         // Only a file is ever the unfinished output; a folder or link of that name is not ours.
         if (removeOnFailure && std::filesystem::is_regular_file(
                                    std::filesystem::symlink_status(command.output, ignored))) {
@@ -118,15 +133,17 @@ int RunOpenH264Pipeline(const std::string& ffmpeg, const EncoderCommand& command
         return Fail(stage, reason);
     };
 
+    // The frame read last and the one before it, compared to find repeats.
     std::vector<std::uint8_t> frame;
+    std::vector<std::uint8_t> previous;
     std::vector<std::uint8_t> encoded;
     const bool programStream = WritesProgramStream(command);
-    long long frameCount = 0;
+    long long picture = 0;
     // Where the time goes, for the closing line: waiting for frames, encoding, handing over.
     Stopwatch waiting;
     Stopwatch encoding;
     Stopwatch handing;
-    for (;;) {
+    for (;; ++picture) {
         // A stop signal that arrived outside a blocking call has not interrupted anything.
         if (StopRequested()) return fail(kEncoding, "stopped by a signal");
         waiting.Start();
@@ -134,36 +151,57 @@ int RunOpenH264Pipeline(const std::string& ffmpeg, const EncoderCommand& command
         waiting.Stop();
         if (result == Y4mReader::Result::End) break;
         if (result == Y4mReader::Result::Failed) return fail(kReading, error);
-        encoded.clear();
-        encoding.Start();
-        const bool encodedOk = h264.Encode(frame.data(), encoded, error);
-        encoding.Stop();
-        if (!encodedOk) return fail(kEncoding, error);
-        if (programStream) PadAccessUnit(encoded, kProgramStreamPacketBytes);
-        handing.Start();
-        const IoResult written = WriteFully(stream.Write(), encoded.data(), encoded.size(), error);
-        handing.Stop();
-        if (written != IoResult::Done) {
-            // Usually the muxer has ended (EPIPE): its exit status tells more than the pipe.
-            const bool muxerGone = errno == EPIPE;
+        const bool sameAsBefore = !previous.empty() && frame == previous;
+        const long long copies =
+            imageRate ? imageRate->FramesOf(picture, y4m.RateNumerator(), y4m.RateDenominator())
+                      : 1;
+        for (long long copy = 0; copy < copies; ++copy) {
+            if (StopRequested()) return fail(kEncoding, "stopped by a signal");
+            // While a picture is repeated nothing is read, so a reader that failed meanwhile is
+            // noticed here rather than after the repeats.
             std::string status;
-            reader.Kill();
-            stream.CloseWrite();
-            if (muxerGone && !muxer.Wait(status)) error = "ffmpeg " + status;
-            return fail(kWriting, error);
+            if (copy > 0 && reader.EndedInFailure(status)) {
+                return fail(kReading, "ffmpeg " + status);
+            }
+            encoded.clear();
+            encoding.Start();
+            const bool encodedOk =
+                h264.Encode(frame.data(), sameAsBefore || copy > 0, encoded, error);
+            encoding.Stop();
+            if (!encodedOk) return fail(kEncoding, error);
+            if (programStream) PadAccessUnit(encoded, kProgramStreamPacketBytes);
+            handing.Start();
+            const IoResult written =
+                WriteFully(stream.Write(), encoded.data(), encoded.size(), error);
+            handing.Stop();
+            if (written != IoResult::Done) {
+                // Usually the muxer has ended (EPIPE): its exit status tells more than the pipe.
+                const bool muxerGone = errno == EPIPE;
+                reader.Kill();
+                stream.CloseWrite();
+                if (muxerGone && !muxer.Wait(status)) error = "ffmpeg " + status;
+                return fail(kWriting, error);
+            }
         }
-        ++frameCount;
+        // A picture the fps filter drops is not the picture before the next one.
+        if (copies > 0) std::swap(frame, previous);
     }
 
     std::string status;
     if (!reader.Wait(status)) return fail(kReading, "ffmpeg " + status);
-    if (frameCount == 0) return fail(kReading, "no frames arrived");
+    if (h264.Frames() == 0) return fail(kReading, "no frames arrived");
     stream.CloseWrite();
     if (!muxer.Wait(status)) return fail(kWriting, "ffmpeg " + status);
+    muxerLog.Finish();
+    if (muxerLog.OutputUnfinished()) {
+        return fail(kWriting, "ffmpeg could not finish the output file");
+    }
     std::fprintf(stderr,
-                 "OpenH264 encoder: %lld frames encoded (%.2f s encoding, %.2f s waiting for "
-                 "frames, %.2f s writing to the muxer)\n",
-                 frameCount, encoding.Seconds(), waiting.Seconds(), handing.Seconds());
+                 "OpenH264 encoder: %lld frames encoded, %lld of them repeats written as skipped "
+                 "frames (%.2f s encoding, %.2f s waiting for frames, %.2f s writing to the "
+                 "muxer)\n",
+                 h264.Frames(), h264.SkippedFrames(), encoding.Seconds(), waiting.Seconds(),
+                 handing.Seconds());
     return 0;
 }
 

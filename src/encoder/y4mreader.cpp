@@ -76,6 +76,8 @@ bool Y4mReader::ReadHeader(std::string& error) {
                 error = "invalid frame rate in the stream header";
                 return false;
             }
+            rateNumerator_ = numerator;
+            rateDenominator_ = denominator;
             frameRate_ = std::to_string(numerator) + "/" + std::to_string(denominator);
             framesPerSecond_ = static_cast<double>(numerator) / static_cast<double>(denominator);
         } else if (tag == 'C' && !Is420(value)) {

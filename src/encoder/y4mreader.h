@@ -19,6 +19,8 @@ public:
     // Frame rate as ffmpeg writes it on a command line, e.g. "25/1".
     const std::string& FrameRate() const { return frameRate_; }
     double FramesPerSecond() const { return framesPerSecond_; }
+    long RateNumerator() const { return rateNumerator_; }
+    long RateDenominator() const { return rateDenominator_; }
     // Bytes of one frame: the luma plane and two chroma planes of half size, rounded up.
     std::size_t FrameBytes() const;
 
@@ -34,6 +36,8 @@ private:
     int height_ = 0;
     std::string frameRate_ = "25/1";
     double framesPerSecond_ = 25.0;
+    long rateNumerator_ = 25;
+    long rateDenominator_ = 1;
 };
 
 }  // namespace encoder

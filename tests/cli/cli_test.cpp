@@ -391,9 +391,12 @@ TEST_P(CliEndsEverything, NoProcessRunsOn) {
     const SignalCase& c = GetParam();
     const QString image = Image(QStringLiteral("a.png"), 64, 48, "PNG");
     QProcess process;
-    // Two images of 100 s each: the encoder runs far longer than the test.
-    StartCli(process, {QStringLiteral("--encoder"), QString::fromLatin1(c.encoder),
-                       QStringLiteral("--duration"), QStringLiteral("100000"), image, image});
+    // Three images of a day each: the encoder runs far longer than the test, and with OpenH264
+    // its reader stays blocked on the next 640 x 480 pictures (more than its pipe takes) while
+    // the first one is repeated.
+    StartCli(process,
+             {QStringLiteral("--encoder"), QString::fromLatin1(c.encoder),
+              QStringLiteral("--duration"), QStringLiteral("86400000"), image, image, image});
     const QString output = dir.filePath(QStringLiteral("Imagoreel.mp4"));
     const qint64 cli = process.processId();
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "encoder/encodercommand.h"
+#include "encoder/imagerate.h"
 #include "encoder/openh264encoder.h"
 #include "encoder/systemffmpeg.h"
 #include "encoder/y4mreader.h"
@@ -138,6 +139,86 @@ TEST(CommandSplit, RecognisesTheOpenH264Request) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(encoder::WantsOpenH264(c.args), c.wanted) << ::testing::PrintToString(c.args);
+    }
+}
+
+// The conversion's command (3 images of 0.5 s) with only the filter chain given.
+Args ConversionCommand(const std::string& filters) {
+    return {"-r",      "1/0.5",       "-start_number", "0",     "-i", "%d.jpg",
+            "-vcodec", "libopenh264", "-vf",           filters, "-y", "out.mp4"};
+}
+
+TEST(ImageRate, ReadsEachPictureOnceAtItsOwnRate) {
+    for (Args args : {ConversionCommand("fps=25,format=yuv420p,trim=end_frame=38"),
+                      ConversionCommand("fps=25,format=yuv420p")}) {
+        args.insert(args.begin(), "-nostdin");
+        const auto command = *encoder::ParseEncoderCommand(args).command;
+        const auto rate = encoder::ImageRate::Of(command);
+        ASSERT_TRUE(rate) << args[10];
+        EXPECT_EQ(rate->FrameRate(), "25/1");
+        EXPECT_EQ(rate->DecoderArguments(command),
+                  (Args{"-nostdin", "-nostats", "-loglevel",      "warning",
+                        "-nostdin", "-r",       "1/0.5",          "-start_number",
+                        "0",        "-i",       "%d.jpg",         "-map",
+                        "0:v:0",    "-vf",      "format=yuv420p", "-pix_fmt",
+                        "yuv420p",  "-f",       "yuv4mpegpipe",   "pipe:1"}));
+    }
+}
+
+// Every other form goes the way ffmpeg repeats the pictures itself.
+TEST(ImageRate, LeavesOtherCommandsAlone) {
+    const std::vector<Args> cases = {
+        {"-start_number", "0", "-i", "%d.jpg", "-vcodec", "libopenh264", "-vf",
+         "fps=25,format=yuv420p", "o.mp4"},  // no rate of its own
+        {"-r", "1/2", "-loop", "1", "-i", "%d.jpg", "-vcodec", "libopenh264", "-vf",
+         "fps=25,format=yuv420p", "o.mp4"},  // another input option
+        {"-r", "1/2", "-i", "%d.jpg", "-vcodec", "libopenh264", "-vf", "fps=25,format=yuv420p",
+         "-s", "320x240", "o.mp4"},  // another video option
+        ConversionCommand("fps=25,format=yuv420p,scale=320:240"),
+        ConversionCommand("scale=320:240,fps=25,format=yuv420p"),
+        ConversionCommand("format=yuv420p,fps=25"),
+        ConversionCommand("fps=30000/1001,format=yuv420p"),
+        ConversionCommand("fps=0,format=yuv420p"),
+        ConversionCommand("fps=+25,format=yuv420p"),
+        ConversionCommand("fps=25"),
+        ConversionCommand("fps=25,format=yuv444p"),
+        ConversionCommand("fps=25,format=yuv420p,trim=end_frame=1x"),
+        ConversionCommand("fps=25,format=yuv420p,trim=start_frame=3"),
+        ConversionCommand("fps=25,format=yuv420p,trim=end_frame=10,fps=5"),
+    };
+    for (const Args& args : cases) {
+        const auto parsed = encoder::ParseEncoderCommand(args);
+        ASSERT_TRUE(parsed.command) << parsed.error;
+        EXPECT_FALSE(encoder::ImageRate::Of(*parsed.command)) << ::testing::PrintToString(args);
+    }
+}
+
+// Frames per picture as ffmpeg's fps filter gives them (checked against ffmpeg end to end in
+// encoderprogram_test): halves go to the later picture, the trim cuts the last one short.
+TEST(ImageRate, RepeatsEachPictureAsTheFpsFilterDoes) {
+    const struct {
+        const char* filters;
+        long numerator;  // the pictures' rate as the reader reports it
+        long denominator;
+        std::vector<long long> frames;  // for pictures 0, 1, 2 ...
+    } cases[] = {
+        {"fps=25,format=yuv420p", 2, 1, {13, 12, 13, 12}},                   // 0.5 s
+        {"fps=25,format=yuv420p,trim=end_frame=38", 2, 1, {13, 12, 13, 0}},  // 3 x 0.5 s
+        {"fps=25,format=yuv420p,trim=end_frame=20", 2, 1, {13, 7, 0}},
+        {"fps=25,format=yuv420p", 1000, 333, {8, 9, 8, 8}},  // 0.333 s
+        {"fps=25,format=yuv420p", 25, 1, {1, 1, 1}},         // 0.04 s
+        {"fps=25,format=yuv420p", 50, 1, {1, 0, 1, 0}},      // 0.02 s
+        {"fps=25,format=yuv420p,trim=end_frame=500000", 1, 10000, {250000, 250000, 0}},
+    };
+    for (const auto& c : cases) {
+        const auto rate = encoder::ImageRate::Of(
+            *encoder::ParseEncoderCommand(ConversionCommand(c.filters)).command);
+        ASSERT_TRUE(rate);
+        std::vector<long long> frames;
+        for (std::size_t i = 0; i < c.frames.size(); ++i) {
+            frames.push_back(rate->FramesOf(static_cast<long long>(i), c.numerator, c.denominator));
+        }
+        EXPECT_EQ(frames, c.frames) << c.filters << " at " << c.numerator << "/" << c.denominator;
     }
 }
 
