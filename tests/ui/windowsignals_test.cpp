@@ -39,9 +39,10 @@ TEST_P(WindowEndsEverything, OnAStopSignal) {
     ASSERT_TRUE(picture.save(image));
     QFile settings(dir.filePath(u"settings.ini"_s));
     ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
-    // Two images of 1000 s each: the encoder runs far longer than the test.
+    // Three images of a day each: the encoder runs far longer than the test, also with
+    // OpenH264, which writes the repeats of a still picture as skipped frames.
     settings.write("[Settings]\r\nDestination=" + dir.filePath(u"out"_s).toUtf8() +
-                   "\r\nDuration=1000000\r\nEncoder=" + c.encoder + "\r\n");
+                   "\r\nDuration=86400000\r\nEncoder=" + c.encoder + "\r\n");
     settings.close();
 
     QProcess window;
@@ -49,7 +50,7 @@ TEST_P(WindowEndsEverything, OnAStopSignal) {
     env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
     window.setProcessEnvironment(env);
     window.start(QDir(testsupport::TestsDir()).filePath(u"imagoreel-windowprocess"_s),
-                 {testsupport::BinDir(), dir.path(), image, image});
+                 {testsupport::BinDir(), dir.path(), image, image, image});
     ASSERT_TRUE(window.waitForStarted());
 
     const QString output = dir.filePath(u"out/Imagoreel.mp4"_s);
