@@ -64,9 +64,7 @@ SettingsStore SettingsStore::Open(const QString& filePath) {
         throw SettingsError(QStringLiteral("Cannot read the settings file %1: %2")
                                 .arg(NativePath(filePath), file.errorString()));
     }
-    if (file.size() > kMaxFileBytes)
-        throw SettingsTooLarge(
-            QStringLiteral("The settings file %1 is larger than 1 MB").arg(NativePath(filePath)));
+    // One byte more than the limit is enough to tell a file that is too large.
     const QByteArray bytes = file.read(kMaxFileBytes + 1);
     if (file.error() != QFileDevice::NoError)
         throw SettingsError(QStringLiteral("Cannot read the settings file %1: %2")

@@ -8,6 +8,8 @@
 #include <csignal>
 #include <string_view>
 
+#include "encoder/fdio.h"
+
 namespace encoder {
 
 namespace {
@@ -17,16 +19,6 @@ constexpr std::string_view kUnfinishedReports[] = {"Error writing trailer of ",
                                                    "Error closing file "};
 // Enough of the text before a new piece to find a report that the pieces split.
 constexpr std::size_t kKeptText = 64;
-
-void WriteAll(int fd, const char* data, std::size_t size) {
-    while (size > 0) {
-        const ssize_t n = write(fd, data, size);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return;
-        data += n;
-        size -= static_cast<std::size_t>(n);
-    }
-}
 
 }  // namespace
 
@@ -70,7 +62,9 @@ void MuxerLog::PassOn() {
         const ssize_t n = read(fds_[0], buffer, sizeof buffer);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) return;
-        WriteAll(STDERR_FILENO, buffer, static_cast<std::size_t>(n));
+        // The stop signals are blocked on this thread, so only a failed write ends this.
+        std::string ignored;
+        WriteFully(STDERR_FILENO, buffer, static_cast<std::size_t>(n), ignored);
         text.append(buffer, static_cast<std::size_t>(n));
         for (const std::string_view report : kUnfinishedReports) {
             if (text.find(report) != std::string::npos) unfinished_ = true;

@@ -405,7 +405,6 @@ TEST_P(CliEndsEverything, NoProcessRunsOn) {
     const int expected = QLatin1String(c.encoder) == QLatin1String("openh264") ? 3 : 1;
     const QList<qint64> started = testsupport::WaitForEncoder(cli, expected, output);
     ASSERT_EQ(started.size(), expected) << "the encoder never ran";
-    QThread::msleep(300);
 
     ASSERT_EQ(::kill(pid_t(c.toEncoder ? started.first() : cli), c.signal), 0);
     ASSERT_TRUE(process.waitForFinished(30000));

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QThread>
 
 namespace testsupport {
@@ -34,7 +35,7 @@ QList<qint64> WaitForEncoder(qint64 pid, qsizetype count, const QString& file) {
     QList<qint64> started;
     QElapsedTimer waited;
     waited.start();
-    while ((started.size() < count || !QFile::exists(file)) && waited.elapsed() < 60000) {
+    while ((started.size() < count || QFileInfo(file).size() <= 0) && waited.elapsed() < 60000) {
         QThread::msleep(50);
         started = Descendants(pid);
     }

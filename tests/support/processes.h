@@ -13,8 +13,9 @@ bool IsRunning(qint64 pid);
 // Every process below pid, children before their own children.
 QList<qint64> Descendants(qint64 pid);
 
-// Waits until pid has `count` descendants and `file` exists (a conversion's
-// encoder is at work), for at most a minute; answers the descendants.
+// Waits until pid has `count` descendants and `file` holds data (a
+// conversion's encoder is writing it), for at most a minute; answers the
+// descendants.
 QList<qint64> WaitForEncoder(qint64 pid, qsizetype count, const QString& file);
 
 // Those of `pids` that still run after waiting up to ten seconds for them.

@@ -57,7 +57,6 @@ TEST_P(WindowEndsEverything, OnAStopSignal) {
     const QList<qint64> started =
         testsupport::WaitForEncoder(window.processId(), c.encoderProcesses, output);
     ASSERT_EQ(started.size(), c.encoderProcesses) << "the encoder never ran";
-    QThread::msleep(300);
 
     ASSERT_EQ(::kill(pid_t(window.processId()), c.signal), 0);
     ASSERT_TRUE(window.waitForFinished(30000)) << "the window did not end";
