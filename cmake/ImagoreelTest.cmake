@@ -3,14 +3,74 @@ include(GoogleTest)
 # The test executables that cross threads; the tsan preset builds only these.
 add_custom_target(imagoreel_threaded_tests)
 
-# imagoreel_add_test(NAME [OWN_MAIN] [WIDGETS] [THREADED] SOURCES... LIBS...)
+# Sets out to ON when a target in the link closure of the given ones carries
+# the property IMAGOREEL_THREADED, which a library sets beside its
+# add_library when its own code starts threads or carries the worker channel.
+function(imagoreel_links_threads out)
+  set(pending ${ARGN})
+  set(seen)
+  set(${out} OFF PARENT_SCOPE)
+  while(pending)
+    list(POP_FRONT pending item)
+    string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" item "${item}")
+    if(NOT TARGET "${item}" OR "${item}" IN_LIST seen)
+      continue()
+    endif()
+    list(APPEND seen "${item}")
+    get_target_property(imported "${item}" IMPORTED)
+    if(imported)
+      continue()
+    endif()
+    get_target_property(threaded "${item}" IMAGOREEL_THREADED)
+    if(threaded)
+      set(${out} ON PARENT_SCOPE)
+      return()
+    endif()
+    get_target_property(type "${item}" TYPE)
+    if(NOT type STREQUAL "INTERFACE_LIBRARY")
+      get_target_property(links "${item}" LINK_LIBRARIES)
+      if(links)
+        list(APPEND pending ${links})
+      endif()
+    endif()
+    get_target_property(links "${item}" INTERFACE_LINK_LIBRARIES)
+    if(links)
+      list(APPEND pending ${links})
+    endif()
+  endwhile()
+endfunction()
+
+# Runs once every target is known: a test crosses threads when it links a
+# threaded library or when its own sources start a thread.
+function(imagoreel_mark_if_threaded name)
+  imagoreel_links_threads(threaded ${name})
+  if(NOT threaded)
+    get_target_property(sources ${name} SOURCES)
+    get_target_property(folder ${name} SOURCE_DIR)
+    foreach(source IN LISTS sources)
+      cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY "${folder}")
+      if(EXISTS "${source}")
+        file(STRINGS "${source}" starts REGEX "std::j?thread[ ({]")
+        if(starts)
+          set(threaded ON)
+        endif()
+      endif()
+    endforeach()
+  endif()
+  if(threaded)
+    add_dependencies(imagoreel_threaded_tests ${name})
+  endif()
+endfunction()
+
+# imagoreel_add_test(NAME [OWN_MAIN] [WIDGETS] SOURCES... LIBS...)
 # Without OWN_MAIN the test gets a main() that creates a QCoreApplication, or
-# with WIDGETS a QApplication on the offscreen platform. THREADED marks a test
-# that crosses threads: the tsan preset builds only those and runs what it built.
-# One test executable per unit. Tests run from the build's bin folder so that
-# they find the encoder program and font.ttf like the program does.
+# with WIDGETS a QApplication on the offscreen platform. A test that crosses
+# threads is found by imagoreel_mark_if_threaded: the tsan preset builds only
+# those and runs what it built. One test executable per unit. Tests run from
+# the build's bin folder so that they find the encoder program and font.ttf
+# like the program does.
 function(imagoreel_add_test name)
-  cmake_parse_arguments(T "OWN_MAIN;WIDGETS;THREADED" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "OWN_MAIN;WIDGETS" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE imagoreel_settings imagoreel_testsupport ${T_LIBS}
     GTest::gtest GTest::gmock)
@@ -19,9 +79,10 @@ function(imagoreel_add_test name)
   elseif(NOT T_OWN_MAIN)
     target_link_libraries(${name} PRIVATE imagoreel_testmain)
   endif()
-  if(T_THREADED)
-    add_dependencies(imagoreel_threaded_tests ${name})
-  endif()
+  # Deferred to the end of the configuration, when every link is known; a
+  # deferred call reads variables when it runs, so the name is spelled out now.
+  cmake_language(EVAL CODE "cmake_language(DEFER DIRECTORY [[${CMAKE_SOURCE_DIR}]]
+    CALL imagoreel_mark_if_threaded [[${name}]])")
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
