@@ -6,7 +6,7 @@
 #include <exception>
 
 #include "about/identity.h"
-#include "app/settingsfolder.h"
+#include "settings/settingsfolder.h"
 #include "platform/instancelock.h"
 #include "platform/standardpaths.h"
 #include "platform/stopsignals.h"

@@ -22,11 +22,11 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "app/frameratetext.h"
-#include "app/settingsfolder.h"
-#include "app/settingsreset.h"
 #include "convert/conversionchoices.h"
+#include "convert/frameratetext.h"
 #include "platform/standardpaths.h"
+#include "settings/settingsfolder.h"
+#include "settings/settingsreset.h"
 #include "ui/aboutbox.h"
 #include "ui/conversionjob.h"
 #include "ui/feedbackform.h"
@@ -44,20 +44,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString kSettings = u"Settings"_s;
-// The choices beyond the basic settings. They live in a section of their own
-// after "Settings", so the basic keys keep their place and order whatever is
-// chosen, and a build that knows only the basic keys keeps these as they are.
-const QString kOptions = u"Options"_s;
-const QString kImageFitKey = u"ImageFit"_s;
-const QString kSmoothScalingKey = u"SmoothScaling"_s;
-const QString kGifQualityKey = u"GifQuality"_s;
-const QString kAudioEndKey = u"AudioEnd"_s;
-const QString kThumbnailsKey = u"Thumbnails"_s;
-const QString kOn = u"1"_s;
-const QString kOff = u"0"_s;
-const QString kHighGif = u"High"_s;
-const QString kDefaultGif = u"Default"_s;
 const QString kImageFilter =
     u"Image Files|*.png;*.jpg;*.jpeg;*.gif;*.bmp;*.tif;*.tiff|All Files|*.*"_s;
 const QString kAudioFilter = u"Audio Files (*.mp3;*.wav)|*.mp3;*.wav"_s;
@@ -216,7 +202,7 @@ void TAppForm::CreateActions() {
 
     // A group of radio items, each holding the value it writes; the first is the default.
     const auto choice = [&action](QActionGroup* group, const QString& name, const QString& text,
-                                  const QString& value) {
+                                  int value) {
         QAction* a = action(name, text);
         a->setCheckable(true);
         a->setData(value);
@@ -224,20 +210,23 @@ void TAppForm::CreateActions() {
         return a;
     };
     imageFits_ = new QActionGroup(this);
-    Stretch1 = choice(imageFits_, u"Stretch1"_s, u"Stretch"_s, u"Stretch"_s);
-    Fit1 = choice(imageFits_, u"Fit1"_s, u"Fit"_s, u"Fit"_s);
-    Fill1 = choice(imageFits_, u"Fill1"_s, u"Fill"_s, u"Fill"_s);
+    Stretch1 = choice(imageFits_, u"Stretch1"_s, u"Stretch"_s, int(ImageFit::Stretch));
+    Fit1 = choice(imageFits_, u"Fit1"_s, u"Fit"_s, int(ImageFit::Fit));
+    Fill1 = choice(imageFits_, u"Fill1"_s, u"Fill"_s, int(ImageFit::Fill));
     Stretch1->setChecked(true);
-    connect(imageFits_, &QActionGroup::triggered, this,
-            [this](QAction* a) { WriteOption(kImageFitKey, a->data().toString()); });
+    connect(imageFits_, &QActionGroup::triggered, this, [this](QAction* a) {
+        SavePreference([&] { preferences_.SetFit(ImageFit(a->data().toInt())); });
+    });
 
     audioEnds_ = new QActionGroup(this);
-    PlaytotheEnd1 = choice(audioEnds_, u"PlaytotheEnd1"_s, u"Play to the End"_s, u"Audio"_s);
-    EndWiththeImages1 =
-        choice(audioEnds_, u"EndWiththeImages1"_s, u"End With the Images"_s, u"Images"_s);
+    PlaytotheEnd1 =
+        choice(audioEnds_, u"PlaytotheEnd1"_s, u"Play to the End"_s, int(AudioEnd::PlayToEnd));
+    EndWiththeImages1 = choice(audioEnds_, u"EndWiththeImages1"_s, u"End With the Images"_s,
+                               int(AudioEnd::WithImages));
     PlaytotheEnd1->setChecked(true);
-    connect(audioEnds_, &QActionGroup::triggered, this,
-            [this](QAction* a) { WriteOption(kAudioEndKey, a->data().toString()); });
+    connect(audioEnds_, &QActionGroup::triggered, this, [this](QAction* a) {
+        SavePreference([&] { preferences_.SetAudioEnding(AudioEnd(a->data().toInt())); });
+    });
 
     const auto toggle = [&action](const QString& name, const QString& text) {
         QAction* a = action(name, text);
@@ -444,36 +433,23 @@ void TAppForm::ConnectSettingWriters() {
 }
 
 void TAppForm::ApplyStoredSettings() {
-    EditAudio->setText(settings_.ReadString(kSettings, u"Audio"_s, {}));
-    SpinEdit1->setValue(settings_.ReadInteger(kSettings, u"Duration"_s, 1000));
-    const bool openH264 =
-        settings_.ReadString(kSettings, u"Encoder"_s, u"OpenH264"_s) == u"OpenH264"_s;
-    (openH264 ? OpenH2641 : Default1)->setChecked(true);
-    Edit1->setText(settings_.ReadString(kSettings, u"Destination"_s, {}));
+    EditAudio->setText(preferences_.AudioPath());
+    SpinEdit1->setValue(preferences_.DurationMs());
+    (preferences_.Encoder() == EncoderChoice::OpenH264 ? OpenH2641 : Default1)->setChecked(true);
+    Edit1->setText(preferences_.Destination());
     if (Edit1->text().isEmpty()) Edit1->setText(platform::DesktopFolder());
-    const int format =
-        FormatTexts().indexOf(settings_.ReadString(kSettings, u"Format"_s, u"MP4"_s));
-    ComboBox1->setCurrentIndex(qMax(format, 0));
-    const int resolution =
-        ResolutionTexts().indexOf(settings_.ReadString(kSettings, u"Resolution"_s, {}));
-    ComboBox2->setCurrentIndex(qMax(resolution, 0));
+    ComboBox1->setCurrentIndex(qMax(FormatTexts().indexOf(preferences_.FormatText()), 0));
+    ComboBox2->setCurrentIndex(qMax(ResolutionTexts().indexOf(preferences_.ResolutionText()), 0));
 
-    // Options: a value the program doesn't know (misspelled, from a later
-    // version) shows the default and stays in the file until a choice is made.
-    const auto stored = [this](const QString& key, const QString& value) {
-        return settings_.ReadString(kOptions, key, {}).compare(value, Qt::CaseInsensitive) == 0;
+    const auto checkByValue = [](QActionGroup* group, int value) {
+        for (QAction* a : group->actions())
+            if (a->data().toInt() == value) a->setChecked(true);
     };
-    for (const auto& [group, key] :
-         {std::pair(imageFits_, kImageFitKey), std::pair(audioEnds_, kAudioEndKey)}) {
-        const QList<QAction*> items = group->actions();
-        const auto found = std::find_if(items.begin(), items.end(), [&](QAction* a) {
-            return stored(key, a->data().toString());
-        });
-        (found != items.end() ? *found : items.first())->setChecked(true);
-    }
-    SmoothScaling1->setChecked(stored(kSmoothScalingKey, kOn));
-    HighQualityGIF1->setChecked(stored(kGifQualityKey, kHighGif));
-    ShowThumbnails1->setChecked(stored(kThumbnailsKey, kOn));
+    checkByValue(imageFits_, int(preferences_.Fit()));
+    checkByValue(audioEnds_, int(preferences_.AudioEnding()));
+    SmoothScaling1->setChecked(preferences_.SmoothScaling());
+    HighQualityGIF1->setChecked(preferences_.Gif() == GifQuality::High);
+    ShowThumbnails1->setChecked(preferences_.Thumbnails());
     panel_->ShowThumbnails(ShowThumbnails1->isChecked());
 }
 
@@ -494,32 +470,12 @@ void TAppForm::ReportError(const QString& text) {
     ui::ShowMessageBox(this, QMessageBox::Critical, text, context_.identity.productName);
 }
 
-void TAppForm::UpdateSettingsFile() {
+void TAppForm::SavePreference(const std::function<void()>& write) {
     try {
-        settings_.UpdateFile();
+        write();
     } catch (const SettingsError& e) {
         ReportError(QString::fromStdString(e.what()));
     }
-}
-
-void TAppForm::WriteSetting(const QString& key, const QString& value) {
-    try {
-        settings_.WriteString(kSettings, key, value);
-    } catch (const SettingsError& e) {
-        ReportError(QString::fromStdString(e.what()));
-        return;
-    }
-    UpdateSettingsFile();
-}
-
-void TAppForm::WriteSetting(const QString& key, int value) {
-    settings_.WriteInteger(kSettings, key, value);
-    UpdateSettingsFile();
-}
-
-void TAppForm::WriteOption(const QString& key, const QString& value) {
-    settings_.WriteString(kOptions, key, value);  // names and values without line breaks
-    UpdateSettingsFile();
 }
 
 void TAppForm::ToolButton1Click() {
@@ -548,25 +504,27 @@ void TAppForm::Exit1Click() {
 
 void TAppForm::Default1Click() {
     Default1->setChecked(true);
-    WriteSetting(u"Encoder"_s, u"Software"_s);
+    SavePreference([this] { preferences_.SetEncoder(EncoderChoice::Software); });
 }
 
 void TAppForm::OpenH2641Click() {
     OpenH2641->setChecked(true);
-    WriteSetting(u"Encoder"_s, u"OpenH264"_s);
+    SavePreference([this] { preferences_.SetEncoder(EncoderChoice::OpenH264); });
 }
 
 void TAppForm::SmoothScaling1Click() {
-    WriteOption(kSmoothScalingKey, SmoothScaling1->isChecked() ? kOn : kOff);
+    SavePreference([this] { preferences_.SetSmoothScaling(SmoothScaling1->isChecked()); });
 }
 
 void TAppForm::HighQualityGIF1Click() {
-    WriteOption(kGifQualityKey, HighQualityGIF1->isChecked() ? kHighGif : kDefaultGif);
+    SavePreference([this] {
+        preferences_.SetGif(HighQualityGIF1->isChecked() ? GifQuality::High : GifQuality::Default);
+    });
 }
 
 void TAppForm::ShowThumbnails1Click() {
     panel_->ShowThumbnails(ShowThumbnails1->isChecked());
-    WriteOption(kThumbnailsKey, ShowThumbnails1->isChecked() ? kOn : kOff);
+    SavePreference([this] { preferences_.SetThumbnails(ShowThumbnails1->isChecked()); });
 }
 
 void TAppForm::ResettoDefaults1Click() {
@@ -657,20 +615,20 @@ void TAppForm::AddMyFolder(const QString& foldername) {
 }
 
 void TAppForm::EditAudioChange() {
-    WriteSetting(u"Audio"_s, EditAudio->text());
+    SavePreference([this] { preferences_.SetAudioPath(EditAudio->text()); });
 }
 
 void TAppForm::Edit1Change() {
-    WriteSetting(u"Destination"_s, Edit1->text());
+    SavePreference([this] { preferences_.SetDestination(Edit1->text()); });
 }
 
 void TAppForm::SpinEdit1Change() {
     Label6->setText(FrameRateText(SpinEdit1->value()));
-    WriteSetting(u"Duration"_s, SpinEdit1->value());
+    SavePreference([this] { preferences_.SetDurationMs(SpinEdit1->value()); });
 }
 
 void TAppForm::ComboBox1Change() {
-    WriteSetting(u"Format"_s, ComboBox1->currentText());
+    SavePreference([this] { preferences_.SetFormatText(ComboBox1->currentText()); });
     const bool audio = ComboBox1->currentText().toLower() != u"gif"_s;
     for (QWidget* w : {static_cast<QWidget*>(Label3), static_cast<QWidget*>(Button2),
                        static_cast<QWidget*>(EditAudio)})
@@ -678,7 +636,7 @@ void TAppForm::ComboBox1Change() {
 }
 
 void TAppForm::ComboBox2Change() {
-    WriteSetting(u"Resolution"_s, ComboBox2->currentText());
+    SavePreference([this] { preferences_.SetResolutionText(ComboBox2->currentText()); });
 }
 
 // Files dropped from the file manager anywhere on the window.

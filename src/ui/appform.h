@@ -1,13 +1,15 @@
 #pragma once
 
 #include <QMainWindow>
+#include <functional>
 #include <memory>
 #include <optional>
 
 #include "about/identity.h"
-#include "app/settingsstore.h"
 #include "convert/runconversion.h"
 #include "online/runupdatecheck.h"
+#include "settings/preferences.h"
+#include "settings/settingsstore.h"
 
 class QAction;
 class QActionGroup;
@@ -109,17 +111,14 @@ private:
     void FormCreate();
     void ApplyStoredSettings();
     void ConnectSettingWriters();
-    // Writes one setting and the file; a failure shows its box and the
+    // Runs one write of the preferences; a failure shows its box and the
     // window goes on.
-    void WriteSetting(const QString& key, const QString& value);
-    void WriteSetting(const QString& key, int value);
-    // The same for a key of the options section.
-    void WriteOption(const QString& key, const QString& value);
-    void UpdateSettingsFile();
+    void SavePreference(const std::function<void()>& write);
     void ReportError(const QString& text);
 
     AppFormContext context_;
     SettingsStore settings_;
+    Preferences preferences_{settings_};
     QString lastFolder_;
     bool closeAfterJob_ = false;
 

@@ -12,7 +12,7 @@
 #include <functional>
 
 #include "about/identity.h"
-#include "app/settingsstore.h"
+#include "settings/settingsstore.h"
 #include "support/testpaths.h"
 #include "ui/appform.h"
 #include "ui/imagelistmodel.h"

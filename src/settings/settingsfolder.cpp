@@ -1,4 +1,4 @@
-#include "app/settingsfolder.h"
+#include "settings/settingsfolder.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "app/settingsstore.h"
+#include "settings/settingsstore.h"
 
 // Chooses the folder that holds settings.ini, once at start: the program
 // folder when a file can be created there (IsFolderWritable), else

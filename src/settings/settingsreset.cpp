@@ -1,10 +1,10 @@
-#include "app/settingsreset.h"
+#include "settings/settingsreset.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QProcess>
 
-#include "app/settingsstore.h"
+#include "settings/settingsstore.h"
 
 void ResetSettingsAndRestart(SettingsStore& settings, const QString& program) {
     settings.DeleteFileAndStopWriting();

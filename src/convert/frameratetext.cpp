@@ -1,4 +1,4 @@
-#include "app/frameratetext.h"
+#include "convert/frameratetext.h"
 
 #include <cmath>
 

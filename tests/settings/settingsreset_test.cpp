@@ -1,4 +1,4 @@
-#include "app/settingsreset.h"
+#include "settings/settingsreset.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 
-#include "app/settingsstore.h"
+#include "settings/settingsstore.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,0 +1,126 @@
+#include "settings/preferences.h"
+
+#include "settings/settingsstore.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr QStringView kSettings = u"Settings";
+constexpr QStringView kOptions = u"Options";
+
+const QString kOn = u"1"_s;
+const QString kOff = u"0"_s;
+
+// The stored words of the options, in the order of their enum values.
+const QString kFits[] = {u"Stretch"_s, u"Fit"_s, u"Fill"_s};
+const QString kGifQualities[] = {u"Default"_s, u"High"_s};
+const QString kAudioEnds[] = {u"Audio"_s, u"Images"_s};
+
+}  // namespace
+
+QString Preferences::AudioPath() const {
+    return store_.ReadString(kSettings, u"Audio", {});
+}
+
+int Preferences::DurationMs() const {
+    return store_.ReadInteger(kSettings, u"Duration", 1000);
+}
+
+EncoderChoice Preferences::Encoder() const {
+    return store_.ReadString(kSettings, u"Encoder", u"OpenH264"_s) == u"OpenH264"
+               ? EncoderChoice::OpenH264
+               : EncoderChoice::Software;
+}
+
+QString Preferences::Destination() const {
+    return store_.ReadString(kSettings, u"Destination", {});
+}
+
+QString Preferences::FormatText() const {
+    return store_.ReadString(kSettings, u"Format", u"MP4"_s);
+}
+
+QString Preferences::ResolutionText() const {
+    return store_.ReadString(kSettings, u"Resolution", {});
+}
+
+void Preferences::SetAudioPath(const QString& path) {
+    Write(kSettings, u"Audio", path);
+}
+
+void Preferences::SetDurationMs(int ms) {
+    store_.WriteInteger(kSettings, u"Duration", ms);
+    store_.UpdateFile();
+}
+
+void Preferences::SetEncoder(EncoderChoice encoder) {
+    Write(kSettings, u"Encoder",
+          encoder == EncoderChoice::OpenH264 ? u"OpenH264"_s : u"Software"_s);
+}
+
+void Preferences::SetDestination(const QString& folder) {
+    Write(kSettings, u"Destination", folder);
+}
+
+void Preferences::SetFormatText(const QString& format) {
+    Write(kSettings, u"Format", format);
+}
+
+void Preferences::SetResolutionText(const QString& resolution) {
+    Write(kSettings, u"Resolution", resolution);
+}
+
+ImageFit Preferences::Fit() const {
+    for (ImageFit fit : {ImageFit::Fit, ImageFit::Fill})
+        if (OptionIs(u"ImageFit", kFits[int(fit)])) return fit;
+    return ImageFit::Stretch;
+}
+
+bool Preferences::SmoothScaling() const {
+    return OptionIs(u"SmoothScaling", kOn);
+}
+
+GifQuality Preferences::Gif() const {
+    return OptionIs(u"GifQuality", kGifQualities[int(GifQuality::High)]) ? GifQuality::High
+                                                                         : GifQuality::Default;
+}
+
+AudioEnd Preferences::AudioEnding() const {
+    return OptionIs(u"AudioEnd", kAudioEnds[int(AudioEnd::WithImages)]) ? AudioEnd::WithImages
+                                                                        : AudioEnd::PlayToEnd;
+}
+
+bool Preferences::Thumbnails() const {
+    return OptionIs(u"Thumbnails", kOn);
+}
+
+void Preferences::SetFit(ImageFit fit) {
+    Write(kOptions, u"ImageFit", kFits[int(fit)]);
+}
+
+void Preferences::SetSmoothScaling(bool on) {
+    Write(kOptions, u"SmoothScaling", on ? kOn : kOff);
+}
+
+void Preferences::SetGif(GifQuality quality) {
+    Write(kOptions, u"GifQuality", kGifQualities[int(quality)]);
+}
+
+void Preferences::SetAudioEnding(AudioEnd end) {
+    Write(kOptions, u"AudioEnd", kAudioEnds[int(end)]);
+}
+
+void Preferences::SetThumbnails(bool on) {
+    Write(kOptions, u"Thumbnails", on ? kOn : kOff);
+}
+
+void Preferences::Write(QStringView section, QStringView key, const QString& value) {
+    store_.WriteString(section, key, value);
+    store_.UpdateFile();
+}
+
+// Option words match without regard to case.
+bool Preferences::OptionIs(QStringView key, QStringView value) const {
+    return store_.ReadString(kOptions, key, {}).compare(value, Qt::CaseInsensitive) == 0;
+}

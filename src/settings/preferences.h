@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QString>
+
+#include "convert/conversiontypes.h"
+
+class SettingsStore;
+
+// The program's stored choices, typed. This is the one place that knows each
+// key of settings.ini, its section, its type, its default and how an odd
+// stored value reads.
+//
+// [Settings] holds the window's fields as they were left. [Options] holds the
+// choices beyond them: a value the program doesn't know (misspelled, from a
+// later version) reads as the default and stays in the file until a choice
+// is made.
+//
+// Every setter writes its key and then updates the file; it throws
+// SettingsError as the store does (a value the file can't hold, a file that
+// can't be written), and the value stays in memory for the next update.
+class Preferences {
+public:
+    explicit Preferences(SettingsStore& store) : store_(store) {}
+
+    // [Settings]
+    QString AudioPath() const;       // "Audio"; empty by default
+    int DurationMs() const;          // "Duration"; 1000 by default or when not a number
+    EncoderChoice Encoder() const;   // "Encoder": OpenH264 by default, Software for anything else
+    QString Destination() const;     // "Destination"; empty by default
+    QString FormatText() const;      // "Format"; "MP4" by default
+    QString ResolutionText() const;  // "Resolution"; empty by default
+
+    void SetAudioPath(const QString& path);
+    void SetDurationMs(int ms);
+    void SetEncoder(EncoderChoice encoder);
+    void SetDestination(const QString& folder);
+    void SetFormatText(const QString& format);
+    void SetResolutionText(const QString& resolution);
+
+    // [Options]
+    ImageFit Fit() const;          // "ImageFit": Stretch, Fit or Fill; Stretch by default
+    bool SmoothScaling() const;    // "SmoothScaling": 1 or 0; off by default
+    GifQuality Gif() const;        // "GifQuality": High or Default; Default by default
+    AudioEnd AudioEnding() const;  // "AudioEnd": Audio (play to the end) or Images
+    bool Thumbnails() const;       // "Thumbnails": 1 or 0; off by default
+
+    void SetFit(ImageFit fit);
+    void SetSmoothScaling(bool on);
+    void SetGif(GifQuality quality);
+    void SetAudioEnding(AudioEnd end);
+    void SetThumbnails(bool on);
+
+private:
+    void Write(QStringView section, QStringView key, const QString& value);
+    bool OptionIs(QStringView key, QStringView value) const;
+
+    SettingsStore& store_;
+};

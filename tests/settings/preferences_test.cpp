@@ -1,0 +1,152 @@
+// The typed preferences: how each stored value reads, odd ones included, and
+// the exact bytes each setter leaves in settings.ini.
+#include "settings/preferences.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "settings/settingsstore.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class PreferencesTest : public ::testing::Test {
+protected:
+    QString Path() const { return dir_.filePath(u"settings.ini"_s); }
+
+    // Preferences over a store opened from the given file text.
+    SettingsStore StoreWith(const QByteArray& text) const {
+        QFile file(Path());
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+        file.close();
+        return SettingsStore::Open(Path());
+    }
+
+    QByteArray FileBytes() const {
+        QFile file(Path());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    QTemporaryDir dir_;
+};
+
+TEST_F(PreferencesTest, AnEmptyFileReadsAsTheDefaults) {
+    SettingsStore store(Path());
+    const Preferences p(store);
+    EXPECT_EQ(p.AudioPath(), QString());
+    EXPECT_EQ(p.DurationMs(), 1000);
+    EXPECT_EQ(p.Encoder(), EncoderChoice::OpenH264);
+    EXPECT_EQ(p.Destination(), QString());
+    EXPECT_EQ(p.FormatText(), u"MP4"_s);
+    EXPECT_EQ(p.ResolutionText(), QString());
+    EXPECT_EQ(p.Fit(), ImageFit::Stretch);
+    EXPECT_FALSE(p.SmoothScaling());
+    EXPECT_EQ(p.Gif(), GifQuality::Default);
+    EXPECT_EQ(p.AudioEnding(), AudioEnd::PlayToEnd);
+    EXPECT_FALSE(p.Thumbnails());
+}
+
+// Each case: the file's [Settings] and [Options] lines, and what they read as.
+struct OddValue {
+    const char* lines;
+    int durationMs;
+    EncoderChoice encoder;
+    ImageFit fit;
+    bool smooth;
+    GifQuality gif;
+    AudioEnd audioEnd;
+    bool thumbnails;
+};
+
+TEST_F(PreferencesTest, OddStoredValuesReadAsTheProgramAlwaysReadThem) {
+    const OddValue cases[] = {
+        // Words of the options match without regard to case.
+        {"[Options]\r\nImageFit=fill\r\nSmoothScaling=1\r\nGifQuality=HIGH\r\n"
+         "AudioEnd=images\r\nThumbnails=1\r\n",
+         1000, EncoderChoice::OpenH264, ImageFit::Fill, true, GifQuality::High,
+         AudioEnd::WithImages, true},
+        // Unknown words (misspelled, from a later version) read as the defaults.
+        {"[Options]\r\nImageFit=Zoom\r\nSmoothScaling=yes\r\nGifQuality=Best\r\n"
+         "AudioEnd=Loop\r\nThumbnails=on\r\n",
+         1000, EncoderChoice::OpenH264, ImageFit::Stretch, false, GifQuality::Default,
+         AudioEnd::PlayToEnd, false},
+        // The encoder's name must match exactly; any other is the software one.
+        {"[Settings]\r\nEncoder=openh264\r\nDuration=0x10\r\n", 16, EncoderChoice::Software,
+         ImageFit::Stretch, false, GifQuality::Default, AudioEnd::PlayToEnd, false},
+        {"[Settings]\r\nEncoder=OpenH264\r\nDuration=12abc\r\n[Options]\r\nImageFit=Fit\r\n", 1000,
+         EncoderChoice::OpenH264, ImageFit::Fit, false, GifQuality::Default, AudioEnd::PlayToEnd,
+         false},
+    };
+    for (const OddValue& c : cases) {
+        SCOPED_TRACE(c.lines);
+        SettingsStore store = StoreWith(c.lines);
+        const Preferences p(store);
+        EXPECT_EQ(p.DurationMs(), c.durationMs);
+        EXPECT_EQ(p.Encoder(), c.encoder);
+        EXPECT_EQ(p.Fit(), c.fit);
+        EXPECT_EQ(p.SmoothScaling(), c.smooth);
+        EXPECT_EQ(p.Gif(), c.gif);
+        EXPECT_EQ(p.AudioEnding(), c.audioEnd);
+        EXPECT_EQ(p.Thumbnails(), c.thumbnails);
+    }
+}
+
+TEST_F(PreferencesTest, EverySetterWritesItsKeyAndTheFileAtOnce) {
+    SettingsStore store(Path());
+    Preferences p(store);
+    p.SetAudioPath(u"/music/a b.mp3"_s);
+    p.SetDurationMs(250);
+    p.SetEncoder(EncoderChoice::Software);
+    p.SetDestination(u"/home/ünï/Videos"_s);
+    p.SetFormatText(u"GIF"_s);
+    p.SetResolutionText(u"1280x720"_s);
+    p.SetFit(ImageFit::Fill);
+    p.SetSmoothScaling(true);
+    p.SetGif(GifQuality::High);
+    p.SetAudioEnding(AudioEnd::WithImages);
+    p.SetThumbnails(false);
+    EXPECT_EQ(FileBytes(), QByteArray("\xEF\xBB\xBF[Settings]\r\n"
+                                      "Audio=/music/a b.mp3\r\n"
+                                      "Duration=250\r\n"
+                                      "Encoder=Software\r\n"
+                                      "Destination=/home/\xC3\xBCn\xC3\xAF/Videos\r\n"
+                                      "Format=GIF\r\n"
+                                      "Resolution=1280x720\r\n"
+                                      "\r\n"
+                                      "[Options]\r\n"
+                                      "ImageFit=Fill\r\n"
+                                      "SmoothScaling=1\r\n"
+                                      "GifQuality=High\r\n"
+                                      "AudioEnd=Images\r\n"
+                                      "Thumbnails=0\r\n"
+                                      "\r\n"));
+    // And they read back as written.
+    const Preferences again(store);
+    EXPECT_EQ(again.Encoder(), EncoderChoice::Software);
+    EXPECT_EQ(again.Fit(), ImageFit::Fill);
+    EXPECT_EQ(again.AudioEnding(), AudioEnd::WithImages);
+    EXPECT_EQ(again.Gif(), GifQuality::High);
+
+    p.SetFit(ImageFit::Stretch);
+    p.SetEncoder(EncoderChoice::OpenH264);
+    p.SetAudioEnding(AudioEnd::PlayToEnd);
+    p.SetGif(GifQuality::Default);
+    EXPECT_TRUE(FileBytes().contains("ImageFit=Stretch\r\n"));
+    EXPECT_TRUE(FileBytes().contains("Encoder=OpenH264\r\n"));
+    EXPECT_TRUE(FileBytes().contains("AudioEnd=Audio\r\n"));
+    EXPECT_TRUE(FileBytes().contains("GifQuality=Default\r\n"));
+}
+
+TEST_F(PreferencesTest, AValueTheFileCannotHoldIsRefusedAndNothingIsWritten) {
+    SettingsStore store(Path());
+    Preferences p(store);
+    EXPECT_THROW(p.SetDestination(u"a\nb"_s), SettingsError);
+    EXPECT_FALSE(QFile::exists(Path()));
+    EXPECT_EQ(p.Destination(), QString());
+}
+
+}  // namespace
