@@ -18,7 +18,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     const int ticks = argc > 1 ? std::max(1, QString::fromUtf8(argv[1]).toInt()) : 2000;
 
-    auto* box = new TAboutBox(u"Imagoreel"_s, u"2.6"_s, QString());
+    auto* box = new AboutBox(u"Imagoreel"_s, u"2.6"_s, QString());
     box->show();
     box->findChild<QTimer*>(u"tmTimer"_s)->stop();
     QCoreApplication::processEvents();
@@ -28,7 +28,7 @@ int main(int argc, char** argv) {
     QElapsedTimer clock;
     for (int k = 0; k < ticks; ++k) {
         clock.start();
-        box->tmTimerTimer();
+        box->StepMatrix();
         tickMs.push_back(clock.nsecsElapsed() / 1e6);
         cells += box->Matrix().ChangedCellCount();
         clock.start();

@@ -25,8 +25,8 @@
 #include "bench/busymeter.h"
 #include "bench/median.h"
 #include "imagelist/folderlisting.h"
-#include "ui/appform.h"
 #include "ui/imagelistpanel.h"
+#include "ui/mainwindow.h"
 #include "ui/messagebox.h"
 
 using namespace Qt::StringLiterals;
@@ -56,12 +56,12 @@ int main(int argc, char** argv) {
     }
 
     QTemporaryDir work;
-    AppFormContext context;
+    MainWindowContext context;
     context.identity = about::DeriveIdentity(QDir(bin).filePath(u"imagoreel"_s));
     context.settingsFolder = work.path() + u'/';
     context.places.programFolder = bin;
     context.places.appDataFolder = work.filePath(u"appdata"_s);
-    TAppForm form(std::move(context));
+    MainWindow form(std::move(context));
     form.show();
     form.findChild<QAction*>(u"Default1"_s)->trigger();
     form.findChild<QComboBox*>(u"ComboBox2"_s)->setCurrentIndex(2);
@@ -84,7 +84,7 @@ int main(int argc, char** argv) {
     for (int run = 0; run < kRuns; ++run) {
         const QString windowOut = work.filePath(u"window%1"_s.arg(run));
         destination->setText(windowOut);
-        QSignalSpy ended(&form, &TAppForm::ConversionEnded);
+        QSignalSpy ended(&form, &MainWindow::ConversionEnded);
         QElapsedTimer timer;
         timer.start();
         probe.Start();

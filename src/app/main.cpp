@@ -6,11 +6,11 @@
 #include <exception>
 
 #include "about/identity.h"
-#include "settings/settingsfolder.h"
 #include "platform/instancelock.h"
 #include "platform/standardpaths.h"
 #include "platform/stopsignals.h"
-#include "ui/appform.h"
+#include "settings/settingsfolder.h"
+#include "ui/mainwindow.h"
 
 using namespace Qt::StringLiterals;
 
@@ -22,7 +22,7 @@ int main(int argc, char** argv) {
     // Lets the desktop match the window to the installed entry and its icon.
     QGuiApplication::setDesktopFileName(u"imagoreel"_s);
 
-    AppFormContext context;
+    MainWindowContext context;
     try {
         context.identity = about::InitAppIdentity(QCoreApplication::applicationFilePath());
         context.settingsFolder =
@@ -34,7 +34,7 @@ int main(int argc, char** argv) {
         QTextStream(stderr) << "Imagoreel could not start: " << QString::fromUtf8(e.what()) << '\n';
         return 1;
     }
-    TAppForm form(std::move(context));
+    MainWindow form(std::move(context));
     // A logout, Ctrl+C in the terminal that started it, or a closed terminal
     // closes the windows as the user would: a conversion is cancelled, its
     // encoder ended and its unfinished video and working folder removed.

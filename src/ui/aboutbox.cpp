@@ -40,8 +40,8 @@ quint32 SteadyTickCount() {
     return quint32(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }
 
-TAboutBox::TickClock& Clock() {
-    static TAboutBox::TickClock clock;
+AboutBox::TickClock& Clock() {
+    static AboutBox::TickClock clock;
     return clock;
 }
 
@@ -88,13 +88,13 @@ QPushButton:focus { border: 1px solid #33cc33; }
 }  // namespace
 
 void ShowAboutBox(QWidget* parent) {
-    auto* box = new TAboutBox(about::AppProductName(), about::AppVersion(),
-                              platform::ProgramFolder(), parent);
+    auto* box = new AboutBox(about::AppProductName(), about::AppVersion(),
+                             platform::ProgramFolder(), parent);
     box->exec();
 }
 
-TAboutBox::TAboutBox(const QString& productName, const QString& version,
-                     const QString& programFolder, QWidget* parent)
+AboutBox::AboutBox(const QString& productName, const QString& version, const QString& programFolder,
+                   QWidget* parent)
     : QDialog(parent,
               Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       programFolder_(programFolder),
@@ -107,153 +107,155 @@ TAboutBox::TAboutBox(const QString& productName, const QString& version,
     setFixedSize(kClientSize);
     setAccessibleName(u"About "_s + productName);
 
-    tmTimer = new QTimer(this);
-    tmTimer->setObjectName(u"tmTimer"_s);
-    connect(tmTimer, &QTimer::timeout, this, &TAboutBox::tmTimerTimer);
-    TimerEgg = new QTimer(this);
-    TimerEgg->setObjectName(u"TimerEgg"_s);
-    TimerEgg->setInterval(5);
-    TimerEgg->setTimerType(Qt::PreciseTimer);
-    connect(TimerEgg, &QTimer::timeout, this, &TAboutBox::TimerEggTimer);
+    matrixTimer_ = new QTimer(this);
+    matrixTimer_->setObjectName(u"tmTimer"_s);
+    connect(matrixTimer_, &QTimer::timeout, this, &AboutBox::StepMatrix);
+    slideTimer_ = new QTimer(this);
+    slideTimer_->setObjectName(u"TimerEgg"_s);
+    slideTimer_->setInterval(5);
+    slideTimer_->setTimerType(Qt::PreciseTimer);
+    connect(slideTimer_, &QTimer::timeout, this, &AboutBox::SlidePanel);
 
     // InitMatrix over the window's outer size; before the window is shown that
     // is the client size, as its frame is not known yet.
     matrix_.InitMatrix(frameGeometry().width(), frameGeometry().height());
-    tmTimer->start(50);
+    matrixTimer_->start(50);
 
     setWindowTitle(u"About "_s + productName);
     CreateControls(productName, version);
-    HighDPIImageYukle();
-    CentreInClientArea(PanelEgg, true);
+    RenderPictures();
+    CentreInClientArea(hiddenPanel_, true);
 }
 
-TAboutBox::~TAboutBox() = default;
+AboutBox::~AboutBox() = default;
 
-void TAboutBox::SetTickClock(TickClock clock) {
+void AboutBox::SetTickClock(TickClock clock) {
     Clock() = std::move(clock);
 }
 
-void TAboutBox::CreateControls(const QString& productName, const QString& version) {
+void AboutBox::CreateControls(const QString& productName, const QString& version) {
     const QString name = productName + u' ' + version;
 
-    // The hidden picture lies below Panel1, which covers it while in place.
-    PanelEgg = Named(new QFrame(this), "PanelEgg", u"Hidden picture"_s);
-    MakeBlack(PanelEgg);
-    PanelEgg->setFrameStyle(QFrame::Box | QFrame::Plain);
-    PanelEgg->resize(324, 220);
-    PanelEgg->hide();
-    ImageEgg = Named(new QLabel(PanelEgg), "ImageEgg", u"Cat"_s);
-    ImageEgg->setGeometry(QRect(QPoint(2, 3), kEggSize));
+    // The hidden picture lies below panel_, which covers it while in place.
+    hiddenPanel_ = Named(new QFrame(this), "PanelEgg", u"Hidden picture"_s);
+    MakeBlack(hiddenPanel_);
+    hiddenPanel_->setFrameStyle(QFrame::Box | QFrame::Plain);
+    hiddenPanel_->resize(324, 220);
+    hiddenPanel_->hide();
+    hiddenPictureLabel_ = Named(new QLabel(hiddenPanel_), "ImageEgg", u"Cat"_s);
+    hiddenPictureLabel_->setGeometry(QRect(QPoint(2, 3), kEggSize));
 
-    Panel1 = Named(new QFrame(this), "Panel1", name);
-    MakeBlack(Panel1);
-    Panel1->setGeometry(48, 42, 350, 291);
+    panel_ = Named(new QFrame(this), "Panel1", name);
+    MakeBlack(panel_);
+    panel_->setGeometry(48, 42, 350, 291);
 
-    Image2 = Named(new QLabel(Panel1), "Image2", u"ZELPRAM logo"_s);
-    Image2->setGeometry(QRect(QPoint(3, 2), kLogoSize));
+    logoLabel_ = Named(new QLabel(panel_), "Image2", u"ZELPRAM logo"_s);
+    logoLabel_->setGeometry(QRect(QPoint(3, 2), kLogoSize));
 
-    Bevel1 = Named(new QFrame(Panel1), "Bevel1", u"Program icon frame"_s);
-    Bevel1->setFrameStyle(QFrame::Box | QFrame::Plain);
-    Bevel1->setGeometry(9, 122, 34, 34);
-    QPalette bevelPalette = Bevel1->palette();
+    iconFrame_ = Named(new QFrame(panel_), "Bevel1", u"Program icon frame"_s);
+    iconFrame_->setFrameStyle(QFrame::Box | QFrame::Plain);
+    iconFrame_->setGeometry(9, 122, 34, 34);
+    QPalette bevelPalette = iconFrame_->palette();
     bevelPalette.setColor(QPalette::WindowText, QColor(0x80, 0x80, 0x80));
-    Bevel1->setPalette(bevelPalette);
-    Bevel1->setAttribute(Qt::WA_NoMousePropagation);  // the bevel does not drag
+    iconFrame_->setPalette(bevelPalette);
+    iconFrame_->setAttribute(Qt::WA_NoMousePropagation);  // the bevel does not drag
 
-    Image1 = Named(new QLabel(Panel1), "Image1", u"Program icon"_s);
-    Image1->setGeometry(QRect(QPoint(10, 123), kIconSize));
+    iconLabel_ = Named(new QLabel(panel_), "Image1", u"Program icon"_s);
+    iconLabel_->setGeometry(QRect(QPoint(10, 123), kIconSize));
 
-    Label2 = Named(new QLabel(name, Panel1), "Label2", name);
-    Label2->setGeometry(49, 122, 290, 40);
-    Label2->setFont(PixelFont(16));
-    Label2->setWordWrap(true);
-    Label2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    nameLabel_ = Named(new QLabel(name, panel_), "Label2", name);
+    nameLabel_->setGeometry(49, 122, 290, 40);
+    nameLabel_->setFont(PixelFont(16));
+    nameLabel_->setWordWrap(true);
+    nameLabel_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-    BitBtn1 = Named(new QPushButton(u"OK"_s, Panel1), "BitBtn1", u"OK"_s);
-    BitBtn2 = Named(new QPushButton(u"Info"_s, Panel1), "BitBtn2", u"Info"_s);
-    BitBtn1->setGeometry(49, 224, 122, 33);
-    BitBtn2->setGeometry(177, 224, 122, 33);
-    for (QPushButton* button : {BitBtn1, BitBtn2}) {
+    okButton_ = Named(new QPushButton(u"OK"_s, panel_), "BitBtn1", u"OK"_s);
+    infoButton_ = Named(new QPushButton(u"Info"_s, panel_), "BitBtn2", u"Info"_s);
+    okButton_->setGeometry(49, 224, 122, 33);
+    infoButton_->setGeometry(177, 224, 122, 33);
+    for (QPushButton* button : {okButton_, infoButton_}) {
         button->setFont(PixelFont(16));
         button->setStyleSheet(kButtonStyle);
         button->setAutoDefault(false);
     }
-    BitBtn1->setDefault(true);
+    okButton_->setDefault(true);
     // The "arrow" picture at the right side of "Info".
-    BitBtn2->setLayoutDirection(Qt::RightToLeft);
-    BitBtn2->setIconSize(kArrowSize);
-    connect(BitBtn1, &QPushButton::clicked, this, &TAboutBox::close);
-    connect(BitBtn2, &QPushButton::clicked, this, &TAboutBox::BitBtn2Click);
+    infoButton_->setLayoutDirection(Qt::RightToLeft);
+    infoButton_->setIconSize(kArrowSize);
+    connect(okButton_, &QPushButton::clicked, this, &AboutBox::close);
+    connect(infoButton_, &QPushButton::clicked, this, &AboutBox::ShowInfoMenu);
 
     const QString host = about::ServerHost();
-    Label5 = Named(new QLabel(Panel1), "Label5", host);
-    Label5->setGeometry(0, 269, 350, 18);
+    homePageLabel_ = Named(new QLabel(panel_), "Label5", host);
+    homePageLabel_->setGeometry(0, 269, 350, 18);
     QFont linkFont = PixelFont(11);
     linkFont.setFamilies({u"MS Sans Serif"_s, u"Sans Serif"_s});
-    Label5->setFont(linkFont);
-    Label5->setAlignment(Qt::AlignCenter);
-    Label5->setTextFormat(Qt::RichText);
+    homePageLabel_->setFont(linkFont);
+    homePageLabel_->setAlignment(Qt::AlignCenter);
+    homePageLabel_->setTextFormat(Qt::RichText);
     // Rich text takes the colour of links from the application's palette; the
     // link's own style keeps it lime green.
-    Label5->setText(u"<a href=\"%1\" style=\"color:#00ff00\">%2</a>"_s.arg(
+    homePageLabel_->setText(u"<a href=\"%1\" style=\"color:#00ff00\">%2</a>"_s.arg(
         about::HomePageAddress(host).toHtmlEscaped(),
         about::HomePageCaption(host).toHtmlEscaped()));
-    Label5->setToolTip(about::HomePageAddress(host));
-    Label5->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
-    Label5->setAttribute(Qt::WA_NoMousePropagation);  // the link does not drag
-    connect(Label5, &QLabel::linkActivated, this, &TAboutBox::Label5Click);
+    homePageLabel_->setToolTip(about::HomePageAddress(host));
+    homePageLabel_->setTextInteractionFlags(Qt::LinksAccessibleByMouse |
+                                            Qt::LinksAccessibleByKeyboard);
+    homePageLabel_->setAttribute(Qt::WA_NoMousePropagation);  // the link does not drag
+    connect(homePageLabel_, &QLabel::linkActivated, this, &AboutBox::OpenHomePage);
 
-    PopupMenu1 = Named(new QMenu(this), "PopupMenu1", u"Info"_s);
-    PopupMenu1->addAction(u"Acknowledgements..."_s, this, &TAboutBox::Credits1Click)
+    infoMenu_ = Named(new QMenu(this), "PopupMenu1", u"Info"_s);
+    infoMenu_->addAction(u"Acknowledgements..."_s, this, &AboutBox::OpenCredits)
         ->setObjectName(u"Credits1"_s);
-    PopupMenu1->addAction(u"How to uninstall..."_s, this, &TAboutBox::Howtouninstall1Click)
+    infoMenu_->addAction(u"How to uninstall..."_s, this, &AboutBox::OpenUninstallHelp)
         ->setObjectName(u"Howtouninstall1"_s);
-    PopupMenu1->addAction(u"License..."_s, this, &TAboutBox::LicensePrivacyPolicy1Click)
+    infoMenu_->addAction(u"License..."_s, this, &AboutBox::OpenLicense)
         ->setObjectName(u"LicensePrivacyPolicy1"_s);
 
-    setTabOrder(BitBtn1, BitBtn2);
-    setTabOrder(BitBtn2, Label5);
-    BitBtn1->setFocus();
+    setTabOrder(okButton_, infoButton_);
+    setTabOrder(infoButton_, homePageLabel_);
+    okButton_->setFocus();
 
-    for (QWidget* w : {static_cast<QWidget*>(this), static_cast<QWidget*>(Panel1),
-                       static_cast<QWidget*>(Image1), static_cast<QWidget*>(Image2),
-                       static_cast<QWidget*>(Label2), static_cast<QWidget*>(ImageEgg)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(this), static_cast<QWidget*>(panel_),
+          static_cast<QWidget*>(iconLabel_), static_cast<QWidget*>(logoLabel_),
+          static_cast<QWidget*>(nameLabel_), static_cast<QWidget*>(hiddenPictureLabel_)})
         w->installEventFilter(this);
 }
 
-void TAboutBox::HighDPIImageYukle() {
+void AboutBox::RenderPictures() {
     const qreal dpr = devicePixelRatioF();
-    Image2->setPixmap(ui::RenderSvgPicture(u":/about/logo.svg"_s, kLogoSize, dpr));
-    ImageEgg->setPixmap(ui::RenderSvgPicture(u":/about/cat.svg"_s, kEggSize, dpr));
-    Image1->setPixmap(ui::RenderSvgPicture(u":/about/imagoreel.svg"_s, kIconSize, dpr));
-    BitBtn2->setIcon(QIcon(ui::RenderSvgPicture(u":/about/arrow.svg"_s, kArrowSize, dpr)));
+    logoLabel_->setPixmap(ui::RenderSvgPicture(u":/about/logo.svg"_s, kLogoSize, dpr));
+    hiddenPictureLabel_->setPixmap(ui::RenderSvgPicture(u":/about/cat.svg"_s, kEggSize, dpr));
+    iconLabel_->setPixmap(ui::RenderSvgPicture(u":/about/imagoreel.svg"_s, kIconSize, dpr));
+    infoButton_->setIcon(QIcon(ui::RenderSvgPicture(u":/about/arrow.svg"_s, kArrowSize, dpr)));
 }
 
-void TAboutBox::CentreInClientArea(QWidget* widget, bool vertically) {
+void AboutBox::CentreInClientArea(QWidget* widget, bool vertically) {
     // (client - size) / 2, truncating toward zero as the integer division does.
     const int left = (width() - widget->width()) / 2;
     const int top = vertically ? (height() - widget->height()) / 2 : widget->y();
     widget->move(left, top);
 }
 
-bool TAboutBox::IsEggSliding() const {
-    return TimerEgg->isActive();
+bool AboutBox::IsEggSliding() const {
+    return slideTimer_->isActive();
 }
 
-void TAboutBox::tmTimerTimer() {
+void AboutBox::StepMatrix() {
     const size_t from = matrix_.ChangedCellCount();
     matrix_.UpdateMatrix();
     MarkChangedCells(from);
 }
 
-void TAboutBox::MarkChangedCells(size_t from) {
+void AboutBox::MarkChangedCells(size_t from) {
     using about::MatrixAnimation;
     for (const about::MatrixCell& cell : matrix_.ChangedCells(from))
         update(cell.column * MatrixAnimation::kCharWidth, cell.row * MatrixAnimation::kCharHeight,
                MatrixAnimation::kCharWidth, MatrixAnimation::kCharHeight);
 }
 
-void TAboutBox::paintEvent(QPaintEvent*) {
+void AboutBox::paintEvent(QPaintEvent*) {
     using about::MatrixAnimation;
     QPainter painter(this);
     // The area asked for becomes black (the painter is clipped to it), then
@@ -273,13 +275,13 @@ void TAboutBox::paintEvent(QPaintEvent*) {
     matrix_.ClearChangedCells();
 }
 
-void TAboutBox::resizeEvent(QResizeEvent* event) {
+void AboutBox::resizeEvent(QResizeEvent* event) {
     QDialog::resizeEvent(event);
     matrix_.ResetMatrix();
     update();
 }
 
-void TAboutBox::showEvent(QShowEvent* event) {
+void AboutBox::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (screenHooked_ || !windowHandle()) return;
     screenHooked_ = true;
@@ -287,18 +289,18 @@ void TAboutBox::showEvent(QShowEvent* event) {
     if (QScreen* screen = windowHandle()->screen())
         move(screen->availableGeometry().center() - rect().center());
     // Another screen may have another scale: render the pictures again.
-    connect(windowHandle(), &QWindow::screenChanged, this, &TAboutBox::HighDPIImageYukle);
-    HighDPIImageYukle();
+    connect(windowHandle(), &QWindow::screenChanged, this, &AboutBox::RenderPictures);
+    RenderPictures();
 }
 
-bool TAboutBox::eventFilter(QObject* watched, QEvent* event) {
+bool AboutBox::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonDblClick) {
-        if (watched == Image1) {
-            Image1DblClick();
+        if (watched == iconLabel_) {
+            RevealHiddenPicture();
             return true;
         }
-        if (watched == ImageEgg) {
-            ImageEggDblClick();
+        if (watched == hiddenPictureLabel_) {
+            HideHiddenPicture();
             return true;
         }
     }
@@ -311,7 +313,7 @@ bool TAboutBox::eventFilter(QObject* watched, QEvent* event) {
 // mouse's way on the screen, a release ends. Where the desktop moves windows
 // itself (Wayland places windows only so), the first move hands the drag to
 // it.
-bool TAboutBox::DragEvent(QEvent* event) {
+bool AboutBox::DragEvent(QEvent* event) {
     switch (event->type()) {
         case QEvent::MouseButtonPress: {
             auto* mouse = static_cast<QMouseEvent*>(event);
@@ -344,47 +346,47 @@ bool TAboutBox::DragEvent(QEvent* event) {
     }
 }
 
-void TAboutBox::Image1DblClick() {
-    if (TimerEgg->isActive()) return;
-    PanelEgg->show();
-    TimerEgg->start();
+void AboutBox::RevealHiddenPicture() {
+    if (slideTimer_->isActive()) return;
+    hiddenPanel_->show();
+    slideTimer_->start();
 }
 
-void TAboutBox::TimerEggTimer() {
-    Panel1->move(Panel1->x() + kSlideStep, Panel1->y());
-    if (width() < Panel1->x()) TimerEgg->stop();
+void AboutBox::SlidePanel() {
+    panel_->move(panel_->x() + kSlideStep, panel_->y());
+    if (width() < panel_->x()) slideTimer_->stop();
 }
 
-void TAboutBox::ImageEggDblClick() {
-    if (TimerEgg->isActive()) return;
-    PanelEgg->hide();
-    CentreInClientArea(Panel1, false);
+void AboutBox::HideHiddenPicture() {
+    if (slideTimer_->isActive()) return;
+    hiddenPanel_->hide();
+    CentreInClientArea(panel_, false);
 }
 
-void TAboutBox::BitBtn2Click() {
-    ShowButtonMenu(BitBtn2, PopupMenu1);
+void AboutBox::ShowInfoMenu() {
+    ShowButtonMenu(infoButton_, infoMenu_);
 }
 
-void TAboutBox::ShowButtonMenu(QAbstractButton* button, QMenu* menu) {
+void AboutBox::ShowButtonMenu(QAbstractButton* button, QMenu* menu) {
     if (!menuGuard_.ShouldOpen(button, menu, TickNow())) return;
     // Below the button, at its bottom-left corner; returns once the menu closed.
     menu->exec(button->mapToGlobal(QPoint(0, button->height())));
     menuGuard_.MenuClosed(button, menu, TickNow());
 }
 
-void TAboutBox::Label5Click() {
+void AboutBox::OpenHomePage() {
     ui::OpenWithDesktop(QUrl(about::HomePageAddress(about::ServerHost())));
 }
 
-void TAboutBox::Credits1Click() {
+void AboutBox::OpenCredits() {
     ui::OpenWithDesktop(QUrl(about::CreditsAddress(about::ServerHost())));
 }
 
-void TAboutBox::Howtouninstall1Click() {
+void AboutBox::OpenUninstallHelp() {
     ui::OpenWithDesktop(QUrl(about::UninstallAddress(about::ServerHost())));
 }
 
-void TAboutBox::LicensePrivacyPolicy1Click() {
+void AboutBox::OpenLicense() {
     // QFileInfo follows a link to its target.
     const QFileInfo license(QDir(programFolder_).filePath(u"license.txt"_s));
     if (license.isFile())

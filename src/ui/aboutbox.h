@@ -28,14 +28,14 @@ void ShowAboutBox(QWidget* parent);
 // picture; double-clicking the picture brings the panel back. The box can be
 // dragged by its background, its panel and its pictures. It frees itself
 // when it closes.
-class TAboutBox : public QDialog {
+class AboutBox : public QDialog {
     Q_OBJECT
 public:
     // `productName` and `version` are shown as "Imagoreel 2.6";
     // `programFolder` is where "License..." looks for license.txt.
-    TAboutBox(const QString& productName, const QString& version, const QString& programFolder,
-              QWidget* parent = nullptr);
-    ~TAboutBox() override;
+    AboutBox(const QString& productName, const QString& version, const QString& programFolder,
+             QWidget* parent = nullptr);
+    ~AboutBox() override;
 
     // The tick count in milliseconds that the "Info" menu guard reads
     // (steady clock by default). Tests set their own; {} restores it.
@@ -43,17 +43,17 @@ public:
     static void SetTickClock(TickClock clock);
 
     // Event handlers, public so that tests can drive the timers directly.
-    void tmTimerTimer();
-    void TimerEggTimer();
-    void Image1DblClick();
-    void ImageEggDblClick();
-    void BitBtn2Click();
-    void Label5Click();
-    void Credits1Click();
-    void Howtouninstall1Click();
-    void LicensePrivacyPolicy1Click();
+    void StepMatrix();
+    void SlidePanel();
+    void RevealHiddenPicture();
+    void HideHiddenPicture();
+    void ShowInfoMenu();
+    void OpenHomePage();
+    void OpenCredits();
+    void OpenUninstallHelp();
+    void OpenLicense();
     // Renders the pictures for the current device pixel ratio.
-    void HighDPIImageYukle();
+    void RenderPictures();
 
     bool IsEggSliding() const;
     const about::MatrixAnimation& Matrix() const { return matrix_; }
@@ -76,19 +76,19 @@ private:
     about::MenuGuard menuGuard_;
     QFont matrixFont_;
 
-    QFrame* Panel1 = nullptr;
-    QLabel* Image2 = nullptr;
-    QFrame* Bevel1 = nullptr;
-    QLabel* Image1 = nullptr;
-    QLabel* Label2 = nullptr;
-    QPushButton* BitBtn1 = nullptr;
-    QPushButton* BitBtn2 = nullptr;
-    QLabel* Label5 = nullptr;
-    QFrame* PanelEgg = nullptr;
-    QLabel* ImageEgg = nullptr;
-    QMenu* PopupMenu1 = nullptr;
-    QTimer* tmTimer = nullptr;
-    QTimer* TimerEgg = nullptr;
+    QFrame* panel_ = nullptr;
+    QLabel* logoLabel_ = nullptr;
+    QFrame* iconFrame_ = nullptr;
+    QLabel* iconLabel_ = nullptr;
+    QLabel* nameLabel_ = nullptr;
+    QPushButton* okButton_ = nullptr;
+    QPushButton* infoButton_ = nullptr;
+    QLabel* homePageLabel_ = nullptr;
+    QFrame* hiddenPanel_ = nullptr;
+    QLabel* hiddenPictureLabel_ = nullptr;
+    QMenu* infoMenu_ = nullptr;
+    QTimer* matrixTimer_ = nullptr;
+    QTimer* slideTimer_ = nullptr;
 
     bool dragging_ = false;
     bool triedSystemMove_ = false;

@@ -10,7 +10,7 @@
 #include "online/replytext.h"
 #include "online/updatechecktimer.h"
 #include "ui/messagebox.h"
-#include "ui/newver.h"
+#include "ui/updatenotice.h"
 
 namespace ui {
 
@@ -28,20 +28,20 @@ void ShowImportantBox(const QString& announcement) {
         QMetaObject::invokeMethod(app, show, Qt::BlockingQueuedConnection);
 }
 
-UpdateCheckController::UpdateCheckController(QWidget* mainWindow, QTimer* timerChecker,
-                                             QAction* updateNotifications1,
+UpdateCheckController::UpdateCheckController(QWidget* mainWindow, QTimer* updateTimer,
+                                             QAction* notificationsAction,
                                              online::UpdateCheckSetup setup,
                                              online::UpdateCheckState& state)
     : QObject(mainWindow),
       mainWindow_(mainWindow),
-      timer_(timerChecker),
-      action_(updateNotifications1),
+      timer_(updateTimer),
+      action_(notificationsAction),
       setup_(std::move(setup)),
       state_(state) {
     setup_.showImportant = ShowImportantBox;
 }
 
-void UpdateCheckController::TimerCheckerTimer() {
+void UpdateCheckController::Tick() {
     const std::optional<online::CheckOutcome> outcome =
         online::TimerCheckerTick(state_, [this] { online::TChecker::Start(setup_, state_); });
     if (!outcome) return;
@@ -49,11 +49,11 @@ void UpdateCheckController::TimerCheckerTimer() {
     action_->setEnabled(true);
     if (!outcome->menuChecked) action_->setChecked(false);
     if (outcome->showNotification && !newVer_)
-        newVer_ = new TNewVer(mainWindow_, about::AppProductName(), state_.ServerVersion,
-                              state_.DownloadURL);
+        newVer_ = new UpdateNotice(mainWindow_, about::AppProductName(), state_.ServerVersion,
+                                   state_.DownloadURL);
 }
 
-void UpdateCheckController::UpdateNotifications1Click() {
+void UpdateCheckController::NotificationsToggled() {
     online::SetShowUpdate(state_, action_->isChecked());
 }
 

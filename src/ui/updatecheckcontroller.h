@@ -12,27 +12,27 @@ class QWidget;
 
 namespace ui {
 
-class TNewVer;
+class UpdateNotice;
 
 // The main window's side of the update check. The window's handlers call it:
-// TimerCheckerTimer on every tick of TimerChecker (1000 ms), and
-// UpdateNotifications1Click when "Update Notifications" was triggered. It
+// Tick on every tick of the update timer (1000 ms), and
+// NotificationsToggled when "Update Notifications" was triggered. It
 // starts the worker on the first tick, applies its result once it has
 // finished and shows the announcement box on this thread for the worker.
 class UpdateCheckController : public QObject {
     Q_OBJECT
 
 public:
-    UpdateCheckController(QWidget* mainWindow, QTimer* timerChecker, QAction* updateNotifications1,
+    UpdateCheckController(QWidget* mainWindow, QTimer* updateTimer, QAction* notificationsAction,
                           online::UpdateCheckSetup setup = online::DefaultUpdateCheckSetup(),
                           online::UpdateCheckState& state = online::TheUpdateCheckState());
 
-    void TimerCheckerTimer();
+    void Tick();
     // Called after the checkable action has toggled its own check mark.
-    void UpdateNotifications1Click();
+    void NotificationsToggled();
 
     // The notification window once it was created (at most once per run).
-    TNewVer* NotificationWindow() const { return newVer_; }
+    UpdateNotice* NotificationWindow() const { return newVer_; }
 
 private:
     QWidget* mainWindow_;
@@ -40,7 +40,7 @@ private:
     QAction* action_;
     online::UpdateCheckSetup setup_;
     online::UpdateCheckState& state_;
-    QPointer<TNewVer> newVer_;
+    QPointer<UpdateNotice> newVer_;
 };
 
 // Shows the server's announcement ("IMPORTANT", warning icon, OK) on the

@@ -32,13 +32,13 @@ class AboutBoxTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(folder.isValid());
-        box = new TAboutBox(u"Imagoreel"_s, u"2.6"_s, folder.path());
+        box = new AboutBox(u"Imagoreel"_s, u"2.6"_s, folder.path());
         ui::SetDesktopOpenHook([this](const QUrl& url) { opened << url; });
     }
     void TearDown() override {
         ui::SetDesktopOpenHook({});
         ui::SetMessageBoxHook({});
-        TAboutBox::SetTickClock({});
+        AboutBox::SetTickClock({});
         delete box.data();
     }
 
@@ -66,7 +66,7 @@ protected:
     }
 
     QTemporaryDir folder;
-    QPointer<TAboutBox> box;
+    QPointer<AboutBox> box;
     QList<QUrl> opened;
 };
 
@@ -120,7 +120,7 @@ TEST_F(AboutBoxTest, PaintsTheCellsTheAnimationDrewInShadesOfGreen) {
     box->show();  // the first resize starts the animation over
     Control<QTimer>("tmTimer")->stop();
     for (int tick = 0; tick < 30; ++tick) {
-        box->tmTimerTimer();
+        box->StepMatrix();
         ASSERT_GT(box->Matrix().ChangedCellCount(), 0u);
         QCoreApplication::processEvents();
         ASSERT_EQ(box->Matrix().ChangedCellCount(), 0u);  // painted, not kept
@@ -146,7 +146,7 @@ TEST_F(AboutBoxTest, HiddenPictureSlidesOutAndTheDoubleClickBringsThePanelBack) 
     EXPECT_TRUE(egg->isVisibleTo(box));
     int steps = 0;
     while (box->IsEggSliding() && steps < 1000) {
-        box->TimerEggTimer();
+        box->SlidePanel();
         ++steps;
     }
     EXPECT_EQ(steps, 80);  // 5 pixels a step from 48 until past the client width of 446
@@ -161,13 +161,13 @@ TEST_F(AboutBoxTest, HiddenPictureSlidesOutAndTheDoubleClickBringsThePanelBack) 
 TEST_F(AboutBoxTest, DoubleClicksWhileSlidingAreIgnored) {
     QWidget* panel = Control("Panel1");
     DoubleClick(Control("Image1"));
-    box->TimerEggTimer();
+    box->SlidePanel();
     DoubleClick(Control("ImageEgg"));
     EXPECT_TRUE(Control("PanelEgg")->isVisibleTo(box));
     EXPECT_TRUE(box->IsEggSliding());
     DoubleClick(Control("Image1"));
     EXPECT_EQ(panel->pos(), QPoint(53, 42));
-    box->TimerEggTimer();
+    box->SlidePanel();
     EXPECT_EQ(panel->pos(), QPoint(58, 42));
 }
 
@@ -206,7 +206,7 @@ TEST_F(AboutBoxTest, DraggedByBackgroundPanelAndPicturesButNotByButtonsOrRightBu
 
 TEST_F(AboutBoxTest, InfoMenuDoesNotReopenWithin100MsOfClosing) {
     quint32 now = 1000;
-    TAboutBox::SetTickClock([&now] { return now; });
+    AboutBox::SetTickClock([&now] { return now; });
     auto* menu = Control<QMenu>("PopupMenu1");
     auto* info = Control<QPushButton>("BitBtn2");
     int shown = 0;
@@ -283,7 +283,7 @@ TEST_F(AboutBoxTest, LicenseOpensLicenseTxtOfTheProgramFolderOrSaysFileNotFound)
 TEST_F(AboutBoxTest, EscapeOnEitherButtonAndOkCloseAndFreeTheBox) {
     for (const char* how : {"BitBtn1", "BitBtn2", "OK"}) {
         SCOPED_TRACE(how);
-        if (!box) box = new TAboutBox(u"Imagoreel"_s, u"2.6"_s, folder.path());
+        if (!box) box = new AboutBox(u"Imagoreel"_s, u"2.6"_s, folder.path());
         box->show();
         if (QByteArray(how) == "OK") {
             Control<QPushButton>("BitBtn1")->click();
@@ -303,7 +303,7 @@ TEST(ShowAboutBoxTest, ShowsModallyAndFreesItself) {
     mainWindow.show();
     QString title;
     QTimer::singleShot(0, &mainWindow, [&] {
-        auto* shown = qobject_cast<TAboutBox*>(QApplication::activeModalWidget());
+        auto* shown = qobject_cast<AboutBox*>(QApplication::activeModalWidget());
         ASSERT_NE(shown, nullptr);
         title = shown->windowTitle();
         shown->findChild<QPushButton*>(u"BitBtn1"_s)->click();
@@ -311,7 +311,7 @@ TEST(ShowAboutBoxTest, ShowsModallyAndFreesItself) {
     ShowAboutBox(&mainWindow);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(title.startsWith(u"About "_s));
-    EXPECT_TRUE(mainWindow.findChildren<TAboutBox*>().isEmpty());
+    EXPECT_TRUE(mainWindow.findChildren<AboutBox*>().isEmpty());
 }
 
 TEST(OnlineHelpTest, OpensTheHelpPageThroughTheDesktop) {

@@ -14,9 +14,9 @@
 #include "about/identity.h"
 #include "settings/settingsstore.h"
 #include "support/testpaths.h"
-#include "ui/appform.h"
 #include "ui/imagelistmodel.h"
 #include "ui/imagelistpanel.h"
+#include "ui/mainwindow.h"
 
 using namespace Qt::StringLiterals;
 
@@ -85,10 +85,10 @@ int main(int argc, char** argv) {
     store.WriteInteger(u"Settings"_s, u"Duration"_s, 2000);
     store.UpdateFile();
 
-    AppFormContext context;
+    MainWindowContext context;
     context.identity = about::DeriveIdentity(QDir(testsupport::BinDir()).filePath(u"imagoreel"_s));
     context.settingsFolder = settings.path() + u'/';
-    TAppForm form(std::move(context));
+    MainWindow form(std::move(context));
     form.show();
     ImageListPanel* list = form.ListPanel();
     list->AddFiles(files);

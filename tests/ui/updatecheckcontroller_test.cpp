@@ -14,7 +14,7 @@
 #include "support/qtprint.h"
 #include "support/testhttpserver.h"
 #include "ui/messagebox.h"
-#include "ui/newver.h"
+#include "ui/updatenotice.h"
 
 namespace {
 
@@ -44,14 +44,14 @@ protected:
         auto controller =
             std::make_unique<ui::UpdateCheckController>(&window, &timer, &action, setup, state);
         QObject::connect(&action, &QAction::triggered, controller.get(),
-                         &ui::UpdateCheckController::UpdateNotifications1Click);
+                         &ui::UpdateCheckController::NotificationsToggled);
         return controller;
     }
     // Ticks the timer's handler, letting the worker and the event loop run in
     // between, until the handler stops the timer.
     void TickUntilDone(ui::UpdateCheckController& controller) {
         while (timer.isActive()) {
-            controller.TimerCheckerTimer();
+            controller.Tick();
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         }
     }
@@ -81,7 +81,7 @@ TEST_F(Controller, AnnouncementIsShownOnTheUiThreadBeforeTheNotificationOpens) {
                       box.icon(),        QThread::currentThread() == qApp->thread(),
                       state.Finished(),  controller->NotificationWindow() != nullptr};
         // The timer keeps ticking while the box is open.
-        controller->TimerCheckerTimer();
+        controller->Tick();
         box.accept();
     });
     controller = Make(rig.Setup(server.Url("/php/check2.php"), server.Url("/unused")));
@@ -97,16 +97,16 @@ TEST_F(Controller, AnnouncementIsShownOnTheUiThreadBeforeTheNotificationOpens) {
 
     EXPECT_TRUE(action.isEnabled());
     EXPECT_TRUE(action.isChecked());
-    ui::TNewVer* notification = controller->NotificationWindow();
+    ui::UpdateNotice* notification = controller->NotificationWindow();
     ASSERT_NE(notification, nullptr);
-    EXPECT_TRUE(notification->Label2->text().endsWith(u" 2.7"_s));
+    EXPECT_TRUE(notification->linkLabel_->text().endsWith(u" 2.7"_s));
     EXPECT_EQ(notification->parentWidget(), &window);
     EXPECT_EQ(server.Requests().size(), 1u);
 
     // Later ticks (should the timer tick once more) create no second window.
-    controller->TimerCheckerTimer();
+    controller->Tick();
     EXPECT_EQ(controller->NotificationWindow(), notification);
-    EXPECT_EQ(window.findChildren<ui::TNewVer*>().size(), 1);
+    EXPECT_EQ(window.findChildren<ui::UpdateNotice*>().size(), 1);
 }
 
 const std::string kMarkup =

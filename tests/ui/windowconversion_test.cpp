@@ -17,8 +17,8 @@
 #include "support/mediaprobe.h"
 #include "support/qtprint.h"
 #include "support/testpaths.h"
-#include "ui/appform.h"
 #include "ui/imagelistpanel.h"
+#include "ui/mainwindow.h"
 #include "ui/messagebox.h"
 #include "ui/progresswindow.h"
 
@@ -65,12 +65,12 @@ protected:
         ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
         settings.write("[Settings]\r\nDestination=" + OutputFolder().toUtf8() + "\r\n");
         settings.close();
-        AppFormContext context;
+        MainWindowContext context;
         context.identity = {u"ZELPRAM"_s, u"Imagoreel"_s, u"2.6"_s, u"ZELPRAM - Imagoreel"_s};
         context.settingsFolder = root_.path() + u'/';
         context.places.programFolder = programFolder;
         context.places.appDataFolder = root_.filePath(u"appdata"_s);
-        form_ = std::make_unique<TAppForm>(std::move(context));
+        form_ = std::make_unique<MainWindow>(std::move(context));
         form_->show();
     }
 
@@ -89,7 +89,7 @@ protected:
 
     // Clicks Convert and waits for the job to end; answers its outcome.
     ConversionOutcome Convert() {
-        QSignalSpy ended(form_.get(), &TAppForm::ConversionEnded);
+        QSignalSpy ended(form_.get(), &MainWindow::ConversionEnded);
         form_->findChild<QPushButton*>(u"Button1"_s)->click();
         if (!ended.wait(kJobTimeoutMs)) return ConversionOutcome::NothingToDo;
         return ended.first().first().value<ConversionOutcome>();
@@ -117,7 +117,7 @@ protected:
     }
 
     QTemporaryDir root_;
-    std::unique_ptr<TAppForm> form_;
+    std::unique_ptr<MainWindow> form_;
     QList<SeenBox> boxes_;
 };
 
@@ -182,7 +182,7 @@ TEST_F(WindowConversionTest, CancelInTheProgressWindowLeavesNothingBehind) {
     qputenv("TEST_ENCODER_MODE", "hang");  // the encoder writes part of a file and never ends
     OpenForm(QStringLiteral(TEST_PROGRAM_DIR));
     AddImages({{80, 60}, {80, 60}});
-    QSignalSpy ended(form_.get(), &TAppForm::ConversionEnded);
+    QSignalSpy ended(form_.get(), &MainWindow::ConversionEnded);
     StartAndWaitForEncoding();
     form_->Progress()->CancelButton()->click();
     ASSERT_TRUE(ended.wait(kJobTimeoutMs));

@@ -12,8 +12,8 @@
 #include <cstdio>
 
 #include "platform/stopsignals.h"
-#include "ui/appform.h"
 #include "ui/imagelistpanel.h"
+#include "ui/mainwindow.h"
 #include "ui/messagebox.h"
 
 using namespace Qt::StringLiterals;
@@ -23,7 +23,7 @@ int main(int argc, char** argv) {
     const QStringList args = QApplication::arguments().mid(1);
     if (args.size() < 3) return 2;
 
-    AppFormContext context;
+    MainWindowContext context;
     context.identity = {u"ZELPRAM"_s, u"Imagoreel"_s, u"2.6"_s, u"ZELPRAM - Imagoreel"_s};
     context.settingsFolder = args[1] + u'/';
     context.places.programFolder = args[0];
@@ -34,7 +34,7 @@ int main(int argc, char** argv) {
         QAbstractButton* answer = box.button(QMessageBox::No);
         (answer ? answer : box.button(QMessageBox::Ok))->click();
     });
-    TAppForm form(std::move(context));
+    MainWindow form(std::move(context));
     platform::NotifyStopSignals(&app, [&form] { form.EndForStopSignal(); });
     form.show();
 

@@ -11,7 +11,7 @@ class QToolButton;
 
 namespace ui {
 
-// Ticks of TNewVer's close timer still to come before it closes itself; 11 at
+// Ticks of UpdateNotice's close timer still to come before it closes itself; 11 at
 // program start and never reset.
 extern qint64 CloseTicksLeft;
 
@@ -19,46 +19,46 @@ extern qint64 CloseTicksLeft;
 // of the primary screen that expands into view, names the new version with a
 // link to the download, stays on top and closes itself after about eleven
 // seconds. Closing only hides it. Dragged by its background, icon and heading.
-class TNewVer : public QWidget {
+class UpdateNotice : public QWidget {
     Q_OBJECT
 
 public:
     // `owner` is the main window: the notification has no taskbar entry of
     // its own and gives the focus back to it. `downloadUrl` as the server named it.
-    TNewVer(QWidget* owner, const QString& productName, const QString& serverVersion,
-            const QString& downloadUrl);
+    UpdateNotice(QWidget* owner, const QString& productName, const QString& serverVersion,
+                 const QString& downloadUrl);
 
-    QFrame* Panel1 = nullptr;
-    QLabel* Image1 = nullptr;
-    QWidget* Panel2 = nullptr;
-    QLabel* Label1 = nullptr;
-    QLabel* Label2 = nullptr;
-    QWidget* Panel3 = nullptr;
-    QToolButton* Button1 = nullptr;
-    QTimer* TimerStart = nullptr;
-    QTimer* TimerClose = nullptr;
-    QTimer* TimerLink = nullptr;
+    QFrame* frame_ = nullptr;
+    QLabel* iconLabel_ = nullptr;
+    QWidget* textPanel_ = nullptr;
+    QLabel* titleLabel_ = nullptr;
+    QLabel* linkLabel_ = nullptr;
+    QWidget* closePanel_ = nullptr;
+    QToolButton* closeButton_ = nullptr;
+    QTimer* startTimer_ = nullptr;
+    QTimer* closeTimer_ = nullptr;
+    QTimer* linkTimer_ = nullptr;
     // The 100 ms expand and collapse from and to the centre.
-    QPropertyAnimation* Animation = nullptr;
+    QPropertyAnimation* zoomAnimation_ = nullptr;
 
-    bool dragging = false;
-    int dx = 0;
-    int dy = 0;
+    bool dragging_ = false;
+    int dragX_ = 0;
+    int dragY_ = 0;
 
-    void TimerStartTimer();
-    void TimerCloseTimer();
-    void TimerLinkTimer();
-    void Label2Click();
-    void Button1Click();
+    void ZoomIn();
+    void CountDownToClose();
+    void HighlightLinkUnderMouse();
+    void OpenDownloadPage();
+    void CloseNotice();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    void FormMouseDown(QMouseEvent* event);
-    void FormMouseMove(QMouseEvent* event);
-    void FormMouseUp();
+    void StartDrag(QMouseEvent* event);
+    void Drag(QMouseEvent* event);
+    void EndDrag();
     // The window shrunk to a point at its own centre.
     QRect CentreOf(const QRect& rect) const;
 

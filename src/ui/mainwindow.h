@@ -32,7 +32,7 @@ class UpdateCheckController;
 }
 
 // What the main window needs from the program entry.
-struct AppFormContext {
+struct MainWindowContext {
     about::AppIdentity identity;
     QString settingsFolder;   // holds settings.ini, ends with a separator
     ConversionPlaces places;  // where a conversion finds the encoder program
@@ -45,11 +45,11 @@ struct AppFormContext {
 // The main window: the image list, the conversion settings, the commands of
 // the menus and the toolbar, and the conversion. Every setting is written to
 // settings.ini the moment it changes.
-class TAppForm : public QMainWindow {
+class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
-    explicit TAppForm(AppFormContext context, QWidget* parent = nullptr);
-    ~TAppForm() override;
+    explicit MainWindow(MainWindowContext context, QWidget* parent = nullptr);
+    ~MainWindow() override;
 
     ImageListPanel* ListPanel() const { return panel_; }
     ProgressWindow* Progress() const { return progress_; }
@@ -65,34 +65,29 @@ public:
     ConversionSettings GatherSettings() const;
 
 public slots:
-    void ToolButton1Click();
-    void AddFile1Click();
-    void ToolButton2Click();
-    void AddFolder1Click();
-    void Exit1Click();
-    void Default1Click();
-    void OpenH2641Click();
-    void SmoothScaling1Click();
-    void HighQualityGIF1Click();
-    void ShowThumbnails1Click();
-    void ResettoDefaults1Click();
-    void Help2Click();
-    void ToolButton6Click();
-    void UpdateNotifications1Click();
-    void SendFeedback1Click();
-    void ToolButton4Click();
-    void About1Click();
-    void ToolButton5Click();
-    void Button1Click();
-    void Button2Click();
-    void Button3Click();
-    void EditAudioChange();
-    void Edit1Change();
-    void SpinEdit1Change();
-    void ComboBox1Change();
-    void ComboBox2Change();
-    void TimerCheckerTimer();
-    void AddMyFolder(const QString& foldername);
+    void AddFiles();
+    void AddFolders();
+    void Exit();
+    void ChooseSoftwareEncoder();
+    void ChooseOpenH264Encoder();
+    void ToggleSmoothScaling();
+    void ToggleHighQualityGif();
+    void ToggleThumbnails();
+    void ResetToDefaults();
+    void ShowOnlineHelp();
+    void ToggleUpdateNotifications();
+    void ShowFeedback();
+    void ShowAbout();
+    void Convert();
+    void ChooseAudioFile();
+    void ChooseDestination();
+    void AudioPathChanged();
+    void DestinationChanged();
+    void DurationChanged();
+    void FormatChanged();
+    void ResolutionChanged();
+    void UpdateTimerTick();
+    void UseDestinationFolder(const QString& foldername);
 
 signals:
     // A conversion started from Convert has ended (also when it did nothing).
@@ -108,7 +103,7 @@ private:
     void CreateMenus();
     void CreateToolBar();
     QWidget* CreateSettingsColumn();
-    void FormCreate();
+    void StartUp();
     void ApplyStoredSettings();
     void ConnectSettingWriters();
     // Runs one write of the preferences; a failure shows its box and the
@@ -116,48 +111,48 @@ private:
     void SavePreference(const std::function<void()>& write);
     void ReportError(const QString& text);
 
-    AppFormContext context_;
+    MainWindowContext context_;
     SettingsStore settings_;
     Preferences preferences_{settings_};
     QString lastFolder_;
     bool closeAfterJob_ = false;
 
-    QAction* AddFile1 = nullptr;
-    QAction* AddFolder1 = nullptr;
-    QAction* Exit1 = nullptr;
-    QAction* Default1 = nullptr;
-    QAction* OpenH2641 = nullptr;
-    QAction* Stretch1 = nullptr;
-    QAction* Fit1 = nullptr;
-    QAction* Fill1 = nullptr;
-    QAction* SmoothScaling1 = nullptr;
-    QAction* HighQualityGIF1 = nullptr;
-    QAction* PlaytotheEnd1 = nullptr;
-    QAction* EndWiththeImages1 = nullptr;
-    QAction* ShowThumbnails1 = nullptr;
+    QAction* addFilesAction_ = nullptr;
+    QAction* addFolderAction_ = nullptr;
+    QAction* exitAction_ = nullptr;
+    QAction* softwareEncoderAction_ = nullptr;
+    QAction* openH264Action_ = nullptr;
+    QAction* stretchAction_ = nullptr;
+    QAction* fitAction_ = nullptr;
+    QAction* fillAction_ = nullptr;
+    QAction* smoothScalingAction_ = nullptr;
+    QAction* highQualityGifAction_ = nullptr;
+    QAction* playToEndAction_ = nullptr;
+    QAction* endWithImagesAction_ = nullptr;
+    QAction* showThumbnailsAction_ = nullptr;
     QActionGroup* imageFits_ = nullptr;
     QActionGroup* audioEnds_ = nullptr;
-    QAction* ResettoDefaults1 = nullptr;
-    QAction* Help2 = nullptr;
-    QAction* UpdateNotifications1 = nullptr;
-    QAction* SendFeedback1 = nullptr;
-    QAction* About1 = nullptr;
+    QAction* resetAction_ = nullptr;
+    QAction* onlineHelpAction_ = nullptr;
+    QAction* updateNotificationsAction_ = nullptr;
+    QAction* feedbackAction_ = nullptr;
+    QAction* aboutAction_ = nullptr;
 
-    QToolBar* ToolBar1 = nullptr;
+    QToolBar* toolBar_ = nullptr;
     ImageListPanel* panel_ = nullptr;
-    QLabel* Label3 = nullptr;
-    QToolButton* Button2 = nullptr;
-    QLineEdit* EditAudio = nullptr;
-    QSpinBox* SpinEdit1 = nullptr;
-    QLabel* Label6 = nullptr;
-    QComboBox* ComboBox1 = nullptr;
-    QComboBox* ComboBox2 = nullptr;
-    QToolButton* Button3 = nullptr;
-    QLineEdit* Edit1 = nullptr;
-    QPushButton* Button1 = nullptr;
-    QPlainTextEdit* Memo1 = nullptr;
+    QLabel* audioLabel_ = nullptr;
+    QToolButton* audioButton_ = nullptr;
+    QLineEdit* audioEdit_ = nullptr;
+    QSpinBox* durationSpin_ = nullptr;
+    QLabel* frameRateLabel_ = nullptr;
+    QComboBox* formatCombo_ = nullptr;
+    QComboBox* resolutionCombo_ = nullptr;
+    QToolButton* destinationButton_ = nullptr;
+    QLineEdit* destinationEdit_ = nullptr;
+    QPushButton* convertButton_ = nullptr;
+    QPlainTextEdit* logMemo_ = nullptr;
     QLabel* countPanel_ = nullptr;
-    QTimer* TimerChecker = nullptr;
+    QTimer* updateTimer_ = nullptr;
     ui::UpdateCheckController* updateCheck_ = nullptr;
     ProgressWindow* progress_ = nullptr;
 

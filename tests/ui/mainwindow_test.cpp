@@ -1,7 +1,7 @@
 // The main window under the offscreen platform: start-up and the settings it
 // writes, the commands, the pickers (answered through the dialog seam) and
 // keyboard access.
-#include "ui/appform.h"
+#include "ui/mainwindow.h"
 
 #include <gtest/gtest.h>
 
@@ -77,18 +77,18 @@ protected:
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 
-    std::unique_ptr<TAppForm> Open(const QString& settingsFolder = {}) {
-        AppFormContext context;
+    std::unique_ptr<MainWindow> Open(const QString& settingsFolder = {}) {
+        MainWindowContext context;
         context.identity = {u"ZELPRAM"_s, u"Imagoreel"_s, u"2.6"_s, u"ZELPRAM - Imagoreel"_s};
         context.settingsFolder =
             settingsFolder.isEmpty() ? root_.filePath(u"settings/"_s) : settingsFolder;
         context.places.appDataFolder = root_.filePath(u"appdata"_s);
         context.programPath = u"/bin/true"_s;
-        return std::make_unique<TAppForm>(std::move(context));
+        return std::make_unique<MainWindow>(std::move(context));
     }
 
     template <typename T>
-    static T* Find(const TAppForm& form, const char* name) {
+    static T* Find(const MainWindow& form, const char* name) {
         T* child = form.findChild<T*>(QString::fromLatin1(name));
         EXPECT_NE(child, nullptr) << name;
         return child;
@@ -132,7 +132,7 @@ TEST_F(AppFormTest, FirstStartWritesDestinationFormatAndDurationInThatOrder) {
 struct StoredCase {
     const char* name;
     QByteArray file;
-    std::function<void(TAppForm&)> shows;
+    std::function<void(MainWindow&)> shows;
     QByteArray written;  // a line the file holds after the start
 };
 
@@ -153,48 +153,48 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, StoredSettingsTest,
     ::testing::Values(
         StoredCase{"GifInLowerCaseShowsMp4", "Format=gif\r\n",
-                   [](TAppForm& f) {
+                   [](MainWindow& f) {
                        EXPECT_EQ(f.findChild<QComboBox*>(u"ComboBox1"_s)->currentText(), u"MP4");
                        EXPECT_TRUE(f.findChild<QLineEdit*>(u"EditAudio"_s)->isEnabled());
                    },
                    "Format=MP4\r\n"},
         StoredCase{"GifGreysTheAudioControlsFromTheStart",
                    "Format=GIF\r\nAudio=/music/song.mp3\r\n",
-                   [](TAppForm& f) {
+                   [](MainWindow& f) {
                        EXPECT_FALSE(f.findChild<QLabel*>(u"Label3"_s)->isEnabled());
                        EXPECT_FALSE(f.findChild<QToolButton*>(u"Button2"_s)->isEnabled());
                        EXPECT_FALSE(f.findChild<QLineEdit*>(u"EditAudio"_s)->isEnabled());
                    },
                    "Audio=/music/song.mp3\r\n"},
         StoredCase{"DurationZeroShowsOne", "Duration=0\r\n",
-                   [](TAppForm& f) {
+                   [](MainWindow& f) {
                        EXPECT_EQ(f.findChild<QSpinBox*>(u"SpinEdit1"_s)->value(), 1);
                        EXPECT_EQ(f.findChild<QLabel*>(u"Label6"_s)->text(), u"1000.00 FPS");
                    },
                    "Duration=1\r\n"},
         StoredCase{
             "DurationNotANumberShowsTheDefault", "Duration=abc\r\n",
-            [](TAppForm& f) { EXPECT_EQ(f.findChild<QSpinBox*>(u"SpinEdit1"_s)->value(), 1000); },
+            [](MainWindow& f) { EXPECT_EQ(f.findChild<QSpinBox*>(u"SpinEdit1"_s)->value(), 1000); },
             "Duration=1000\r\n"},
         StoredCase{"UnknownResolutionShowsTheFirstAndKeepsTheFilesValue",
                    "Resolution=800 x 600\r\n",
-                   [](TAppForm& f) {
+                   [](MainWindow& f) {
                        EXPECT_EQ(f.findChild<QComboBox*>(u"ComboBox2"_s)->currentIndex(), 0);
                    },
                    "Resolution=800 x 600\r\n"},
         StoredCase{"KnownResolutionIsSelected", "Resolution=3840 x 2160 (4K)\r\n",
-                   [](TAppForm& f) {
+                   [](MainWindow& f) {
                        EXPECT_EQ(f.findChild<QComboBox*>(u"ComboBox2"_s)->currentIndex(), 5);
                    },
                    "Resolution=3840 x 2160 (4K)\r\n"},
         StoredCase{"EncoderInLowerCaseChecksSoftware", "Encoder=openh264\r\n",
-                   [](TAppForm& f) {
+                   [](MainWindow& f) {
                        EXPECT_TRUE(f.findChild<QAction*>(u"Default1"_s)->isChecked());
                        EXPECT_FALSE(f.findChild<QAction*>(u"OpenH2641"_s)->isChecked());
                    },
                    "Encoder=openh264\r\n"},
         StoredCase{"EmptyDestinationBecomesTheDesktop", "Audio=\r\nDestination=\r\n",
-                   [](TAppForm& f) {
+                   [](MainWindow& f) {
                        EXPECT_EQ(f.findChild<QLineEdit*>(u"EditAudio"_s)->text(), QString());
                    },
                    "Destination=" + platform::DesktopFolder().toUtf8() + "\r\n"},
@@ -203,7 +203,7 @@ INSTANTIATE_TEST_SUITE_P(
         StoredCase{"OptionsInAnyCaseAndUnknownValues",
                    "Format=MP4\r\n[Options]\r\nImageFit=Zoom\r\nSmoothScaling=yes\r\n"
                    "GifQuality=HIGH\r\nAudioEnd=images\r\nThumbnails=2\r\n",
-                   [](TAppForm& f) {
+                   [](MainWindow& f) {
                        EXPECT_EQ(Options(f.GatherSettings()),
                                  std::tuple(ImageFit::Stretch, false, GifQuality::High,
                                             AudioEnd::WithImages));
@@ -395,7 +395,7 @@ TEST_F(AppFormTest, AnUnreadableSettingsFileIsLeftAloneWithOneNotice) {
 TEST_F(AppFormTest, ResetAsksFirstAndYesDeletesTheSettings) {
     auto form = Open();
     ASSERT_TRUE(QFile::exists(SettingsFile()));
-    form->ResettoDefaults1Click();  // the hook answers No
+    form->ResetToDefaults();  // the hook answers No
     EXPECT_EQ(boxes_, QStringList{u"Confirmation|Restart Application?"_s});
     EXPECT_TRUE(QFile::exists(SettingsFile()));
 
@@ -404,7 +404,7 @@ TEST_F(AppFormTest, ResetAsksFirstAndYesDeletesTheSettings) {
         for (QAbstractButton* b : box.buttons()) captions << b->text();
         box.button(QMessageBox::Yes)->click();
     });
-    form->ResettoDefaults1Click();
+    form->ResetToDefaults();
     captions.sort();
     EXPECT_EQ(captions, (QStringList{u"No"_s, u"Yes"_s}));
     EXPECT_FALSE(QFile::exists(SettingsFile()));
@@ -430,7 +430,7 @@ TEST_F(AppFormTest, AudioAndDestinationPickers) {
         return answer;
     });
 
-    form->Button2Click();
+    form->ChooseAudioFile();
     ASSERT_NE(seen, nullptr);
     EXPECT_EQ(filters, QStringList{u"Audio Files (*.mp3 *.wav)"_s});
     EXPECT_EQ(suffix, u"mp3"_s);
@@ -439,7 +439,7 @@ TEST_F(AppFormTest, AudioAndDestinationPickers) {
     EXPECT_TRUE(SettingsBytes().contains("Audio=/music/tone.wav\r\n"));
 
     answer = QStringList{u"/videos/new"_s};
-    form->Button3Click();
+    form->ChooseDestination();
     EXPECT_EQ(title, u"Select folder:"_s);
     EXPECT_EQ(accept, u"Select"_s);
     EXPECT_EQ(mode, QFileDialog::Directory);
@@ -448,9 +448,9 @@ TEST_F(AppFormTest, AudioAndDestinationPickers) {
 
     // A cancelled picker and a blank folder name change nothing.
     answer = std::nullopt;
-    form->Button3Click();
-    form->Button2Click();
-    form->AddMyFolder(u"   "_s);
+    form->ChooseDestination();
+    form->ChooseAudioFile();
+    form->UseDestinationFolder(u"   "_s);
     EXPECT_EQ(Find<QLineEdit>(*form, "Edit1")->text(), u"/videos/new"_s);
     EXPECT_EQ(Find<QLineEdit>(*form, "EditAudio")->text(), u"/music/tone.wav"_s);
     EXPECT_EQ(form->LastFolder(), u"/videos/new"_s);
@@ -475,7 +475,7 @@ TEST_F(AppFormTest, AddFilesAndAddFoldersFillTheListInTheDialogsOrder) {
         return answer;
     });
 
-    form->ToolButton2Click();
+    form->AddFolders();
     EXPECT_EQ(form->LastFolder(), folders.first());
     const ImageListPanel* panel = form->ListPanel();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !panel->IsAdding() && panel->Entries().Count() == 3; },
@@ -486,7 +486,7 @@ TEST_F(AppFormTest, AddFilesAndAddFoldersFillTheListInTheDialogsOrder) {
 
     // The next folder picker starts where the last one ended.
     answer = std::nullopt;
-    form->ToolButton2Click();
+    form->AddFolders();
     EXPECT_EQ(start, folders.first());
 
     answer = QStringList{QDir(folders[2]).filePath(u"pic.png"_s)};

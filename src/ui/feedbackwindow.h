@@ -20,11 +20,11 @@ void ShowFeedbackWindow(QWidget* parent);
 // The feedback window: like or dislike, a text, an optional reply address,
 // sent to the maker's server. The post runs on a worker thread; meanwhile the
 // window shows the busy pointer and takes no input.
-class TFeedbackForm : public QDialog {
+class FeedbackWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit TFeedbackForm(QWidget* parent = nullptr,
-                           online::ServerTarget target = online::FeedbackTarget());
+    explicit FeedbackWindow(QWidget* parent = nullptr,
+                            online::ServerTarget target = online::FeedbackTarget());
 
     online::FeedbackChoice Choice() const { return choice_; }
     bool IsSending() const { return sending_; }
@@ -33,10 +33,10 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void Image1Click();
-    void Image2Click();
-    void BitBtn1Click();
-    void Memo1Change(int position, int added);
+    void ChooseLike();
+    void ChooseDislike();
+    void Send();
+    void LimitText(int position, int added);
     void StartSending(const QStringList& fields);
     void SendingFinished(bool accepted);
     QString FeedbackText() const;
@@ -46,14 +46,14 @@ private:
     bool sending_ = false;
     QWidget* focusBeforeSending_ = nullptr;
 
-    ChoicePanel* Panel4;
-    ChoicePanel* Panel5;
-    QLabel* Label1;
-    QLabel* Label2;
-    QPlainTextEdit* Memo1;
-    QLabel* Label3;
-    QLineEdit* Edit1;
-    QPushButton* BitBtn1;
+    ChoicePanel* likePanel_;
+    ChoicePanel* dislikePanel_;
+    QLabel* introLabel_;
+    QLabel* textLabel_;
+    QPlainTextEdit* textEdit_;
+    QLabel* addressLabel_;
+    QLineEdit* addressEdit_;
+    QPushButton* sendButton_;
 };
 
 }  // namespace ui

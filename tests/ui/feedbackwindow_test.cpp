@@ -1,4 +1,4 @@
-#include "ui/feedbackform.h"
+#include "ui/feedbackwindow.h"
 
 #include <gtest/gtest.h>
 
@@ -50,7 +50,7 @@ struct Box {
 };
 
 // Opens the window, answers every box with OK and keeps what the boxes said.
-class FeedbackWindow : public ::testing::Test {
+class FeedbackWindowTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         about::InitAppIdentity(QCoreApplication::applicationFilePath());
@@ -70,7 +70,7 @@ protected:
     }
 
     void Open(const QString& secureUrl, const QString& plainUrl) {
-        form = new ui::TFeedbackForm(
+        form = new ui::FeedbackWindow(
             nullptr,
             {secureUrl, plainUrl, 3000, 3000, {testsupport::SharedTestCertificates().caFile}});
         form->show();
@@ -95,7 +95,7 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
-    QPointer<ui::TFeedbackForm> form;
+    QPointer<ui::FeedbackWindow> form;
     std::vector<Box> boxes;
 };
 
@@ -125,7 +125,7 @@ void PrintTo(const SendCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class SendProcedure : public FeedbackWindow, public ::testing::WithParamInterface<SendCase> {};
+class SendProcedure : public FeedbackWindowTest, public ::testing::WithParamInterface<SendCase> {};
 
 TEST_P(SendProcedure, SendsTheFieldsAndTellsTheOutcome) {
     const SendCase& c = GetParam();
@@ -306,7 +306,7 @@ INSTANTIATE_TEST_SUITE_P(
                  true}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(FeedbackWindow, AnInvalidAddressGetsTheFocusAndAnEmptyTextTheTextBox) {
+TEST_F(FeedbackWindowTest, AnInvalidAddressGetsTheFocusAndAnEmptyTextTheTextBox) {
     Open(QStringLiteral("https://127.0.0.1:1/x"), QStringLiteral("http://127.0.0.1:1/x"));
     auto* memo = Child<QPlainTextEdit>("Memo1");
     auto* edit = Child<QLineEdit>("Edit1");
@@ -319,7 +319,7 @@ TEST_F(FeedbackWindow, AnInvalidAddressGetsTheFocusAndAnEmptyTextTheTextBox) {
     EXPECT_EQ(form->focusWidget(), edit);
 }
 
-TEST_F(FeedbackWindow, TheWindowKeepsRunningWhileThePostWaits) {
+TEST_F(FeedbackWindowTest, TheWindowKeepsRunningWhileThePostWaits) {
     // The server holds its answer until the test has looked at the window
     // (at most 2.5 s, within the 3 s response time-out).
     std::atomic<bool> answer = false;
@@ -356,7 +356,7 @@ TEST_F(FeedbackWindow, TheWindowKeepsRunningWhileThePostWaits) {
 
 // --- Choices, keys, layout ---------------------------------------------------
 
-TEST_F(FeedbackWindow, TheLastChoiceStaysSelectedAndIsNeverUndone) {
+TEST_F(FeedbackWindowTest, TheLastChoiceStaysSelectedAndIsNeverUndone) {
     Open(QStringLiteral("https://127.0.0.1:1/x"), QStringLiteral("http://127.0.0.1:1/x"));
     auto* like = Child<ui::ChoicePanel>("Panel4");
     auto* dislike = Child<ui::ChoicePanel>("Panel5");
@@ -397,7 +397,7 @@ void PrintTo(const EscapeCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class Escape : public FeedbackWindow, public ::testing::WithParamInterface<EscapeCase> {};
+class Escape : public FeedbackWindowTest, public ::testing::WithParamInterface<EscapeCase> {};
 
 TEST_P(Escape, ClosesAndFreesTheWindowWithoutSending) {
     TestHttpServer https(Scheme::Https);
@@ -419,7 +419,7 @@ INSTANTIATE_TEST_SUITE_P(Controls, Escape,
                                            EscapeCase{"OnSend", "BitBtn1"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(FeedbackWindow, TheCloseBoxFreesTheWindowAndEnterDoesNotSend) {
+TEST_F(FeedbackWindowTest, TheCloseBoxFreesTheWindowAndEnterDoesNotSend) {
     TestHttpServer https(Scheme::Https);
     OpenWithTextFor(https);
     auto* edit = Child<QLineEdit>("Edit1");
@@ -433,7 +433,7 @@ TEST_F(FeedbackWindow, TheCloseBoxFreesTheWindowAndEnterDoesNotSend) {
     EXPECT_EQ(form, nullptr);
 }
 
-TEST_F(FeedbackWindow, LayoutCaptionLimitsAndNames) {
+TEST_F(FeedbackWindowTest, LayoutCaptionLimitsAndNames) {
     Open(QStringLiteral("https://127.0.0.1:1/x"), QStringLiteral("http://127.0.0.1:1/x"));
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Imagoreel feedback"));
     EXPECT_EQ(form->size(), QSize(525, 326));
@@ -470,12 +470,12 @@ TEST_F(FeedbackWindow, LayoutCaptionLimitsAndNames) {
     }
 }
 
-TEST_F(FeedbackWindow, ShowFeedbackWindowRunsItModallyAndItFreesItself) {
-    QPointer<ui::TFeedbackForm> shown;
+TEST_F(FeedbackWindowTest, ShowFeedbackWindowRunsItModallyAndItFreesItself) {
+    QPointer<ui::FeedbackWindow> shown;
     bool wasModal = false;
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (auto* modal = qobject_cast<ui::TFeedbackForm*>(QApplication::activeModalWidget())) {
+        if (auto* modal = qobject_cast<ui::FeedbackWindow*>(QApplication::activeModalWidget())) {
             poll.stop();
             shown = modal;
             wasModal = modal->isModal();
@@ -491,7 +491,7 @@ TEST_F(FeedbackWindow, ShowFeedbackWindowRunsItModallyAndItFreesItself) {
 
 // --- With the maker's server ---------------------------------------------------
 
-class MakersServer : public FeedbackWindow, public ::testing::WithParamInterface<bool> {};
+class MakersServer : public FeedbackWindowTest, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(MakersServer, FeedbackArrivesAsOneJsonLine) {
     const bool httpsReachable = GetParam();

@@ -1,4 +1,4 @@
-#include "ui/feedbackform.h"
+#include "ui/feedbackwindow.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -42,11 +42,11 @@ QLabel* NewLabel(const QString& text, const QFont& font, QWidget* parent) {
 }  // namespace
 
 void ShowFeedbackWindow(QWidget* parent) {
-    auto* form = new TFeedbackForm(parent);
+    auto* form = new FeedbackWindow(parent);
     form->exec();  // the form deletes itself when it closes
 }
 
-TFeedbackForm::TFeedbackForm(QWidget* parent, online::ServerTarget target)
+FeedbackWindow::FeedbackWindow(QWidget* parent, online::ServerTarget target)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint),
       target_(std::move(target)) {
@@ -56,128 +56,128 @@ TFeedbackForm::TFeedbackForm(QWidget* parent, online::ServerTarget target)
     setFont(QFont(QStringLiteral("Tahoma")));
     const QFont base = font();
 
-    Panel4 = new ChoicePanel(QStringLiteral("I like it!"), SmilingFacePicture(), this);
-    Panel4->setObjectName(QStringLiteral("Panel4"));
-    Panel4->Icon()->setObjectName(QStringLiteral("Image1"));
-    Panel4->Icon()->setAccessibleName(QStringLiteral("Smiling face"));
-    Panel5 = new ChoicePanel(QStringLiteral("I dislike it!"), SadFacePicture(), this);
-    Panel5->setObjectName(QStringLiteral("Panel5"));
-    Panel5->Icon()->setObjectName(QStringLiteral("Image2"));
-    Panel5->Icon()->setAccessibleName(QStringLiteral("Sad face"));
-    for (ChoicePanel* panel : {Panel4, Panel5}) panel->setFixedHeight(40);
+    likePanel_ = new ChoicePanel(QStringLiteral("I like it!"), SmilingFacePicture(), this);
+    likePanel_->setObjectName(QStringLiteral("Panel4"));
+    likePanel_->Icon()->setObjectName(QStringLiteral("Image1"));
+    likePanel_->Icon()->setAccessibleName(QStringLiteral("Smiling face"));
+    dislikePanel_ = new ChoicePanel(QStringLiteral("I dislike it!"), SadFacePicture(), this);
+    dislikePanel_->setObjectName(QStringLiteral("Panel5"));
+    dislikePanel_->Icon()->setObjectName(QStringLiteral("Image2"));
+    dislikePanel_->Icon()->setAccessibleName(QStringLiteral("Sad face"));
+    for (ChoicePanel* panel : {likePanel_, dislikePanel_}) panel->setFixedHeight(40);
 
-    Label1 = NewLabel(QStringLiteral("We would really appreciate your feedback."),
-                      PixelFont(base, 16), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label2 =
+    introLabel_ = NewLabel(QStringLiteral("We would really appreciate your feedback."),
+                           PixelFont(base, 16), this);
+    introLabel_->setObjectName(QStringLiteral("Label1"));
+    textLabel_ =
         NewLabel(QStringLiteral("What did you like or dislike?"), PixelFont(base, 13, true), this);
-    Label2->setObjectName(QStringLiteral("Label2"));
+    textLabel_->setObjectName(QStringLiteral("Label2"));
 
-    Memo1 = new QPlainTextEdit(this);
-    Memo1->setObjectName(QStringLiteral("Memo1"));
-    Memo1->setFont(PixelFont(base, 13));
-    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    Memo1->setTabChangesFocus(true);
-    Memo1->setAccessibleName(Label2->text());
-    Label2->setBuddy(Memo1);
+    textEdit_ = new QPlainTextEdit(this);
+    textEdit_->setObjectName(QStringLiteral("Memo1"));
+    textEdit_->setFont(PixelFont(base, 13));
+    textEdit_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    textEdit_->setTabChangesFocus(true);
+    textEdit_->setAccessibleName(textLabel_->text());
+    textLabel_->setBuddy(textEdit_);
 
-    Label3 = NewLabel(QStringLiteral("Include my e-mail:"), base, this);
-    Label3->setObjectName(QStringLiteral("Label3"));
-    Edit1 = new QLineEdit(this);
-    Edit1->setObjectName(QStringLiteral("Edit1"));
-    Edit1->setMaxLength(kMaxAddressChars);
-    Edit1->setAccessibleName(Label3->text());
-    Label3->setBuddy(Edit1);
+    addressLabel_ = NewLabel(QStringLiteral("Include my e-mail:"), base, this);
+    addressLabel_->setObjectName(QStringLiteral("Label3"));
+    addressEdit_ = new QLineEdit(this);
+    addressEdit_->setObjectName(QStringLiteral("Edit1"));
+    addressEdit_->setMaxLength(kMaxAddressChars);
+    addressEdit_->setAccessibleName(addressLabel_->text());
+    addressLabel_->setBuddy(addressEdit_);
 
-    BitBtn1 = new QPushButton(QIcon(FeedbackPicture()), QStringLiteral("Send"), this);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn1->setFont(PixelFont(base, 16));
-    BitBtn1->setFixedSize(172, 33);
-    BitBtn1->setIconSize(QSize(24, 24));
-    BitBtn1->setAutoDefault(false);
-    BitBtn1->setDefault(false);
-    BitBtn1->setAccessibleName(QStringLiteral("Send"));
+    sendButton_ = new QPushButton(QIcon(FeedbackPicture()), QStringLiteral("Send"), this);
+    sendButton_->setObjectName(QStringLiteral("BitBtn1"));
+    sendButton_->setFont(PixelFont(base, 16));
+    sendButton_->setFixedSize(172, 33);
+    sendButton_->setIconSize(QSize(24, 24));
+    sendButton_->setAutoDefault(false);
+    sendButton_->setDefault(false);
+    sendButton_->setAccessibleName(QStringLiteral("Send"));
 
     auto* choices = new QHBoxLayout;
     choices->setSpacing(6);
-    choices->addWidget(Panel4);
-    choices->addWidget(Panel5);
+    choices->addWidget(likePanel_);
+    choices->addWidget(dislikePanel_);
     auto* addressRow = new QHBoxLayout;
-    addressRow->addWidget(Label3, 0, Qt::AlignVCenter);
-    addressRow->addWidget(Edit1, 1);
+    addressRow->addWidget(addressLabel_, 0, Qt::AlignVCenter);
+    addressRow->addWidget(addressEdit_, 1);
     auto* buttonRow = new QHBoxLayout;
     buttonRow->addStretch(1);
-    buttonRow->addWidget(BitBtn1);
+    buttonRow->addWidget(sendButton_);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(8, 8, 8, 8);
     layout->setSpacing(6);
     layout->addLayout(choices);
-    layout->addWidget(Label1);
-    layout->addWidget(Label2);
-    layout->addWidget(Memo1, 1);
+    layout->addWidget(introLabel_);
+    layout->addWidget(textLabel_);
+    layout->addWidget(textEdit_, 1);
     layout->addLayout(addressRow);
     layout->addLayout(buttonRow);
 
     // The text box comes first; the choice panels, which the mouse selects,
     // are reached last with Tab.
-    setTabOrder(Memo1, Edit1);
-    setTabOrder(Edit1, BitBtn1);
-    setTabOrder(BitBtn1, Panel4);
-    setTabOrder(Panel4, Panel5);
-    Memo1->setFocus();
+    setTabOrder(textEdit_, addressEdit_);
+    setTabOrder(addressEdit_, sendButton_);
+    setTabOrder(sendButton_, likePanel_);
+    setTabOrder(likePanel_, dislikePanel_);
+    textEdit_->setFocus();
 
-    connect(Panel4, &ChoicePanel::clicked, this, &TFeedbackForm::Image1Click);
-    connect(Panel5, &ChoicePanel::clicked, this, &TFeedbackForm::Image2Click);
-    connect(BitBtn1, &QPushButton::clicked, this, &TFeedbackForm::BitBtn1Click);
-    connect(Memo1->document(), &QTextDocument::contentsChange, this,
-            [this](int position, int, int added) { Memo1Change(position, added); });
+    connect(likePanel_, &ChoicePanel::clicked, this, &FeedbackWindow::ChooseLike);
+    connect(dislikePanel_, &ChoicePanel::clicked, this, &FeedbackWindow::ChooseDislike);
+    connect(sendButton_, &QPushButton::clicked, this, &FeedbackWindow::Send);
+    connect(textEdit_->document(), &QTextDocument::contentsChange, this,
+            [this](int position, int, int added) { LimitText(position, added); });
 
     setFixedSize(525, 326);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
 }
 
-void TFeedbackForm::Image1Click() {
+void FeedbackWindow::ChooseLike() {
     choice_ = online::FeedbackChoice::Like;
-    Panel4->SetSelected(true);
-    Panel5->SetSelected(false);
+    likePanel_->SetSelected(true);
+    dislikePanel_->SetSelected(false);
 }
 
-void TFeedbackForm::Image2Click() {
+void FeedbackWindow::ChooseDislike() {
     choice_ = online::FeedbackChoice::Dislike;
-    Panel5->SetSelected(true);
-    Panel4->SetSelected(false);
+    dislikePanel_->SetSelected(true);
+    likePanel_->SetSelected(false);
 }
 
 // Keeps the text within its limit: what a typed or pasted piece brings beyond
 // it is dropped from that piece's end.
-void TFeedbackForm::Memo1Change(int position, int added) {
-    const int excess = Memo1->document()->characterCount() - 1 - kMaxFeedbackChars;
+void FeedbackWindow::LimitText(int position, int added) {
+    const int excess = textEdit_->document()->characterCount() - 1 - kMaxFeedbackChars;
     if (excess <= 0) return;
-    QTextCursor cursor(Memo1->document());
+    QTextCursor cursor(textEdit_->document());
     cursor.setPosition(position + added - excess);
     cursor.setPosition(position + added, QTextCursor::KeepAnchor);
     cursor.removeSelectedText();
 }
 
-QString TFeedbackForm::FeedbackText() const {
-    QString text = Memo1->toPlainText();
+QString FeedbackWindow::FeedbackText() const {
+    QString text = textEdit_->toPlainText();
     text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
     return text;
 }
 
-void TFeedbackForm::BitBtn1Click() {
+void FeedbackWindow::Send() {
     if (sending_) return;
     const QString text = online::TrimBlanks(FeedbackText());
     if (text.isEmpty()) {
-        Memo1->setFocus();
+        textEdit_->setFocus();
         QApplication::beep();
         return;
     }
     const QString message = online::FeedbackMessage(choice_, text);
-    const QString address = online::TrimBlanks(Edit1->text());
+    const QString address = online::TrimBlanks(addressEdit_->text());
     if (!address.isEmpty() && !online::IsValidEmail(address)) {
-        Edit1->setFocus();
+        addressEdit_->setFocus();
         ShowMessageBox(this, QMessageBox::Critical, QStringLiteral("Invalid e-mail address!"),
                        QStringLiteral("Failure"));
         return;
@@ -187,7 +187,7 @@ void TFeedbackForm::BitBtn1Click() {
 
 // The post runs on a worker; the window keeps painting but takes no input
 // until the answer is back, at most both attempts' time-outs later.
-void TFeedbackForm::StartSending(const QStringList& fields) {
+void FeedbackWindow::StartSending(const QStringList& fields) {
     sending_ = true;
     focusBeforeSending_ = focusWidget();
     QGuiApplication::setOverrideCursor(QCursor(Qt::BusyCursor));
@@ -202,7 +202,7 @@ void TFeedbackForm::StartSending(const QStringList& fields) {
         QtConcurrent::run([target, fields] { return online::SendFeedback(target, fields); }));
 }
 
-void TFeedbackForm::SendingFinished(bool accepted) {
+void FeedbackWindow::SendingFinished(bool accepted) {
     QGuiApplication::restoreOverrideCursor();
     setEnabled(true);
     if (focusBeforeSending_) focusBeforeSending_->setFocus();
@@ -220,7 +220,7 @@ void TFeedbackForm::SendingFinished(bool accepted) {
     }
 }
 
-void TFeedbackForm::closeEvent(QCloseEvent* event) {
+void FeedbackWindow::closeEvent(QCloseEvent* event) {
     // The post in flight answers to this window; it closes once that is back.
     if (sending_) {
         event->ignore();

@@ -1,4 +1,4 @@
-#include "ui/newver.h"
+#include "ui/updatenotice.h"
 
 #include <gtest/gtest.h>
 
@@ -30,14 +30,14 @@ protected:
     void TearDown() override { ui::SetDesktopOpenHook({}); }
 
     // The window after its start tick with the expand animation run to its end.
-    std::unique_ptr<ui::TNewVer> Shown(const QString& url = u"https://example.invalid/get"_s) {
-        auto window = std::make_unique<ui::TNewVer>(&owner, u"Imagoreel"_s, u"2.7"_s, url);
-        window->TimerStartTimer();
+    std::unique_ptr<ui::UpdateNotice> Shown(const QString& url = u"https://example.invalid/get"_s) {
+        auto window = std::make_unique<ui::UpdateNotice>(&owner, u"Imagoreel"_s, u"2.7"_s, url);
+        window->ZoomIn();
         FinishAnimation(*window);
         return window;
     }
-    static void FinishAnimation(ui::TNewVer& window) {
-        window.Animation->setCurrentTime(window.Animation->duration());
+    static void FinishAnimation(ui::UpdateNotice& window) {
+        window.zoomAnimation_->setCurrentTime(window.zoomAnimation_->duration());
     }
     static QRect Expected() {
         const QRect screen = QGuiApplication::primaryScreen()->geometry();
@@ -49,18 +49,18 @@ protected:
 };
 
 TEST_F(NewVer, IsInvisibleUntilItsStartTickThenExpandsFromItsCentre) {
-    ui::TNewVer window(&owner, u"Imagoreel"_s, u"2.7"_s, u"https://example.invalid/get"_s);
+    ui::UpdateNotice window(&owner, u"Imagoreel"_s, u"2.7"_s, u"https://example.invalid/get"_s);
     EXPECT_FALSE(window.isVisible());
-    EXPECT_TRUE(window.TimerStart->isActive());
-    EXPECT_EQ(window.TimerStart->interval(), 1);
+    EXPECT_TRUE(window.startTimer_->isActive());
+    EXPECT_EQ(window.startTimer_->interval(), 1);
 
-    window.TimerStartTimer();
-    EXPECT_FALSE(window.TimerStart->isActive());
+    window.ZoomIn();
+    EXPECT_FALSE(window.startTimer_->isActive());
     EXPECT_TRUE(window.isVisible());
-    EXPECT_EQ(window.Animation->state(), QAbstractAnimation::Running);
-    EXPECT_EQ(window.Animation->duration(), 100);
-    const QRect start = window.Animation->startValue().toRect();
-    EXPECT_EQ(window.Animation->endValue().toRect(), Expected());
+    EXPECT_EQ(window.zoomAnimation_->state(), QAbstractAnimation::Running);
+    EXPECT_EQ(window.zoomAnimation_->duration(), 100);
+    const QRect start = window.zoomAnimation_->startValue().toRect();
+    EXPECT_EQ(window.zoomAnimation_->endValue().toRect(), Expected());
     EXPECT_EQ(start.center(), Expected().center());
     EXPECT_LE(start.width() * start.height(), 1);
 
@@ -78,36 +78,36 @@ TEST_F(NewVer, FramelessOnTopWithoutTaskbarEntryAndItsTexts) {
     EXPECT_EQ(window->parentWidget(), &owner);
     EXPECT_TRUE(window->testAttribute(Qt::WA_ShowWithoutActivating));
 
-    EXPECT_EQ(window->Label1->text(), u"UPDATE AVAILABLE"_s);
-    EXPECT_EQ(window->Label2->text(), u"Click to download Imagoreel 2.7"_s);
-    EXPECT_TRUE(window->Label1->font().bold());
-    EXPECT_TRUE(window->Label2->font().underline());
-    EXPECT_EQ(window->Label2->cursor().shape(), Qt::PointingHandCursor);
-    EXPECT_EQ(window->Button1->cursor().shape(), Qt::PointingHandCursor);
-    EXPECT_FALSE(window->Button1->icon().isNull());
-    EXPECT_TRUE(window->Button1->text().isEmpty());
+    EXPECT_EQ(window->titleLabel_->text(), u"UPDATE AVAILABLE"_s);
+    EXPECT_EQ(window->linkLabel_->text(), u"Click to download Imagoreel 2.7"_s);
+    EXPECT_TRUE(window->titleLabel_->font().bold());
+    EXPECT_TRUE(window->linkLabel_->font().underline());
+    EXPECT_EQ(window->linkLabel_->cursor().shape(), Qt::PointingHandCursor);
+    EXPECT_EQ(window->closeButton_->cursor().shape(), Qt::PointingHandCursor);
+    EXPECT_FALSE(window->closeButton_->icon().isNull());
+    EXPECT_TRUE(window->closeButton_->text().isEmpty());
 
-    EXPECT_EQ(window->Image1->geometry(), QRect(4, 4, 60, 60));
-    EXPECT_EQ(window->Label2->mapTo(window.get(), QPoint(0, 0)), QPoint(67, 23));
-    EXPECT_EQ(window->Label2->size(), QSize(230, 44));
-    EXPECT_EQ(window->Button1->mapTo(window.get(), QPoint(0, 0)), QPoint(297, 1));
-    EXPECT_EQ(window->Button1->size(), QSize(22, 22));
+    EXPECT_EQ(window->iconLabel_->geometry(), QRect(4, 4, 60, 60));
+    EXPECT_EQ(window->linkLabel_->mapTo(window.get(), QPoint(0, 0)), QPoint(67, 23));
+    EXPECT_EQ(window->linkLabel_->size(), QSize(230, 44));
+    EXPECT_EQ(window->closeButton_->mapTo(window.get(), QPoint(0, 0)), QPoint(297, 1));
+    EXPECT_EQ(window->closeButton_->size(), QSize(22, 22));
 
-    EXPECT_EQ(window->Button1->accessibleName(), u"Close"_s);
-    EXPECT_EQ(window->Label2->accessibleName(), window->Label2->text());
-    EXPECT_FALSE(window->Image1->accessibleName().isEmpty());
+    EXPECT_EQ(window->closeButton_->accessibleName(), u"Close"_s);
+    EXPECT_EQ(window->linkLabel_->accessibleName(), window->linkLabel_->text());
+    EXPECT_FALSE(window->iconLabel_->accessibleName().isEmpty());
 }
 
 TEST_F(NewVer, LinkColourFollowsThePointer) {
     const auto window = Shown();
     const QPalette system = QApplication::palette();
     const auto colourWith = [&window](const QPoint& labelPoint) {
-        QCursor::setPos(window->Label2->mapToGlobal(labelPoint));
-        window->TimerLinkTimer();
-        return window->Label2->palette().color(QPalette::WindowText);
+        QCursor::setPos(window->linkLabel_->mapToGlobal(labelPoint));
+        window->HighlightLinkUnderMouse();
+        return window->linkLabel_->palette().color(QPalette::WindowText);
     };
     ASSERT_NE(system.color(QPalette::Highlight), system.color(QPalette::WindowText));
-    EXPECT_EQ(window->TimerLink->interval(), 100);
+    EXPECT_EQ(window->linkTimer_->interval(), 100);
     EXPECT_EQ(colourWith({115, 22}), system.color(QPalette::Highlight));
     EXPECT_EQ(colourWith({0, 0}), system.color(QPalette::Highlight));  // left and top edges inside
     EXPECT_EQ(colourWith({229, 43}), system.color(QPalette::Highlight));
@@ -118,31 +118,32 @@ TEST_F(NewVer, LinkColourFollowsThePointer) {
 
 TEST_F(NewVer, ClosesItselfOnTheEleventhTickCollapsingToItsCentre) {
     const auto window = Shown();
-    EXPECT_EQ(window->TimerClose->interval(), 1000);
-    for (int tick = 1; tick <= 10; ++tick) window->TimerCloseTimer();
+    EXPECT_EQ(window->closeTimer_->interval(), 1000);
+    for (int tick = 1; tick <= 10; ++tick) window->CountDownToClose();
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(ui::CloseTicksLeft, 1);
 
-    window->TimerCloseTimer();
+    window->CountDownToClose();
     EXPECT_EQ(ui::CloseTicksLeft, 0);
-    EXPECT_FALSE(window->TimerClose->isActive());
-    EXPECT_EQ(window->Animation->state(), QAbstractAnimation::Running);
-    EXPECT_EQ(window->Animation->endValue().toRect().center(), Expected().center());
+    EXPECT_FALSE(window->closeTimer_->isActive());
+    EXPECT_EQ(window->zoomAnimation_->state(), QAbstractAnimation::Running);
+    EXPECT_EQ(window->zoomAnimation_->endValue().toRect().center(), Expected().center());
     FinishAnimation(*window);
     EXPECT_FALSE(window->isVisible());
 }
 
 TEST_F(NewVer, ClosedByItsButtonItStaysClosed) {
     const auto window = Shown();
-    for (int tick = 1; tick <= 3; ++tick) window->TimerCloseTimer();
-    window->Button1->click();
+    for (int tick = 1; tick <= 3; ++tick) window->CountDownToClose();
+    window->closeButton_->click();
     EXPECT_FALSE(window->isVisible());
     for (int tick = 4; tick <= 20; ++tick) {
-        window->TimerCloseTimer();
-        if (window->Animation->state() == QAbstractAnimation::Running) FinishAnimation(*window);
+        window->CountDownToClose();
+        if (window->zoomAnimation_->state() == QAbstractAnimation::Running)
+            FinishAnimation(*window);
         EXPECT_FALSE(window->isVisible()) << "tick " << tick;
     }
-    EXPECT_FALSE(window->TimerClose->isActive());
+    EXPECT_FALSE(window->closeTimer_->isActive());
     EXPECT_TRUE(opened.isEmpty());
 }
 
@@ -155,13 +156,13 @@ class NewVerLink : public NewVer, public ::testing::WithParamInterface<LinkCase>
 
 TEST_P(NewVerLink, AClickOpensTheDownloadAndCloses) {
     const auto window = Shown(QString::fromUtf8(GetParam().fromServer));
-    const QPoint centre = window->Label2->rect().center();
-    QMouseEvent press(QEvent::MouseButtonPress, centre, window->Label2->mapToGlobal(centre),
+    const QPoint centre = window->linkLabel_->rect().center();
+    QMouseEvent press(QEvent::MouseButtonPress, centre, window->linkLabel_->mapToGlobal(centre),
                       Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QMouseEvent release(QEvent::MouseButtonRelease, centre, window->Label2->mapToGlobal(centre),
+    QMouseEvent release(QEvent::MouseButtonRelease, centre, window->linkLabel_->mapToGlobal(centre),
                         Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(window->Label2, &press);
-    QApplication::sendEvent(window->Label2, &release);
+    QApplication::sendEvent(window->linkLabel_, &press);
+    QApplication::sendEvent(window->linkLabel_, &release);
 
     const QUrl expected =
         GetParam().opened ? QUrl(QString::fromUtf8(GetParam().opened)) : online::MakerHomePage();
@@ -179,9 +180,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(NewVer, TheKeyboardReachesTheLinkAndClosesTheWindow) {
     auto window = Shown();
-    window->Label2->setFocus();
+    window->linkLabel_->setFocus();
     QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-    QApplication::sendEvent(window->Label2, &enter);
+    QApplication::sendEvent(window->linkLabel_, &enter);
     EXPECT_EQ(opened.size(), 1);
     EXPECT_FALSE(window->isVisible());
 
@@ -205,20 +206,20 @@ struct DragCase {
 
 class NewVerDrag : public NewVer, public ::testing::WithParamInterface<DragCase> {};
 
-QWidget* PartOf(const ui::TNewVer& window, Part part) {
+QWidget* PartOf(const ui::UpdateNotice& window, Part part) {
     switch (part) {
         case Part::Background:
-            return window.Panel1;
+            return window.frame_;
         case Part::Icon:
-            return window.Image1;
+            return window.iconLabel_;
         case Part::Heading:
-            return window.Label1;
+            return window.titleLabel_;
         case Part::CloseColumn:
-            return window.Panel3;
+            return window.closePanel_;
         case Part::TextArea:
-            return window.Panel2;
+            return window.textPanel_;
         case Part::Link:
-            return window.Label2;
+            return window.linkLabel_;
     }
     return nullptr;
 }
@@ -243,7 +244,7 @@ TEST_P(NewVerDrag, PressMoveAndReleaseCarryTheWindow) {
     Send(target, QEvent::MouseMove, at + QPoint(-30, 12), Qt::NoButton, button);
     Send(target, QEvent::MouseMove, at + QPoint(-50, 40), Qt::NoButton, button);
     Send(target, QEvent::MouseButtonRelease, at + QPoint(-50, 40), button, Qt::NoButton);
-    EXPECT_FALSE(window->dragging);
+    EXPECT_FALSE(window->dragging_);
     EXPECT_EQ(window->pos(), GetParam().moves ? before + QPoint(-50, 40) : before);
     EXPECT_EQ(window->size(), QSize(320, 68));
 
