@@ -134,15 +134,17 @@ QImage ThumbnailCache::Thumbnail(const QString& path) const {
             return {};
     }
 
-    QString reason;
-    const ThumbnailPicture made = MakeThumbnailPicture(path, kNormalSide, &reason);
-    if (!cacheable) return made.picture;
-    if (made.picture.isNull()) {
+    const base::Result<ThumbnailPicture> made = MakeThumbnailPicture(path, kNormalSide);
+    // A file that can't be pictured gets no thumbnail and no box here: the
+    // list shows its entry without one, and its reason was shown when it
+    // was added. The failure is remembered so it is not decoded again.
+    if (!cacheable) return made ? made->picture : QImage();
+    if (!made) {
         QImage mark(1, 1, QImage::Format_ARGB32);
         mark.fill(Qt::transparent);
         Write(EntryFolder(root_, true, true), name, mark, uri, file, {});
         return {};
     }
-    Write(EntryFolder(root_, false, true), name, made.picture, uri, file, made.imageSize);
-    return made.picture;
+    Write(EntryFolder(root_, false, true), name, made->picture, uri, file, made->imageSize);
+    return made->picture;
 }

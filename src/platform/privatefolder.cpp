@@ -10,8 +10,8 @@
 #include <cerrno>
 #include <utility>
 
+#include "platform/descriptorwrite.h"
 #include "platform/filenames.h"
-#include "platform/filewriting.h"
 
 namespace platform {
 namespace {

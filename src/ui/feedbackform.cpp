@@ -15,7 +15,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include "about/identity.h"
-#include "online/replytext.h"
+#include "base/text.h"
 #include "ui/choicepanel.h"
 #include "ui/feedbackpictures.h"
 #include "ui/messagebox.h"
@@ -168,14 +168,14 @@ QString TFeedbackForm::FeedbackText() const {
 
 void TFeedbackForm::BitBtn1Click() {
     if (sending_) return;
-    const QString text = online::TrimBlanks(FeedbackText());
+    const QString text = base::TrimBlanks(FeedbackText());
     if (text.isEmpty()) {
         Memo1->setFocus();
         QApplication::beep();
         return;
     }
     const QString message = online::FeedbackMessage(choice_, text);
-    const QString address = online::TrimBlanks(Edit1->text());
+    const QString address = base::TrimBlanks(Edit1->text());
     if (!address.isEmpty() && !online::IsValidEmail(address)) {
         Edit1->setFocus();
         ShowMessageBox(this, QMessageBox::Critical, QStringLiteral("Invalid e-mail address!"),
