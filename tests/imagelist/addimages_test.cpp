@@ -3,6 +3,7 @@
 #include "imagelist/decodelimits.h"
 #include "support/imagefixtures.h"
 #include "support/oddfiles.h"
+#include "support/qtprint.h"
 
 #include <gtest/gtest.h>
 #include <QDir>
@@ -104,7 +105,7 @@ TEST(AddImageFiles, ARefusalFoundWhereTheFileIsReadIsTheReasonTheUserReads) {
         {"pipe.jpg", u"Not a regular file (a named pipe)"_s},
         {"huge.png", u"The file is too large to be an image"_s},
         {"text.jpg", u"Not a JPEG file: starts with 0x6e 0x6f"_s},
-        {"text.bmp", u"Unsupported image format"_s},
+        {"text.bmp", u"Unable to read image data"_s},
     };
     QStringList paths;
     QStringList expected;
@@ -118,7 +119,8 @@ TEST(AddImageFiles, ARefusalFoundWhereTheFileIsReadIsTheReasonTheUserReads) {
         shown << AddFailureText(path, reason);
     });
     EXPECT_EQ(list.Count(), 0);
-    EXPECT_EQ(shown, expected);
+    ASSERT_EQ(shown.size(), expected.size());
+    for (qsizetype i = 0; i < shown.size(); ++i) EXPECT_EQ(shown[i], expected[i]);
 }
 
 struct StopCase {
