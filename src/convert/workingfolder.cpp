@@ -3,7 +3,6 @@
 #include "platform/deletefoldertree.h"
 #include "platform/encoderprogram.h"
 #include "platform/filelock.h"
-#include "platform/oserror.h"
 #include "platform/privatefolder.h"
 
 #include <QCoreApplication>
@@ -86,22 +85,19 @@ WorkingFolder PrepareWorkingFolder(const QString& programFolder, const QString& 
 
     const QString path = QDir(base).filePath(name);
     platform::DeleteFolderTree(path);
-    int error = 0;
-    const PrivateFolder folder = PrivateFolder::Open(path, true, &error);
+    const base::Result<PrivateFolder> folder = PrivateFolder::Open(path, true);
     const auto prepared = [&](MissingFile missing, WorkingFolderFailure failure) {
         return WorkingFolder(path, missing, std::move(failure), std::move(lock), lockFileToRemove);
     };
-    if (!folder.IsOpen()) return prepared(MissingFile::None, {{}, platform::OsError(error).Text()});
+    if (!folder) return prepared(MissingFile::None, {{}, folder.Error().reason});
     const std::pair<QString, MissingFile> needed[] = {
         {platform::EncoderProgramName(), MissingFile::Encoder},
         {kFontFileName, MissingFile::Font},
     };
     for (const auto& [file, missing] : needed) {
-        const PrivateFolder::CopyError copy =
-            folder.CopyIn(QDir(programFolder).filePath(file), file);
-        if (copy.sourceMissing) return prepared(missing, {});
-        if (copy.code != 0)
-            return prepared(MissingFile::None, {file, platform::OsError(copy.code).Text()});
+        const base::Result<bool> copied = folder->CopyIn(QDir(programFolder).filePath(file), file);
+        if (!copied) return prepared(MissingFile::None, {file, copied.Error().reason});
+        if (!*copied) return prepared(missing, {});
     }
     return prepared(MissingFile::None, {});
 }
