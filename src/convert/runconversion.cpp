@@ -106,16 +106,6 @@ ConsoleRunResult RunEncoder(const EncoderCommand& cmd, const QString& workingFol
 
 const QString kNotCreated = QStringLiteral("The file could not be created!");
 
-// A working folder that could not be made or filled, with the system's reason.
-QString WorkingFolderFailureText(const QString& folder, const WorkingFolderFailure& failure) {
-    const QString shown = QDir::toNativeSeparators(folder);
-    if (failure.fileName.isEmpty())
-        return QStringLiteral("The working folder %1 could not be made: %2")
-            .arg(shown, failure.reason);
-    return QStringLiteral("%1 could not be copied to the working folder %2: %3")
-        .arg(failure.fileName, shown, failure.reason);
-}
-
 // Checks what can be known before staging.
 base::Result<void> CheckBeforeStaging(const ImageFileList& entries,
                                       const ConversionSettings& settings, FrameSize frameSize) {
@@ -210,15 +200,9 @@ ConversionOutcome RunConversion(const ImageFileList& entries, const ConversionSe
     }
     const WorkingFolder folder =
         PrepareWorkingFolder(places.programFolder, places.appDataFolder, companyName, productName);
-    if (folder.Missing() != MissingFile::None) {
-        const QString file = folder.Missing() == MissingFile::Encoder
-                                 ? platform::EncoderProgramName()
-                                 : QStringLiteral("font.ttf");
-        host.ShowError(file + QStringLiteral(" NOT FOUND! Please reinstall!"), kErrorCaption);
-        return ConversionOutcome::Failed;
-    }
-    if (!folder.Failure().reason.isEmpty()) {
-        host.ShowError(WorkingFolderFailureText(folder.Path(), folder.Failure()), kErrorCaption);
+    if (!folder.Prepared()) {
+        // The message words the system's reason in already: one plain box.
+        host.ShowError(folder.Prepared().Error().message, kErrorCaption);
         return ConversionOutcome::Failed;
     }
     // The working folder is ours from here on; every way out removes it.
