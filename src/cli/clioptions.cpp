@@ -67,6 +67,15 @@ const std::pair<const char*, GifQuality> kGifQualities[] = {{"default", GifQuali
 const std::pair<const char*, AudioEnd> kAudioEnds[] = {{"audio", AudioEnd::PlayToEnd},
                                                        {"images", AudioEnd::WithImages}};
 
+// Sets *choice from text as ParseChoice does; a usage error with `refusal`
+// when no name matches.
+template <typename T, std::size_t N>
+base::Result<void> SetChoice(const QString& text, const std::pair<const char*, T> (&names)[N],
+                             T* choice, const char* refusal) {
+    if (ParseChoice(text, names, choice)) return base::Done();
+    return UsageError(QString::fromLatin1(refusal));
+}
+
 // The options that take a value: the argument after them.
 const QLatin1String kValueOptions[] = {
     QLatin1String("--duration"),    QLatin1String("--format"),    QLatin1String("--resolution"),
@@ -91,20 +100,17 @@ base::Result<void> SetValueOption(const QString& name, const QString& value, con
                 QStringLiteral("--resolution takes an index from 0 to %1 or an item text")
                     .arg(ResolutionTexts().size() - 1));
     } else if (name == QLatin1String("--encoder")) {
-        if (!ParseChoice(value, kEncoders, &s.encoder))
-            return UsageError(QStringLiteral("--encoder takes openh264 or software"));
+        return SetChoice(value, kEncoders, &s.encoder, "--encoder takes openh264 or software");
     } else if (name == QLatin1String("--fit")) {
-        if (!ParseChoice(value, kFits, &s.fit))
-            return UsageError(QStringLiteral("--fit takes stretch, fit or fill"));
+        return SetChoice(value, kFits, &s.fit, "--fit takes stretch, fit or fill");
     } else if (name == QLatin1String("--audio")) {
         // The encoder runs in its own folder: a relative name must become absolute.
         s.audioPath = value.trimmed().isEmpty() ? value : here.absoluteFilePath(value);
     } else if (name == QLatin1String("--gif-quality")) {
-        if (!ParseChoice(value, kGifQualities, &s.gifQuality))
-            return UsageError(QStringLiteral("--gif-quality takes default or high"));
+        return SetChoice(value, kGifQualities, &s.gifQuality,
+                         "--gif-quality takes default or high");
     } else if (name == QLatin1String("--audio-end")) {
-        if (!ParseChoice(value, kAudioEnds, &s.audioEnd))
-            return UsageError(QStringLiteral("--audio-end takes audio or images"));
+        return SetChoice(value, kAudioEnds, &s.audioEnd, "--audio-end takes audio or images");
     } else if (name == QLatin1String("--dest")) {
         s.destinationFolder = here.absoluteFilePath(value);
     }
