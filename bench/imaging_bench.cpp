@@ -195,7 +195,7 @@ int Probe(const QString& dir) {
     for (const QString& path : paths) {
         const QByteArray data = ReadAll(path);
         JpegReader reader(data);
-        bool ok = reader.ReadHeader();
+        bool ok = reader.ReadHeader().Ok();
         if (ok) {
             try {
                 reader.Decode(1);

@@ -43,17 +43,18 @@ void FuzzImageStaging(const std::uint8_t* data, std::size_t size) {
                   "the scratch image can't be written");
     }
 
-    const ImageProbe probe = ProbeImageSize(path);
-    if (probe.ok)
-        FuzzCheck(decodelimits::FitsLimits(probe.width, probe.height, 1),
+    const base::Result<QSize> probe = ProbeImageSize(path);
+    if (probe)
+        FuzzCheck(decodelimits::FitsLimits(probe->width(), probe->height(), 1),
                   "a probed size beyond the decoding limits");
     else
-        FuzzCheck(!probe.reason.isEmpty(), "an image refused without a reason");
+        FuzzCheck(!probe.Error().reason.isEmpty(), "an image refused without a reason");
+    const QSize probed = probe.ValueOr(QSize(0, 0));
 
     // Staging: either the image is refused with an error box, or it gives one frame, which
     // with its copy after the last one is a JPEG of the asked size.
     ImageFileList entries;
-    entries.Append({path, probe.width, probe.height});
+    entries.Append({path, probed.width(), probed.height()});
     QuietHost host;
     // The rest of the first byte chooses how the picture is placed and scaled.
     const int choice = data[0] / std::size(kExtensions);

@@ -1,19 +1,16 @@
 #include "cli/clioptions.h"
 
 #include <QDir>
+#include <algorithm>
+#include <iterator>
 #include <utility>
 
 #include "convert/conversionchoices.h"
 
 namespace {
 
-bool TakeValue(const QStringList& args, qsizetype* i, QString* value, QString* error) {
-    if (*i + 1 >= args.size()) {
-        *error = QStringLiteral("%1 needs a value").arg(args.at(*i));
-        return false;
-    }
-    *value = args.at(++*i);
-    return true;
+base::Failure UsageError(QString reason) {
+    return {std::move(reason), {}, {}};
 }
 
 bool ParseDuration(const QString& text, int* ms) {
@@ -70,6 +67,56 @@ const std::pair<const char*, GifQuality> kGifQualities[] = {{"default", GifQuali
 const std::pair<const char*, AudioEnd> kAudioEnds[] = {{"audio", AudioEnd::PlayToEnd},
                                                        {"images", AudioEnd::WithImages}};
 
+// Sets *choice from text as ParseChoice does; a usage error with `refusal`
+// when no name matches.
+template <typename T, std::size_t N>
+base::Result<void> SetChoice(const QString& text, const std::pair<const char*, T> (&names)[N],
+                             T* choice, const char* refusal) {
+    if (ParseChoice(text, names, choice)) return base::Done();
+    return UsageError(QString::fromLatin1(refusal));
+}
+
+// The options that take a value: the argument after them.
+const QLatin1String kValueOptions[] = {
+    QLatin1String("--duration"),    QLatin1String("--format"),    QLatin1String("--resolution"),
+    QLatin1String("--encoder"),     QLatin1String("--fit"),       QLatin1String("--audio"),
+    QLatin1String("--gif-quality"), QLatin1String("--audio-end"), QLatin1String("--dest"),
+};
+
+// Sets the option `name` (one of kValueOptions) to `value`.
+base::Result<void> SetValueOption(const QString& name, const QString& value, const QDir& here,
+                                  ConversionSettings& s) {
+    if (name == QLatin1String("--duration")) {
+        if (!ParseDuration(value, &s.durationMs))
+            return UsageError(
+                QStringLiteral("--duration takes whole milliseconds from 1 to 999999999"));
+    } else if (name == QLatin1String("--format")) {
+        if (!ParseFormat(value, &s.formatText))
+            return UsageError(QStringLiteral("--format takes one of ") +
+                              FormatTexts().join(QLatin1String(", ")));
+    } else if (name == QLatin1String("--resolution")) {
+        if (!ParseResolution(value, &s.resolutionIndex))
+            return UsageError(
+                QStringLiteral("--resolution takes an index from 0 to %1 or an item text")
+                    .arg(ResolutionTexts().size() - 1));
+    } else if (name == QLatin1String("--encoder")) {
+        return SetChoice(value, kEncoders, &s.encoder, "--encoder takes openh264 or software");
+    } else if (name == QLatin1String("--fit")) {
+        return SetChoice(value, kFits, &s.fit, "--fit takes stretch, fit or fill");
+    } else if (name == QLatin1String("--audio")) {
+        // The encoder runs in its own folder: a relative name must become absolute.
+        s.audioPath = value.trimmed().isEmpty() ? value : here.absoluteFilePath(value);
+    } else if (name == QLatin1String("--gif-quality")) {
+        return SetChoice(value, kGifQualities, &s.gifQuality,
+                         "--gif-quality takes default or high");
+    } else if (name == QLatin1String("--audio-end")) {
+        return SetChoice(value, kAudioEnds, &s.audioEnd, "--audio-end takes audio or images");
+    } else if (name == QLatin1String("--dest")) {
+        s.destinationFolder = here.absoluteFilePath(value);
+    }
+    return base::Done();
+}
+
 }  // namespace
 
 bool HasOption(const QStringList& arguments, QLatin1String flag) {
@@ -77,89 +124,38 @@ bool HasOption(const QStringList& arguments, QLatin1String flag) {
     return arguments.mid(0, end < 0 ? arguments.size() : end).contains(flag);
 }
 
-bool ParseCliOptions(const QStringList& args, const QString& currentFolder, CliOptions* options,
-                     QString* error) {
+base::Result<CliOptions> ParseCliOptions(const QStringList& args, const QString& currentFolder) {
     const QDir here(currentFolder);
-    ConversionSettings& s = options->settings;
-    s = ConversionSettings{};
-    s.formatText = FormatTexts().first();
-    s.destinationFolder = here.absolutePath();
+    CliOptions options;
+    options.settings.formatText = FormatTexts().first();
+    options.settings.destinationFolder = here.absolutePath();
     bool onlyPaths = false;
 
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString& arg = args.at(i);
-        QString value;
         if (onlyPaths || !arg.startsWith(QLatin1String("--"))) {
-            options->paths << here.absoluteFilePath(arg);
+            options.paths << here.absoluteFilePath(arg);
         } else if (arg == QLatin1String("--")) {
             onlyPaths = true;
         } else if (arg == QLatin1String("--yes")) {
-            options->assumeYes = true;
+            options.assumeYes = true;
         } else if (arg == QLatin1String("--verbose")) {
-            options->verbose = true;
-        } else if (arg == QLatin1String("--duration")) {
-            if (!TakeValue(args, &i, &value, error)) return false;
-            if (!ParseDuration(value, &s.durationMs)) {
-                *error = QStringLiteral("--duration takes whole milliseconds from 1 to 999999999");
-                return false;
-            }
-        } else if (arg == QLatin1String("--format")) {
-            if (!TakeValue(args, &i, &value, error)) return false;
-            if (!ParseFormat(value, &s.formatText)) {
-                *error = QStringLiteral("--format takes one of ") +
-                         FormatTexts().join(QLatin1String(", "));
-                return false;
-            }
-        } else if (arg == QLatin1String("--resolution")) {
-            if (!TakeValue(args, &i, &value, error)) return false;
-            if (!ParseResolution(value, &s.resolutionIndex)) {
-                *error = QStringLiteral("--resolution takes an index from 0 to %1 or an item text")
-                             .arg(ResolutionTexts().size() - 1);
-                return false;
-            }
-        } else if (arg == QLatin1String("--encoder")) {
-            if (!TakeValue(args, &i, &value, error)) return false;
-            if (!ParseChoice(value, kEncoders, &s.encoder)) {
-                *error = QStringLiteral("--encoder takes openh264 or software");
-                return false;
-            }
-        } else if (arg == QLatin1String("--fit")) {
-            if (!TakeValue(args, &i, &value, error)) return false;
-            if (!ParseChoice(value, kFits, &s.fit)) {
-                *error = QStringLiteral("--fit takes stretch, fit or fill");
-                return false;
-            }
+            options.verbose = true;
         } else if (arg == QLatin1String("--smooth")) {
-            s.smoothScaling = true;
-        } else if (arg == QLatin1String("--audio")) {
-            if (!TakeValue(args, &i, &value, error)) return false;
-            // The encoder runs in its own folder: a relative name must become absolute.
-            s.audioPath = value.trimmed().isEmpty() ? value : here.absoluteFilePath(value);
-        } else if (arg == QLatin1String("--gif-quality")) {
-            if (!TakeValue(args, &i, &value, error)) return false;
-            if (!ParseChoice(value, kGifQualities, &s.gifQuality)) {
-                *error = QStringLiteral("--gif-quality takes default or high");
-                return false;
-            }
-        } else if (arg == QLatin1String("--audio-end")) {
-            if (!TakeValue(args, &i, &value, error)) return false;
-            if (!ParseChoice(value, kAudioEnds, &s.audioEnd)) {
-                *error = QStringLiteral("--audio-end takes audio or images");
-                return false;
-            }
-        } else if (arg == QLatin1String("--dest")) {
-            if (!TakeValue(args, &i, &value, error)) return false;
-            s.destinationFolder = here.absoluteFilePath(value);
+            options.settings.smoothScaling = true;
+        } else if (std::ranges::find(kValueOptions, arg) != std::end(kValueOptions)) {
+            if (i + 1 >= args.size())
+                return UsageError(QStringLiteral("%1 needs a value").arg(arg));
+            const base::Result<void> set =
+                SetValueOption(arg, args.at(++i), here, options.settings);
+            if (!set) return set.Error();
         } else {
-            *error = QStringLiteral("unknown option ") + arg;
-            return false;
+            return UsageError(QStringLiteral("unknown option ") + arg);
         }
     }
-    if (options->paths.isEmpty()) {
-        *error = QStringLiteral("no image files or folders given");
-        return false;
-    }
-    return true;
+    if (options.paths.isEmpty())
+        return UsageError(QStringLiteral("no image files or folders given"));
+    return options;
 }
 
 QString CliUsage() {

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "base/result.h"
 #include "convert/conversiontypes.h"
 
 // What the command line asked for.
@@ -13,10 +14,10 @@ struct CliOptions {
     QStringList paths;     // image files and folders, in the order given
 };
 
-// Parses the arguments (without the program name). On a usage error returns
-// false and sets error to a one-line reason.
-bool ParseCliOptions(const QStringList& arguments, const QString& currentFolder,
-                     CliOptions* options, QString* error);
+// Parses the arguments (without the program name). A usage error fails with
+// a one-line reason as the message.
+base::Result<CliOptions> ParseCliOptions(const QStringList& arguments,
+                                         const QString& currentFolder);
 
 // Whether `flag` (--help, --version) is among the options, before any "--"
 // after which everything is a path.

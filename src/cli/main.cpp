@@ -86,13 +86,13 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    CliOptions options;
-    QString error;
-    if (!ParseCliOptions(args, QDir::currentPath(), &options, &error)) {
-        PrintError(QStringLiteral("imagoreel-cli: ") + error +
+    const base::Result<CliOptions> parsed = ParseCliOptions(args, QDir::currentPath());
+    if (!parsed) {
+        PrintError(QStringLiteral("imagoreel-cli: ") + parsed.Error().message +
                    QStringLiteral("\nTry 'imagoreel-cli --help'."));
         return kExitUsage;
     }
+    const CliOptions& options = *parsed;
 
     TerminalHost::CatchStopSignals();
     ImageFileList list;

@@ -27,16 +27,19 @@ QString FirstLine(const QString& text) {
 
 }  // namespace
 
-AudioCheck CheckAudioFile(const QString& audioPath, const QString& workingFolder,
-                          const QString& encoderProgram,
-                          const std::function<bool()>& cancelRequested) {
+base::Result<AudioChecked> CheckAudioFile(const QString& audioPath, const QString& workingFolder,
+                                          const QString& encoderProgram,
+                                          const std::function<bool()>& cancelRequested) {
     const QString named = u"The audio file "_s + audioPath;
+    const auto refused = [&](const QString& what) {
+        return base::Failure{named + what, {}, audioPath};
+    };
     const QFileInfo info(QDir(workingFolder).filePath(audioPath));
-    if (!info.exists()) return {named + u" does not exist."_s};
-    if (info.isDir()) return {named + u" is a folder, not an audio file."_s};
+    if (!info.exists()) return refused(u" does not exist."_s);
+    if (info.isDir()) return refused(u" is a folder, not an audio file."_s);
     QFile file(info.filePath());
     if (!file.open(QIODevice::ReadOnly))
-        return {named + u" can't be read: "_s + file.errorString() + u'.'};
+        return refused(u" can't be read: "_s + file.errorString() + u'.');
     file.close();
 
     QProcess probe;
@@ -45,20 +48,21 @@ AudioCheck CheckAudioFile(const QString& audioPath, const QString& workingFolder
     probe.setWorkingDirectory(workingFolder);
     probe.start(encoderProgram, ProbeArguments(audioPath), QIODevice::ReadOnly);
     if (!probe.waitForStarted(-1))
-        return {named + u" could not be checked: "_s + probe.errorString() + u'.'};
+        return refused(u" could not be checked: "_s + probe.errorString() + u'.');
     for (int waited = 0; !probe.waitForFinished(kPollMs); waited += kPollMs) {
         const bool cancelled = cancelRequested && cancelRequested();
         if (cancelled || waited >= kTimeLimitMs) {
             probe.kill();
             probe.waitForFinished(-1);
-            if (cancelled) return {{}, true};
-            return {named + u" could not be read in time."_s};
+            if (cancelled) return AudioChecked::Cancelled;
+            return refused(u" could not be read in time."_s);
         }
     }
-    if (probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0) return {};
+    if (probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0)
+        return AudioChecked::Usable;
 
     const QString output = QStringDecoder(QStringDecoder::Utf8).decode(probe.readAll());
     // ffmpeg's words for a file that it reads but finds no audio stream in.
-    if (output.contains(u"matches no streams"_s)) return {named + u" holds no audio."_s};
-    return {named + u" can't be read as audio: "_s + FirstLine(output)};
+    if (output.contains(u"matches no streams"_s)) return refused(u" holds no audio."_s);
+    return refused(u" can't be read as audio: "_s + FirstLine(output));
 }

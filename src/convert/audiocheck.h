@@ -3,18 +3,18 @@
 #include <QString>
 #include <functional>
 
-// What checking the audio file found.
-struct AudioCheck {
-    QString problem;  // in plain words; empty when the file can be used
-    bool cancelled = false;
-};
+#include "base/result.h"
+
+// How a check of the audio file that found nothing wrong ended.
+enum class AudioChecked { Usable, Cancelled };
 
 // Checks, before any frame is staged, that the audio file can be used: that
 // it exists, can be read, and holds an audio stream that the encoder program
 // can decode. The path is taken as the encoder will take it: exactly as
 // given, a relative one from the working folder. The encoder program (a path)
 // is run with an argument vector, no shell, and is ended when cancelRequested
-// says so or when it takes longer than a minute.
-AudioCheck CheckAudioFile(const QString& audioPath, const QString& workingFolder,
-                          const QString& encoderProgram,
-                          const std::function<bool()>& cancelRequested);
+// says so or when it takes longer than a minute. A file that can't be used
+// fails with the reason in plain words, naming the path.
+base::Result<AudioChecked> CheckAudioFile(const QString& audioPath, const QString& workingFolder,
+                                          const QString& encoderProgram,
+                                          const std::function<bool()>& cancelRequested);

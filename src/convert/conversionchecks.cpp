@@ -1,43 +1,54 @@
 #include "convert/conversionchecks.h"
 
 #include "convert/encodercommand.h"
-#include "encoder/openh264limits.h"
+#include "convert/openh264limits.h"
 #include "imagelist/decodelimits.h"
 
 using namespace Qt::StringLiterals;
 
-QString FrameSizeProblem(FrameSize size, const ConversionSettings& settings) {
+namespace {
+
+base::Failure Refused(QString message) {
+    return {std::move(message), {}, {}};
+}
+
+}  // namespace
+
+base::Result<void> CheckFrameSize(FrameSize size, const ConversionSettings& settings) {
     const QString frame = u"%1 x %2"_s.arg(size.width).arg(size.height);
     if (!decodelimits::FitsLimits(size.width, size.height, 3)) {
         constexpr qint64 kMaxMegapixels = decodelimits::kMaxDecodedBytes / 3 / 1000000;
-        return u"The frame size %1 is too large: a frame may be at most %2 pixels wide and "
-               u"high and hold about %3 megapixels. Please choose a smaller resolution."_s
-                   .arg(frame)
-                   .arg(decodelimits::kMaxSide)
-                   .arg(kMaxMegapixels);
+        return Refused(
+            u"The frame size %1 is too large: a frame may be at most %2 pixels wide and "
+            u"high and hold about %3 megapixels. Please choose a smaller resolution."_s.arg(frame)
+                .arg(decodelimits::kMaxSide)
+                .arg(kMaxMegapixels));
     }
-    if (UsesOpenH264(settings) && !encoder::WithinMacroblockLimit(size.width, size.height)) {
-        return u"The frame size %1 is too large for the OpenH264 encoder, which takes at most "
-               u"%2 blocks of 16 x 16 pixels (4096 x 2304, for example). Please choose a "
-               u"smaller resolution or the Software encoder."_s.arg(frame)
-                   .arg(encoder::kMaxMacroblocks);
+    if (UsesOpenH264(settings) && !openh264::WithinMacroblockLimit(size.width, size.height)) {
+        return Refused(
+            u"The frame size %1 is too large for the OpenH264 encoder, which takes at most "
+            u"%2 blocks of 16 x 16 pixels (4096 x 2304, for example). Please choose a "
+            u"smaller resolution or the Software encoder."_s.arg(frame)
+                .arg(openh264::kMaxMacroblocks));
     }
-    return {};
+    return base::Done();
 }
 
-QString ShortVideoProblem(qint64 images, int durationMs) {
+base::Result<void> CheckVideoLength(qint64 images, int durationMs) {
     const qint64 frames = VideoFrameCount(images, durationMs);
-    if (frames >= images) return {};
+    if (frames >= images) return base::Done();
     const QString frame = u"(%1 ms at %2 frames per second)"_s.arg(1000 / kVideoFramesPerSecond)
                               .arg(kVideoFramesPerSecond);
     if (frames == 0) {
-        return u"The video would hold no frame: %1 x %2 ms is shorter than one frame of the "
-               u"video %3. Please choose a longer duration."_s.arg(images)
-                   .arg(durationMs)
-                   .arg(frame);
+        return Refused(
+            u"The video would hold no frame: %1 x %2 ms is shorter than one frame of "
+            u"the video %3. Please choose a longer duration."_s.arg(images)
+                .arg(durationMs)
+                .arg(frame));
     }
-    return u"The video would be too short to show every image: %1 images of %2 ms each need one "
-           u"frame of the video each %3. Please choose a longer duration."_s.arg(images)
-               .arg(durationMs)
-               .arg(frame);
+    return Refused(
+        u"The video would be too short to show every image: %1 images of %2 ms each "
+        u"need one frame of the video each %3. Please choose a longer duration."_s.arg(images)
+            .arg(durationMs)
+            .arg(frame));
 }

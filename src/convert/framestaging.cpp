@@ -54,30 +54,32 @@ EntryResult StageOne(const QString& path, const QString& frame, FrameSize size,
                      const FrameOptions& options) {
     const QString extension = LowerCaseExtension(path);
     EntryResult result;
+    // A failure that names the frame is the working folder's; any other is
+    // the picture's, shown with the product's own words for it.
+    const auto judged = [&](const base::Result<void>& made, Outcome notValid) {
+        if (made) return Outcome::Made;
+        if (made.Error().item != frame) return notValid;
+        result.writeError = made.Error().reason;
+        return Outcome::NotWritten;
+    };
     if (extension == u".jpg"_s || extension == u".jpeg"_s) {
-        try {
-            result.outcome = ResizeJpeg(path, frame, kFrameQuality, size.width, size.height,
-                                        options, &result.writeError)
-                                 ? Outcome::Made
-                                 : Outcome::NotValidJpeg;
-        } catch (const std::exception&) {
-            result.outcome = Outcome::NotValidJpeg;
-        }
+        result.outcome =
+            judged(ResizeJpeg(path, frame, kFrameQuality, size.width, size.height, options),
+                   Outcome::NotValidJpeg);
     } else if (IsOtherImageExtension(extension)) {
-        try {
-            QString reason;
-            const QImage picture = DecodeImageFile(path, &reason);
-            result.outcome =
-                !picture.isNull() &&
-                        ResizeJpegData(IntermediateJpeg(picture), frame, kFrameQuality, size.width,
-                                       size.height, options, &result.writeError)
-                    ? Outcome::Made
-                    : Outcome::NotValidImage;
-        } catch (const std::exception&) {
-            result.outcome = Outcome::NotValidImage;
+        const base::Result<QImage> picture = DecodeImageFile(path);
+        result.outcome = Outcome::NotValidImage;
+        if (picture) {
+            try {
+                result.outcome =
+                    judged(ResizeJpegData(IntermediateJpeg(*picture), frame, kFrameQuality,
+                                          size.width, size.height, options),
+                           Outcome::NotValidImage);
+            } catch (const std::exception&) {
+                // The intermediate JPEG could not be encoded: not a valid image.
+            }
         }
     }
-    if (!result.writeError.isEmpty()) result.outcome = Outcome::NotWritten;
     // Moved or deleted since it was added: that, not its content, is the reason.
     const bool notValid =
         result.outcome == Outcome::NotValidJpeg || result.outcome == Outcome::NotValidImage;
@@ -155,7 +157,10 @@ StagingResult StageFrames(const ImageFileList& entries, FrameSize frameSize,
     if (staging.frames > 0) {
         const QString last = FramePath(workingFolder, staging.frames);
         QFile::remove(last);
-        QFile::copy(FramePath(workingFolder, staging.frames - 1), last);
+        QFile lastMade(FramePath(workingFolder, staging.frames - 1));
+        if (!lastMade.copy(last))
+            staging.lastFrameCopy = base::Failure{u"The last frame could not be repeated."_s,
+                                                  lastMade.errorString(), last};
     }
     return staging;
 }

@@ -7,6 +7,8 @@
 
 #include <QString>
 
+#include "base/result.h"
+
 // How staging ended.
 enum class StagingStatus {
     Done,
@@ -17,6 +19,9 @@ enum class StagingStatus {
 struct StagingResult {
     StagingStatus status = StagingStatus::Done;
     int frames = 0;  // frames made, numbered 0 to frames - 1
+    // The copy of the last frame under the next number; when it fails the
+    // frames made are still whole, so staging goes on and only this says why.
+    base::Result<void> lastFrameCopy;
 };
 
 // Stages one JPEG frame per entry into workingFolder, numbered over the

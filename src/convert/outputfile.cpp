@@ -1,13 +1,13 @@
 #include "convert/outputfile.h"
 
 #include <QFileInfo>
-#include <cerrno>
-#include <stdexcept>
 
 #include "platform/filewriting.h"
 
-ReservedOutput ReserveOutputFile(const QString& path) {
-    if (path.contains(QChar(0))) throw std::invalid_argument("Illegal characters in path.");
+using namespace Qt::StringLiterals;
+
+base::Result<QString> ReserveOutputFile(const QString& path) {
+    if (path.contains(QChar(0))) return base::Failure{u"Illegal characters in path."_s, {}, path};
 
     const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
     const QString folder = path.left(slash + 1);
@@ -16,13 +16,17 @@ ReservedOutput ReserveOutputFile(const QString& path) {
     const QString base = dot < 0 ? name : name.left(dot);
     const QString extension = dot < 0 ? QString() : name.mid(dot);
 
-    ReservedOutput reserved{path, platform::CreateNewFile(path)};
-    for (int n = 2; reserved.error == EEXIST; ++n) {
-        reserved.path = folder + base + QStringLiteral(" (") + QString::number(n) +
-                        QLatin1Char(')') + extension;
-        reserved.error = platform::CreateNewFile(reserved.path);
+    QString candidate = path;
+    for (int n = 2;; ++n) {
+        const base::Result<bool> created = platform::CreateNewFile(candidate);
+        if (!created) {
+            base::Failure failure = created.Error();
+            failure.message = u"The file could not be created!"_s;
+            return failure;
+        }
+        if (*created) return candidate;
+        candidate = folder + base + u" ("_s + QString::number(n) + u')' + extension;
     }
-    return reserved;
 }
 
 qint64 FileSize64(const QString& path) {

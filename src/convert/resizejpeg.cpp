@@ -3,12 +3,9 @@
 #include "convert/smoothscaling.h"
 #include "convert/storedaxes.h"
 #include "imagelist/decodelimits.h"
-#include "imagelist/imageprobe.h"
 #include "imagelist/jpegcodec.h"
+#include "imagelist/readimagefile.h"
 #include "platform/filewriting.h"
-#include "platform/oserror.h"
-
-#include <QFile>
 
 #include <algorithm>
 #include <vector>
@@ -94,21 +91,13 @@ private:
     std::size_t next_ = 0;
 };
 
-bool WriteFile(const QString& path, const QByteArray& data, QString* error) {
-    const int code = platform::WriteWholeFile(path, data);
-    if (code != 0 && error) *error = platform::OsError(code).Text();
-    return code == 0;
-}
-
-}  // namespace
-
-bool ResizeJpegData(const QByteArray& jpeg, const QString& destination, int quality, int width,
-                    int height, const FrameOptions& options, QString* writeError) {
+// The frame encoded as a JPEG; JpegError for damaged data behind a valid
+// header, or a picture or frame beyond the decoding limits.
+QByteArray EncodedFrame(JpegReader& reader, int quality, int width, int height,
+                        const FrameOptions& options) {
     if (!decodelimits::FitsLimits(width, height, 3)) {
         throw JpegError("The frame size is beyond the decoding limits");
     }
-    JpegReader reader(jpeg);
-    if (!reader.ReadHeader()) return false;
     const bool turned = AxesForOrientation(reader.Orientation()).transposed;
     const Placement place =
         PlacePicture(turned ? reader.Height() : reader.Width(),
@@ -124,15 +113,31 @@ bool ResizeJpegData(const QByteArray& jpeg, const QString& destination, int qual
             frame);
         reader.DecodeRows([&](int y, const unsigned char* row) { sampler.TakeRow(y, row); });
     }
-    const QByteArray encoded =
-        EncodeJpeg(width, height, quality, [&](int y) { return frame.Row(y); });
-    return WriteFile(destination, encoded, writeError);
+    return EncodeJpeg(width, height, quality, [&](int y) { return frame.Row(y); });
 }
 
-bool ResizeJpeg(const QString& source, const QString& destination, int quality, int width,
-                int height, const FrameOptions& options, QString* writeError) {
-    QByteArray data;
-    QString reason;
-    if (!ReadImageFile(source, &data, &reason)) return false;
-    return ResizeJpegData(data, destination, quality, width, height, options, writeError);
+}  // namespace
+
+base::Result<void> ResizeJpegData(const QByteArray& jpeg, const QString& destination, int quality,
+                                  int width, int height, const FrameOptions& options) {
+    JpegReader reader(jpeg);
+    if (const base::Result<void> header = reader.ReadHeader(); !header) return header.Error();
+    QByteArray encoded;
+    try {
+        encoded = EncodedFrame(reader, quality, width, height, options);
+    } catch (const std::exception& error) {
+        // JpegError, or no memory for the frame: either way no frame of this data.
+        return base::Failure{{}, QString::fromUtf8(error.what()), {}};
+    }
+    return platform::WriteWholeFile(destination, encoded);
+}
+
+base::Result<void> ResizeJpeg(const QString& source, const QString& destination, int quality,
+                              int width, int height, const FrameOptions& options) {
+    const base::Result<QByteArray> data = ReadImageFile(source);
+    if (!data) return data.Error();
+    const base::Result<void> made =
+        ResizeJpegData(*data, destination, quality, width, height, options);
+    if (!made && made.Error().item.isEmpty()) return made.Error().About(source);
+    return made;
 }

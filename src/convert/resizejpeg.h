@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include "base/result.h"
+
 // Makes a frame of exactly width x height from a JPEG: the picture, turned
 // upright by its EXIF orientation, is placed in the frame as options.fit says
 // (by default stretched over the whole frame, no bars; see PlacePicture),
@@ -13,14 +15,15 @@
 // and written as a baseline 4:2:0 JPEG at the given IJG quality, replacing a
 // file at destination. Only the frame is held, never the whole picture.
 //
-// Returns false when the source is missing, can't be read or has no JPEG
-// header, or the destination can't be written; in the last case
-// *writeError (when given) is set to the system's reason. Throws JpegError
-// for damaged data behind a valid header, an image beyond the decoding
-// limits, or a frame size beyond them.
-bool ResizeJpeg(const QString& source, const QString& destination, int quality, int width,
-                int height, const FrameOptions& options = {}, QString* writeError = nullptr);
+// Fails, with the reason, when the source is missing, can't be read, has no
+// JPEG header or damaged data behind it, or is beyond the decoding limits,
+// or the frame size is beyond them: such a failure names the source. When
+// the destination can't be written the failure names the destination, with
+// the system's reason.
+base::Result<void> ResizeJpeg(const QString& source, const QString& destination, int quality,
+                              int width, int height, const FrameOptions& options = {});
 
-// The same from JPEG data held in memory.
-bool ResizeJpegData(const QByteArray& jpeg, const QString& destination, int quality, int width,
-                    int height, const FrameOptions& options = {}, QString* writeError = nullptr);
+// The same from JPEG data held in memory; a failure of the data names
+// nothing.
+base::Result<void> ResizeJpegData(const QByteArray& jpeg, const QString& destination, int quality,
+                                  int width, int height, const FrameOptions& options = {});

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLoggingCategory>
 #include <exception>
 
 #include "convert/audiocheck.h"
@@ -19,11 +20,23 @@
 #include "imagelist/imagefilelist.h"
 #include "platform/deletefoldertree.h"
 #include "platform/encoderprogram.h"
-#include "platform/oserror.h"
 
 namespace {
 
+Q_LOGGING_CATEGORY(lcConversion, "imagoreel.conversion")
+
 const QString kErrorCaption = QStringLiteral("ERROR");
+
+// Shows a failure that stops the conversion: its message alone, or with the
+// item and the system's reason below it when there is a reason.
+void ShowFailure(ConversionHost& host, const base::Failure& failure) {
+    if (failure.reason.isEmpty()) {
+        host.ShowError(failure.message, kErrorCaption);
+    } else {
+        host.ShowErrorWithDetails(failure.message, kErrorCaption,
+                                  failure.item + QStringLiteral(": ") + failure.reason);
+    }
+}
 
 // Keeps the host busy for as long as it lives, so every way out ends it.
 class BusyScope {
@@ -93,25 +106,11 @@ ConsoleRunResult RunEncoder(const EncoderCommand& cmd, const QString& workingFol
 
 const QString kNotCreated = QStringLiteral("The file could not be created!");
 
-// A working folder that could not be made or filled, with the system's reason.
-QString WorkingFolderFailureText(const QString& folder, const WorkingFolderFailure& failure) {
-    const QString shown = QDir::toNativeSeparators(folder);
-    if (failure.fileName.isEmpty())
-        return QStringLiteral("The working folder %1 could not be made: %2")
-            .arg(shown, failure.reason);
-    return QStringLiteral("%1 could not be copied to the working folder %2: %3")
-        .arg(failure.fileName, shown, failure.reason);
-}
-
-// Checks what can be known before staging; shows the reason and returns
-// false when the conversion can't go on.
-bool CheckBeforeStaging(const ImageFileList& entries, const ConversionSettings& settings,
-                        FrameSize frameSize, ConversionHost& host) {
-    QString problem = FrameSizeProblem(frameSize, settings);
-    if (problem.isEmpty()) problem = ShortVideoProblem(entries.Count(), settings.durationMs);
-    if (problem.isEmpty()) return true;
-    host.ShowError(problem, kErrorCaption);
-    return false;
+// Checks what can be known before staging.
+base::Result<void> CheckBeforeStaging(const ImageFileList& entries,
+                                      const ConversionSettings& settings, FrameSize frameSize) {
+    if (base::Result<void> size = CheckFrameSize(frameSize, settings); !size) return size;
+    return CheckVideoLength(entries.Count(), settings.durationMs);
 }
 
 // The output file reserved before anything is staged, so that a destination
@@ -125,28 +124,16 @@ public:
     ~OutputReservation() {
         if (!kept_ && !path_.isEmpty()) QFile::remove(path_);
     }
-    // Reserves the product's name for the format in the destination; shows
-    // the reason and answers false when that fails.
-    bool Reserve(const ConversionSettings& settings, const QString& productName,
-                 ConversionHost& host) {
+    // Reserves the product's name for the format in the destination.
+    base::Result<void> Reserve(const ConversionSettings& settings, const QString& productName) {
         const QString destination = AbsoluteFolder(settings.destinationFolder);
         if (!destination.isEmpty()) QDir().mkpath(destination);
-        try {
-            const ReservedOutput reserved =
-                ReserveOutputFile(destination + QLatin1Char('/') + productName + QLatin1Char('.') +
-                                  settings.formatText.toLower());
-            if (reserved.error != 0) {
-                host.ShowErrorWithDetails(kNotCreated, kErrorCaption,
-                                          reserved.path + QStringLiteral(": ") +
-                                              platform::OsError(reserved.error).Text());
-                return false;
-            }
-            path_ = reserved.path;
-            return true;
-        } catch (const std::exception& e) {
-            host.ShowError(QString::fromUtf8(e.what()), kErrorCaption);
-            return false;
-        }
+        base::Result<QString> reserved =
+            ReserveOutputFile(destination + QLatin1Char('/') + productName + QLatin1Char('.') +
+                              settings.formatText.toLower());
+        if (!reserved) return reserved.Error();
+        path_ = std::move(*reserved);
+        return base::Done();
     }
     const QString& Path() const { return path_; }
     void Keep() { kept_ = true; }
@@ -206,18 +193,16 @@ ConversionOutcome RunConversion(const ImageFileList& entries, const ConversionSe
         return ConversionOutcome::Declined;
 
     BusyScope busy(host);
-    if (!CheckBeforeStaging(entries, settings, frameSize, host)) return ConversionOutcome::Failed;
-    const WorkingFolder folder =
-        PrepareWorkingFolder(places.programFolder, places.appDataFolder, companyName, productName);
-    if (folder.Missing() != MissingFile::None) {
-        const QString file = folder.Missing() == MissingFile::Encoder
-                                 ? platform::EncoderProgramName()
-                                 : QStringLiteral("font.ttf");
-        host.ShowError(file + QStringLiteral(" NOT FOUND! Please reinstall!"), kErrorCaption);
+    if (const base::Result<void> checked = CheckBeforeStaging(entries, settings, frameSize);
+        !checked) {
+        ShowFailure(host, checked.Error());
         return ConversionOutcome::Failed;
     }
-    if (!folder.Failure().reason.isEmpty()) {
-        host.ShowError(WorkingFolderFailureText(folder.Path(), folder.Failure()), kErrorCaption);
+    const WorkingFolder folder =
+        PrepareWorkingFolder(places.programFolder, places.appDataFolder, companyName, productName);
+    if (!folder.Prepared()) {
+        // The message words the system's reason in already: one plain box.
+        host.ShowError(folder.Prepared().Error().message, kErrorCaption);
         return ConversionOutcome::Failed;
     }
     // The working folder is ours from here on; every way out removes it.
@@ -227,20 +212,23 @@ ConversionOutcome RunConversion(const ImageFileList& entries, const ConversionSe
     } cleanup{folder.Path()};
 
     if (UsesAudio(settings)) {
-        const AudioCheck audio =
+        const base::Result<AudioChecked> audio =
             CheckAudioFile(settings.audioPath, folder.Path(),
                            QDir(folder.Path()).filePath(platform::EncoderProgramName()),
                            [&host] { return host.CancelRequested(); });
-        if (audio.cancelled) return ConversionOutcome::Cancelled;
-        if (!audio.problem.isEmpty()) {
-            host.ShowError(audio.problem, kErrorCaption);
+        if (!audio) {
+            ShowFailure(host, audio.Error());
             return ConversionOutcome::Failed;
         }
+        if (*audio == AudioChecked::Cancelled) return ConversionOutcome::Cancelled;
     }
     host.ProcessPendingEvents();
 
     OutputReservation output;
-    if (!output.Reserve(settings, productName, host)) return ConversionOutcome::Failed;
+    if (const base::Result<void> reserved = output.Reserve(settings, productName); !reserved) {
+        ShowFailure(host, reserved.Error());
+        return ConversionOutcome::Failed;
+    }
     const StagingResult staging = StageFrames(
         entries, frameSize, {settings.fit, settings.smoothScaling}, folder.Path(), host);
     if (staging.status == StagingStatus::Cancelled) return ConversionOutcome::Cancelled;
@@ -250,9 +238,15 @@ ConversionOutcome RunConversion(const ImageFileList& entries, const ConversionSe
                                   QStringLiteral("None of the images could be made into a frame."));
         return ConversionOutcome::Failed;
     }
-    if (const QString problem = ShortVideoProblem(staging.frames, settings.durationMs);
-        !problem.isEmpty()) {
-        host.ShowError(problem, kErrorCaption);
+    if (!staging.lastFrameCopy) {
+        // Nothing is shown, as the copy was always best effort: every image
+        // has its frame and the video is still made; without the copy only
+        // the last picture may be held for less than its whole duration.
+        qCWarning(lcConversion).noquote() << staging.lastFrameCopy.Error().MessageWithReason();
+    }
+    if (const base::Result<void> length = CheckVideoLength(staging.frames, settings.durationMs);
+        !length) {
+        ShowFailure(host, length.Error());
         return ConversionOutcome::Failed;
     }
     return EncodeStagedFrames(settings, VideoFrameCount(staging.frames, settings.durationMs),

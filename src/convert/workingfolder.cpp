@@ -3,7 +3,6 @@
 #include "platform/deletefoldertree.h"
 #include "platform/encoderprogram.h"
 #include "platform/filelock.h"
-#include "platform/oserror.h"
 #include "platform/privatefolder.h"
 
 #include <QCoreApplication>
@@ -42,20 +41,39 @@ void RemoveAbandonedFolders(const QString& base) {
     }
 }
 
+// A file the encoder needs beside the frames that is missing from the
+// program folder.
+base::Failure NotFound(const QString& file) {
+    return {file + u" NOT FOUND! Please reinstall!"_s, {}, file};
+}
+
+// The working folder that could not be made, or a file that could not be
+// copied into it, with the system's reason.
+base::Failure NotMade(const QString& folder, const base::Failure& failure) {
+    const QString shown = QDir::toNativeSeparators(folder);
+    return {u"The working folder %1 could not be made: %2"_s.arg(shown, failure.reason),
+            failure.reason,
+            {}};
+}
+base::Failure NotCopied(const QString& folder, const QString& file, const base::Failure& failure) {
+    const QString shown = QDir::toNativeSeparators(folder);
+    return {
+        u"%1 could not be copied to the working folder %2: %3"_s.arg(file, shown, failure.reason),
+        failure.reason, file};
+}
+
 }  // namespace
 
-WorkingFolder::WorkingFolder(QString path, MissingFile missing, WorkingFolderFailure failure,
-                             FileLock lock, QString lockFileToRemove)
+WorkingFolder::WorkingFolder(QString path, base::Result<void> prepared, FileLock lock,
+                             QString lockFileToRemove)
     : path_(std::move(path)),
-      missing_(missing),
-      failure_(std::move(failure)),
+      prepared_(std::move(prepared)),
       lock_(std::move(lock)),
       lockFileToRemove_(std::move(lockFileToRemove)) {}
 
 WorkingFolder::WorkingFolder(WorkingFolder&& other) noexcept
     : path_(std::move(other.path_)),
-      missing_(other.missing_),
-      failure_(std::move(other.failure_)),
+      prepared_(std::move(other.prepared_)),
       lock_(std::move(other.lock_)),
       lockFileToRemove_(std::move(other.lockFileToRemove_)) {}
 
@@ -86,22 +104,15 @@ WorkingFolder PrepareWorkingFolder(const QString& programFolder, const QString& 
 
     const QString path = QDir(base).filePath(name);
     platform::DeleteFolderTree(path);
-    int error = 0;
-    const PrivateFolder folder = PrivateFolder::Open(path, true, &error);
-    const auto prepared = [&](MissingFile missing, WorkingFolderFailure failure) {
-        return WorkingFolder(path, missing, std::move(failure), std::move(lock), lockFileToRemove);
+    const base::Result<PrivateFolder> folder = PrivateFolder::Open(path, true);
+    const auto prepared = [&](base::Result<void> ready) {
+        return WorkingFolder(path, std::move(ready), std::move(lock), lockFileToRemove);
     };
-    if (!folder.IsOpen()) return prepared(MissingFile::None, {{}, platform::OsError(error).Text()});
-    const std::pair<QString, MissingFile> needed[] = {
-        {platform::EncoderProgramName(), MissingFile::Encoder},
-        {kFontFileName, MissingFile::Font},
-    };
-    for (const auto& [file, missing] : needed) {
-        const PrivateFolder::CopyError copy =
-            folder.CopyIn(QDir(programFolder).filePath(file), file);
-        if (copy.sourceMissing) return prepared(missing, {});
-        if (copy.code != 0)
-            return prepared(MissingFile::None, {file, platform::OsError(copy.code).Text()});
+    if (!folder) return prepared(NotMade(path, folder.Error()));
+    for (const QString& file : {platform::EncoderProgramName(), kFontFileName}) {
+        const base::Result<bool> copied = folder->CopyIn(QDir(programFolder).filePath(file), file);
+        if (!copied) return prepared(NotCopied(path, file, copied.Error()));
+        if (!*copied) return prepared(NotFound(file));
     }
-    return prepared(MissingFile::None, {});
+    return prepared(base::Done());
 }

@@ -2,20 +2,8 @@
 
 #include <QString>
 
+#include "base/result.h"
 #include "platform/filelock.h"
-
-// Which file the encoder needs beside the frames is missing from the program
-// folder, so that it could not be copied; the encoder program is checked
-// first.
-enum class MissingFile { None, Encoder, Font };
-
-// Why the working folder can't be used although the program's files are
-// there: the folder could not be made, or a file could not be copied into
-// it (a full disk, say).
-struct WorkingFolderFailure {
-    QString fileName;  // the file that could not be copied; empty: the folder itself
-    QString reason;    // the system's reason; empty when nothing failed
-};
 
 // The private folder one conversion stages its frames in. While the object
 // lives it holds an exclusive lock, so that another running instance never
@@ -30,18 +18,22 @@ public:
 
     // The folder's path, without a trailing "/".
     const QString& Path() const { return path_; }
-    MissingFile Missing() const { return missing_; }
-    const WorkingFolderFailure& Failure() const { return failure_; }
+    // Whether the folder is ready for the frames. The failure's message is
+    // the error box text: "<file> NOT FOUND! Please reinstall!" for a file
+    // missing from the program folder (the encoder program is looked for
+    // first), or that the folder could not be made or a file could not be
+    // copied into it (a full disk, say), with the system's reason. Its item
+    // names the file concerned, and is empty for the folder itself.
+    const base::Result<void>& Prepared() const { return prepared_; }
 
 private:
     friend WorkingFolder PrepareWorkingFolder(const QString&, const QString&, const QString&,
                                               const QString&);
-    WorkingFolder(QString path, MissingFile missing, WorkingFolderFailure failure,
-                  platform::FileLock lock, QString lockFileToRemove);
+    WorkingFolder(QString path, base::Result<void> prepared, platform::FileLock lock,
+                  QString lockFileToRemove);
 
     QString path_;
-    MissingFile missing_;
-    WorkingFolderFailure failure_;
+    base::Result<void> prepared_;
     platform::FileLock lock_;
     QString lockFileToRemove_;
 };

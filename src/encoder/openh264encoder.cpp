@@ -2,7 +2,7 @@
 
 #include <wels/codec_api.h>
 
-#include "encoder/openh264limits.h"
+#include "convert/openh264limits.h"
 
 #include <algorithm>
 #include <thread>
@@ -33,7 +33,7 @@ std::optional<std::string> OpenH264Encoder::CheckFrameSize(int width, int height
         return "frame size " + std::to_string(width) + "x" + std::to_string(height) +
                " is not even in both directions, which H.264 with 4:2:0 colour requires";
     }
-    if (!WithinMacroblockLimit(width, height)) {
+    if (!openh264::WithinMacroblockLimit(width, height)) {
         return "frame size " + std::to_string(width) + "x" + std::to_string(height) +
                " is beyond what OpenH264 encodes (at most 36864 macroblocks of 16x16 pixels, "
                "e.g. 4096x2304 or 3072x3072)";

@@ -2,10 +2,10 @@
 
 #include <limits>
 
+#include "convert/openh264limits.h"
 #include "encoder/bitwriter.h"
 #include "encoder/cabacwriter.h"
 #include "encoder/nalunits.h"
-#include "encoder/openh264limits.h"
 
 namespace encoder {
 
@@ -28,7 +28,8 @@ std::string Unsupported(const SequenceParameters& sps, const PictureParameters& 
     // With more, the encoder's next picture could refer to one of its older pictures, which the
     // skipped frames have pushed out.
     if (sps.maxNumRefFrames != 1) return "not exactly one reference frame";
-    if (sps.MacroblocksPerPicture() > kMaxMacroblocks) return "a picture beyond the size limit";
+    if (sps.MacroblocksPerPicture() > openh264::kMaxMacroblocks)
+        return "a picture beyond the size limit";
     if (pps.sliceGroups > 1) return "slice groups";
     if (pps.weightedPrediction) return "weighted prediction";
     if (pps.bottomFieldPicOrderPresent) return "a bottom field order count";

@@ -4,6 +4,7 @@
 #include "imagelist/imageprobe.h"
 #include "imagelist/orderedwork.h"
 
+#include <optional>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -15,16 +16,16 @@ QString AddFailureText(const QString& path, const QString& reason) {
 bool AddImageFiles(ImageFileList& list, const QStringList& paths,
                    const AddFailureHandler& onFailure, const std::function<void()>& afterEach,
                    const std::function<bool()>& stopRequested) {
-    std::vector<ImageProbe> probes(paths.size());
+    std::vector<std::optional<base::Result<QSize>>> probes(paths.size());
     return RunOrdered(
         static_cast<int>(paths.size()), 0,
         [&](int i) { probes[i] = ProbeImageSize(paths[i], stopRequested); },
         [&](int i) {
-            const ImageProbe& probe = probes[i];
-            if (probe.ok) {
-                list.Append({.path = paths[i], .width = probe.width, .height = probe.height});
+            const base::Result<QSize>& probe = *probes[i];
+            if (probe) {
+                list.Append({.path = paths[i], .width = probe->width(), .height = probe->height()});
             } else if (onFailure) {
-                onFailure(paths[i], probe.reason);
+                onFailure(paths[i], probe.Error().reason);
             }
             if (afterEach) afterEach();
         },

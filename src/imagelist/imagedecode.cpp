@@ -3,8 +3,8 @@
 #include "imagelist/decodelimits.h"
 #include "imagelist/decodermessages.h"
 #include "imagelist/imagecompleteness.h"
-#include "imagelist/imageprobe.h"
 #include "imagelist/pngcodec.h"
+#include "imagelist/readimagefile.h"
 
 #include <QBuffer>
 #include <QFileInfo>
@@ -12,10 +12,18 @@
 
 using namespace Qt::StringLiterals;
 
-QImage DecodeImageFile(const QString& path, QString* reason) {
-    QByteArray data;
-    if (!ReadImageFile(path, &data, reason)) return {};
-    if (IsPngData(data)) return DecodePng(data, reason);
+base::Result<QImage> DecodeImageFile(const QString& path) {
+    base::Result<QByteArray> read = ReadImageFile(path);
+    if (!read) return read.Error();
+    QByteArray& data = *read;
+    const auto refused = [&path](QString reason) {
+        return base::Failure{{}, std::move(reason), path};
+    };
+    if (IsPngData(data)) {
+        base::Result<QImage> png = DecodePng(data);
+        if (!png) return png.Error().About(path);
+        return png;
+    }
 
     DecoderMessages messages(QFileInfo(path).fileName());
     QBuffer buffer(&data);
@@ -30,15 +38,12 @@ QImage DecodeImageFile(const QString& path, QString* reason) {
     // still guards readers that can't tell their size in advance.
     const QSize declared = reader.size();
     if (declared.isValid() && !decodelimits::FitsLimits(declared.width(), declared.height(), 4)) {
-        *reason = u"The image is too large to decode (%1 x %2 pixels)"_s.arg(declared.width())
-                      .arg(declared.height());
-        return {};
+        return refused(u"The image is too large to decode (%1 x %2 pixels)"_s.arg(declared.width())
+                           .arg(declared.height()));
     }
-    if (IsTruncatedBmp(data) || IsTruncatedGif(data)) {
-        *reason = u"The file ends before the image does"_s;
-        return {};
-    }
+    if (IsTruncatedBmp(data) || IsTruncatedGif(data))
+        return refused(u"The file ends before the image does"_s);
     QImage image = reader.read();
-    if (image.isNull()) *reason = messages.WithDetails(reader.errorString());
+    if (image.isNull()) return refused(messages.WithDetails(reader.errorString()));
     return image;
 }

@@ -143,7 +143,7 @@ JpegReader::JpegReader(QByteArrayView data, std::function<bool()> stopRequested)
 
 JpegReader::~JpegReader() = default;
 
-bool JpegReader::ReadHeader(QString* reason) {
+base::Result<void> JpegReader::ReadHeader() {
     Context& c = *context_;
     InstallErrorManager(c.errors);
     c.info.err = &c.errors.base;
@@ -160,11 +160,10 @@ bool JpegReader::ReadHeader(QString* reason) {
         result = jpeg_read_header(&c.info, TRUE);
     });
     if (!ok || result != JPEG_HEADER_OK) {
-        if (reason) {
-            *reason =
-                ok ? QStringLiteral("No image in JPEG file") : QString::fromUtf8(c.errors.message);
-        }
-        return false;
+        return base::Failure{
+            {},
+            ok ? QStringLiteral("No image in JPEG file") : QString::fromUtf8(c.errors.message),
+            {}};
     }
     for (jpeg_saved_marker_ptr marker = c.info.marker_list; marker; marker = marker->next) {
         if (marker->marker == JPEG_APP0 + 1 && marker->data_length >= 6 &&
@@ -174,7 +173,7 @@ bool JpegReader::ReadHeader(QString* reason) {
         }
     }
     c.headerRead = true;
-    return true;
+    return base::Done();
 }
 
 int JpegReader::Width() const {

@@ -8,6 +8,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "base/result.h"
+
 // Damaged or truncated JPEG data, an image beyond the decoding limits, or a
 // failure of the encoder. what() is the reason in English.
 class JpegError : public std::runtime_error {
@@ -38,9 +40,9 @@ public:
     JpegReader(const JpegReader&) = delete;
     JpegReader& operator=(const JpegReader&) = delete;
 
-    // Parses the header and the EXIF orientation. False when the data holds no
-    // readable JPEG header; *reason (when given) then says why.
-    bool ReadHeader(QString* reason = nullptr);
+    // Parses the header and the EXIF orientation. Fails, with the reason,
+    // when the data holds no readable JPEG header.
+    base::Result<void> ReadHeader();
 
     // After ReadHeader: the size as stored, and the EXIF orientation (1 to 8).
     int Width() const;

@@ -45,6 +45,10 @@ bool Guarded(png_structp png, Call&& call) {
     return true;
 }
 
+base::Failure Refused(QString reason) {
+    return {{}, std::move(reason), {}};
+}
+
 struct PngReader {
     png_structp png = nullptr;
     png_infop info = nullptr;
@@ -58,15 +62,12 @@ bool IsPngData(QByteArrayView data) {
            png_sig_cmp(reinterpret_cast<png_const_bytep>(data.data()), 0, 8) == 0;
 }
 
-QImage DecodePng(QByteArrayView data, QString* reason) {
+base::Result<QImage> DecodePng(QByteArrayView data) {
     PngSource source{data};
     PngReader r;
     r.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &source, OnError, OnWarning);
     if (r.png) r.info = png_create_info_struct(r.png);
-    if (!r.png || !r.info) {
-        *reason = u"Not enough memory to decode the PNG image"_s;
-        return {};
-    }
+    if (!r.png || !r.info) return Refused(u"Not enough memory to decode the PNG image"_s);
     png_set_read_fn(r.png, &source, OnRead);
     png_uint_32 width = 0;
     png_uint_32 height = 0;
@@ -83,28 +84,18 @@ QImage DecodePng(QByteArrayView data, QString* reason) {
         png_set_interlace_handling(r.png);
         png_read_update_info(r.png, r.info);
     });
-    if (!headerRead) {
-        *reason = QString::fromUtf8(source.message);
-        return {};
-    }
-    if (!decodelimits::FitsLimits(width, height, 4)) {
-        *reason = u"The image is too large to decode (%1 x %2 pixels)"_s.arg(width).arg(height);
-        return {};
-    }
+    if (!headerRead) return Refused(QString::fromUtf8(source.message));
+    if (!decodelimits::FitsLimits(width, height, 4))
+        return Refused(
+            u"The image is too large to decode (%1 x %2 pixels)"_s.arg(width).arg(height));
     QImage image(int(width), int(height), QImage::Format_RGBA8888);
-    if (image.isNull()) {
-        *reason = u"Not enough memory to decode the PNG image"_s;
-        return {};
-    }
+    if (image.isNull()) return Refused(u"Not enough memory to decode the PNG image"_s);
     std::vector<png_bytep> rows(height);
     for (png_uint_32 y = 0; y < height; ++y) rows[y] = image.scanLine(int(y));
     const bool decoded = Guarded(r.png, [&] {
         png_read_image(r.png, rows.data());
         png_read_end(r.png, nullptr);
     });
-    if (!decoded) {
-        *reason = QString::fromUtf8(source.message);
-        return {};
-    }
+    if (!decoded) return Refused(QString::fromUtf8(source.message));
     return image;
 }

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
+#include <QLoggingCategory>
 
 #include "imagelist/thumbnailpicture.h"
 #include "platform/filenames.h"
@@ -16,6 +17,8 @@ using namespace Qt::StringLiterals;
 using platform::PrivateFolder;
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcThumbnails, "imagoreel.thumbnails")
 
 const QString kUriKey = u"Thumb::URI"_s;
 const QString kMTimeKey = u"Thumb::MTime"_s;
@@ -40,9 +43,14 @@ QString HashName(const QByteArray& uri) {
 // the way is a link or someone else's: such a cache is neither read nor
 // written.
 PrivateFolder EntryFolder(const QString& root, bool failures, bool create) {
-    const PrivateFolder top = PrivateFolder::Open(root, create);
-    if (!failures) return top.Sub(kNormalFolder, create);
-    return top.Sub(kFailFolder, create).Sub(kOwnFailFolder, create);
+    base::Result<PrivateFolder> folder = PrivateFolder::Open(root, create);
+    const QStringList path =
+        failures ? QStringList{kFailFolder, kOwnFailFolder} : QStringList{kNormalFolder};
+    for (const QString& name : path) {
+        if (!folder) return {};
+        folder = folder->Sub(name, create);
+    }
+    return folder ? std::move(*folder) : PrivateFolder();
 }
 
 // The cached picture when the PNG `name` in the folder belongs to this URI
@@ -82,7 +90,12 @@ void Write(const PrivateFolder& folder, const QString& name, QImage picture, con
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
-    if (QImageWriter(&buffer, "png").write(picture)) folder.Replace(name, png);
+    if (!QImageWriter(&buffer, "png").write(picture)) return;
+    // The cache only saves work: a picture that can't be stored is made
+    // again when it is next asked for, so the list shows nothing of this.
+    if (const base::Result<void> stored = folder.Replace(name, png); !stored)
+        qCInfo(lcThumbnails).noquote()
+            << "A thumbnail could not be cached:" << stored.Error().item << stored.Error().reason;
 }
 
 }  // namespace
@@ -134,15 +147,17 @@ QImage ThumbnailCache::Thumbnail(const QString& path) const {
             return {};
     }
 
-    QString reason;
-    const ThumbnailPicture made = MakeThumbnailPicture(path, kNormalSide, &reason);
-    if (!cacheable) return made.picture;
-    if (made.picture.isNull()) {
+    const base::Result<ThumbnailPicture> made = MakeThumbnailPicture(path, kNormalSide);
+    // A file that can't be pictured gets no thumbnail and no box here: the
+    // list shows its entry without one, and its reason was shown when it
+    // was added. The failure is remembered so it is not decoded again.
+    if (!cacheable) return made ? made->picture : QImage();
+    if (!made) {
         QImage mark(1, 1, QImage::Format_ARGB32);
         mark.fill(Qt::transparent);
         Write(EntryFolder(root_, true, true), name, mark, uri, file, {});
         return {};
     }
-    Write(EntryFolder(root_, false, true), name, made.picture, uri, file, made.imageSize);
-    return made.picture;
+    Write(EntryFolder(root_, false, true), name, made->picture, uri, file, made->imageSize);
+    return made->picture;
 }

@@ -5,8 +5,8 @@
 #include "imagelist/exiforientation.h"
 #include "imagelist/imagedecode.h"
 #include "imagelist/imageextensions.h"
-#include "imagelist/imageprobe.h"
 #include "imagelist/jpegcodec.h"
+#include "imagelist/readimagefile.h"
 
 namespace {
 
@@ -24,17 +24,17 @@ int ScaleDenominator(int width, int height, int maxSide) {
     return 1;
 }
 
-ThumbnailPicture FromJpeg(const QString& path, int maxSide, QString* reason) {
-    QByteArray data;
-    if (!ReadImageFile(path, &data, reason)) return {};
-    JpegReader reader(data);
-    if (!reader.ReadHeader(reason)) return {};
+base::Result<ThumbnailPicture> FromJpeg(const QString& path, int maxSide) {
+    const base::Result<QByteArray> data = ReadImageFile(path);
+    if (!data) return data.Error();
+    JpegReader reader(*data);
+    if (const base::Result<void> header = reader.ReadHeader(); !header)
+        return header.Error().About(path);
     RgbImage rgb;
     try {
         rgb = reader.Decode(ScaleDenominator(reader.Width(), reader.Height(), maxSide));
     } catch (const JpegError& error) {
-        *reason = QString::fromUtf8(error.what());
-        return {};
+        return base::Failure{{}, QString::fromUtf8(error.what()), path};
     }
     const QImage decoded(rgb.pixels.data(), rgb.width, rgb.height, rgb.width * 3,
                          QImage::Format_RGB888);
@@ -42,8 +42,9 @@ ThumbnailPicture FromJpeg(const QString& path, int maxSide, QString* reason) {
     const QImage small = Shrunk(decoded, maxSide).copy();
     const int orientation = reader.Orientation();
     const bool swap = OrientationSwapsSides(orientation);
-    return {Upright(small, orientation),
-            swap ? QSize(reader.Height(), reader.Width()) : QSize(reader.Width(), reader.Height())};
+    return ThumbnailPicture{
+        Upright(small, orientation),
+        swap ? QSize(reader.Height(), reader.Width()) : QSize(reader.Width(), reader.Height())};
 }
 
 }  // namespace
@@ -72,9 +73,9 @@ QImage Upright(const QImage& image, int orientation) {
     }
 }
 
-ThumbnailPicture MakeThumbnailPicture(const QString& path, int maxSide, QString* reason) {
-    if (HasJpegExtension(path)) return FromJpeg(path, maxSide, reason);
-    const QImage image = DecodeImageFile(path, reason);
-    if (image.isNull()) return {};
-    return {Shrunk(image, maxSide), image.size()};
+base::Result<ThumbnailPicture> MakeThumbnailPicture(const QString& path, int maxSide) {
+    if (HasJpegExtension(path)) return FromJpeg(path, maxSide);
+    const base::Result<QImage> image = DecodeImageFile(path);
+    if (!image) return image.Error();
+    return ThumbnailPicture{Shrunk(*image, maxSide), image->size()};
 }

@@ -4,9 +4,11 @@
 #include <QSize>
 #include <QString>
 
+#include "base/result.h"
+
 // A small picture of an image file and the size of the image it shows.
 struct ThumbnailPicture {
-    QImage picture;   // at most the asked side on its longer side; null on failure
+    QImage picture;   // at most the asked side on its longer side
     QSize imageSize;  // the whole image as shown: EXIF orientation applied
 };
 
@@ -14,8 +16,8 @@ struct ThumbnailPicture {
 // side (never enlarged), upright by its EXIF orientation. JPEGs are decoded at
 // the smallest DCT scale that still gives maxSide, so a photo costs little more
 // than reading it; other formats are decoded whole within the decoding limits.
-// A null picture with *reason set when the file can't be decoded.
-ThumbnailPicture MakeThumbnailPicture(const QString& path, int maxSide, QString* reason);
+// A failure naming the path, with the reason, when the file can't be decoded.
+base::Result<ThumbnailPicture> MakeThumbnailPicture(const QString& path, int maxSide);
 
 // The picture turned and mirrored as an EXIF orientation (1 to 8) says, so that
 // it stands upright; other values leave it as it is.

@@ -2,6 +2,8 @@
 
 #include <QRegularExpression>
 
+#include "base/text.h"
+#include "online/onlinelog.h"
 #include "online/replytext.h"
 
 namespace online {
@@ -36,7 +38,8 @@ QStringList FeedbackFields(const QString& appTitle, const QString& appVersion,
 }
 
 bool IsAcceptedReply(const QString& reply) {
-    return TrimBlanks(SplitReplyLines(reply).join(QStringLiteral("\r\n"))) == QStringLiteral("OK");
+    return base::TrimBlanks(SplitReplyLines(reply).join(QStringLiteral("\r\n"))) ==
+           QStringLiteral("OK");
 }
 
 ServerTarget FeedbackTarget() {
@@ -44,12 +47,19 @@ ServerTarget FeedbackTarget() {
 }
 
 bool SendFeedback(const ServerTarget& target, const QStringList& fields) {
-    try {
-        const std::optional<QString> reply = PostToServer(target, fields);
-        return reply && IsAcceptedReply(*reply);
-    } catch (const std::exception&) {
-        return false;  // whatever went wrong, the feedback did not arrive
+    // The window shows the same words for every way the feedback fails to
+    // arrive, so why it failed goes to the log only.
+    const base::Result<QString> reply = PostToServer(target, fields);
+    if (!reply) {
+        qCInfo(lcOnline).noquote()
+            << "The feedback was not sent:" << reply.Error().MessageWithReason();
+        return false;
     }
+    if (!IsAcceptedReply(*reply)) {
+        qCInfo(lcOnline).noquote() << "The server did not accept the feedback:" << *reply;
+        return false;
+    }
+    return true;
 }
 
 }  // namespace online

@@ -29,7 +29,8 @@ bool IsAcceptedReply(const QString& reply);
 ServerTarget FeedbackTarget();
 
 // Posts the fields to `target` (secure, then plain once) and judges the reply.
-// Any failure counts as not accepted.
+// Any failure counts as not accepted; why is logged, not returned, as the
+// window words every failure the same way.
 bool SendFeedback(const ServerTarget& target, const QStringList& fields);
 
 }  // namespace online

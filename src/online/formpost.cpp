@@ -24,10 +24,15 @@ constexpr long kMaxRedirects = 5;
 // looked at again.
 constexpr int kPollSliceMs = 50;
 
-void InitCurlOnce() {
+base::Failure Failed(QString message) {
+    return {std::move(message), {}, {}};
+}
+
+const QString kNotStarted = QStringLiteral("The network library could not start.");
+
+bool CurlStarted() {
     static const CURLcode init = curl_global_init(CURL_GLOBAL_DEFAULT);
-    if (init != CURLE_OK)
-        throw PostFormError(QStringLiteral("The network library could not start."));
+    return init == CURLE_OK;
 }
 
 struct EasyDeleter {
@@ -133,9 +138,9 @@ void SetUp(CURL* easy, const QByteArray& url, const QByteArray& body, curl_slist
 
 // Runs the transfer, giving up when a wait for reply data lasts longer than
 // `responseTimeoutMs`. Returns libcurl's result, or nothing on that time-out.
-std::optional<CURLcode> Run(CURL* easy, Transfer& transfer, int responseTimeoutMs) {
+base::Result<std::optional<CURLcode>> Run(CURL* easy, Transfer& transfer, int responseTimeoutMs) {
     std::unique_ptr<CURLM, MultiDeleter> multi(curl_multi_init());
-    if (!multi) throw PostFormError(QStringLiteral("The network library could not start."));
+    if (!multi) return Failed(kNotStarted);
     curl_multi_add_handle(multi.get(), easy);
     const auto limit = std::chrono::milliseconds(responseTimeoutMs);
     std::optional<CURLcode> result;
@@ -166,9 +171,9 @@ std::optional<CURLcode> Run(CURL* easy, Transfer& transfer, int responseTimeoutM
 
 }  // namespace
 
-QString PostForm(const QString& url, const QStringList& fields, int connectTimeoutMs,
-                 int responseTimeoutMs, const PostFormOptions& options) {
-    InitCurlOnce();
+base::Result<QString> PostForm(const QString& url, const QStringList& fields, int connectTimeoutMs,
+                               int responseTimeoutMs, const PostFormOptions& options) {
+    if (!CurlStarted()) return Failed(kNotStarted);
     const bool secure = url.startsWith(QStringLiteral("https://"), Qt::CaseInsensitive);
     const Procedure how =
         secure ? Procedure{true, "Content-Type: application/x-www-form-urlencoded; charset=utf-8"}
@@ -178,57 +183,59 @@ QString PostForm(const QString& url, const QStringList& fields, int connectTimeo
     std::unique_ptr<curl_slist, ListDeleter> headers;
     auto addHeader = [&headers](const char* line) {
         curl_slist* longer = curl_slist_append(headers.get(), line);
-        if (!longer) throw PostFormError(QStringLiteral("Out of memory."));
+        if (!longer) return false;
         (void)headers.release();
         headers.reset(longer);
+        return true;
     };
-    if (secure) addHeader("Connection: close");
-    addHeader(how.contentType);
-    addHeader("Expect:");  // libcurl's own "Expect: 100-continue" stays off the wire
+    // libcurl's own "Expect: 100-continue" stays off the wire.
+    if ((secure && !addHeader("Connection: close")) || !addHeader(how.contentType) ||
+        !addHeader("Expect:"))
+        return Failed(QStringLiteral("Out of memory."));
 
     std::unique_ptr<CURL, EasyDeleter> easy(curl_easy_init());
-    if (!easy) throw PostFormError(QStringLiteral("The network library could not start."));
+    if (!easy) return Failed(kNotStarted);
     Transfer transfer;
     char errorText[CURL_ERROR_SIZE] = {};
     const QByteArray urlBytes = url.toUtf8();
     SetUp(easy.get(), urlBytes, body, headers.get(), how, connectTimeoutMs,
           QFile::encodeName(options.extraCaCertificateFile), transfer, errorText);
 
-    const std::optional<CURLcode> result = Run(easy.get(), transfer, responseTimeoutMs);
+    const base::Result<std::optional<CURLcode>> ran = Run(easy.get(), transfer, responseTimeoutMs);
+    if (!ran) return ran.Error();
+    const std::optional<CURLcode>& result = *ran;
     const QString host = HostOf(url);
     if (!result)
-        throw PostFormError(
+        return Failed(
             QStringLiteral("No reply from %1 within %2 ms.").arg(host).arg(responseTimeoutMs));
     if (transfer.tooLarge || *result == CURLE_FILESIZE_EXCEEDED)
-        throw PostFormError(QStringLiteral("The reply from %1 is larger than 1 MiB.").arg(host));
+        return Failed(QStringLiteral("The reply from %1 is larger than 1 MiB.").arg(host));
     if (*result == CURLE_OPERATION_TIMEDOUT)
-        throw PostFormError(QStringLiteral("Could not connect to %1 within %2 ms.")
-                                .arg(host)
-                                .arg(connectTimeoutMs));
+        return Failed(QStringLiteral("Could not connect to %1 within %2 ms.")
+                          .arg(host)
+                          .arg(connectTimeoutMs));
     if (*result == CURLE_UNSUPPORTED_PROTOCOL && secure) {
         long redirects = 0;
         curl_easy_getinfo(easy.get(), CURLINFO_REDIRECT_COUNT, &redirects);
         if (redirects > 0)
-            throw PostFormError(
-                QStringLiteral("%1 redirected the post away from https.").arg(host));
+            return Failed(QStringLiteral("%1 redirected the post away from https.").arg(host));
     }
     if (*result != CURLE_OK) {
         const QString reason =
             QString::fromUtf8(errorText[0] ? errorText : curl_easy_strerror(*result));
-        throw PostFormError(QStringLiteral("Posting to %1 failed: %2").arg(host, reason));
+        return Failed(QStringLiteral("Posting to %1 failed: %2").arg(host, reason));
     }
 
     long status = 0;
     curl_easy_getinfo(easy.get(), CURLINFO_RESPONSE_CODE, &status);
     if (!secure && (status < 200 || status > 299))
-        throw PostFormError(
-            QStringLiteral("%1 answered with HTTP status %2.").arg(host).arg(status));
+        return Failed(QStringLiteral("%1 answered with HTTP status %2.").arg(host).arg(status));
     const char* contentType = nullptr;
     curl_easy_getinfo(easy.get(), CURLINFO_CONTENT_TYPE, &contentType);
     const std::optional<QString> text = DecodeReplyBody(transfer.body, QByteArray(contentType));
     if (!text)
-        throw PostFormError(QStringLiteral("The reply from %1 is in an unknown character set (%2).")
-                                .arg(host, QString::fromLatin1(CharsetOf(contentType))));
+        return Failed(QStringLiteral("The reply from %1 is in an unknown character set (%2).")
+                          .arg(host, QString::fromLatin1(CharsetOf(contentType))));
     return *text;
 }
 

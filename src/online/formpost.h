@@ -2,20 +2,10 @@
 
 #include <QString>
 #include <QStringList>
-#include <stdexcept>
+
+#include "base/result.h"
 
 namespace online {
-
-// Raised by PostForm when no usable reply was obtained; the message says why.
-class PostFormError : public std::runtime_error {
-public:
-    explicit PostFormError(const QString& message)
-        : std::runtime_error(message.toStdString()), message_(message) {}
-    const QString& message() const { return message_; }
-
-private:
-    QString message_;
-};
 
 struct PostFormOptions {
     // A CA certificate (PEM) trusted for this call besides the system's store.
@@ -33,9 +23,10 @@ struct PostFormOptions {
 //
 // `connectTimeoutMs` bounds connecting (with the TLS handshake);
 // `responseTimeoutMs` bounds every wait for reply data. A reply larger than
-// 1 MiB fails. Throws PostFormError. Blocks; safe to call from several
-// threads at once, each call uses its own connection.
-QString PostForm(const QString& url, const QStringList& fields, int connectTimeoutMs,
-                 int responseTimeoutMs, const PostFormOptions& options = {});
+// 1 MiB fails. When no usable reply was obtained, the failure's message says
+// why. Blocks; safe to call from several threads at once, each call uses its
+// own connection.
+base::Result<QString> PostForm(const QString& url, const QStringList& fields, int connectTimeoutMs,
+                               int responseTimeoutMs, const PostFormOptions& options = {});
 
 }  // namespace online

@@ -2,14 +2,6 @@
 
 namespace online {
 
-QString TrimBlanks(QStringView text) {
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && text[begin].unicode() <= u' ') ++begin;
-    while (end > begin && text[end - 1].unicode() <= u' ') --end;
-    return text.sliced(begin, end - begin).toString();
-}
-
 QStringList SplitReplyLines(const QString& text) {
     QStringList lines;
     qsizetype start = 0;

@@ -3,8 +3,9 @@
 #include <QDate>
 
 #include "about/identity.h"
+#include "base/text.h"
 #include "online/checkreply.h"
-#include "online/replytext.h"
+#include "online/onlinelog.h"
 #include "platform/localetag.h"
 #include "platform/osdescription.h"
 #include "platform/shortdate.h"
@@ -33,31 +34,34 @@ private:
 };
 
 // Asks the server and, after a valid reply, records the contact, shows the
-// announcement and decides whether the notification is due.
-void ContactServer(const UpdateCheckSetup& setup, UpdateCheckState& state, const QString& lastDate,
-                   int lastCount, const QString& today) {
-    const std::optional<QString> text = PostToServer(
+// announcement and decides whether the notification is due. Fails when no
+// valid reply came.
+base::Result<void> ContactServer(const UpdateCheckSetup& setup, UpdateCheckState& state,
+                                 const QString& lastDate, int lastCount, const QString& today) {
+    const base::Result<QString> text = PostToServer(
         setup.target, CheckFields(setup.appTitle, setup.appVersion, platform::GetOSDescription(),
                                   platform::GetLocaleTag()));
-    if (!text) return;
+    if (!text) return text.Error();
     const std::optional<CheckReply> reply = ParseCheckReply(*text);
-    if (!reply) return;
+    if (!reply) return base::Failure{u"The server's reply is no update check reply."_s, {}, {}};
 
     // Below the daily limit here when the date is today's, so this can't overflow.
     const int newCount = lastDate == today ? lastCount + 1 : 1;
     // A contact that can't be recorded still counts for this run.
-    setup.settings.WriteText(kLastUpdateCheck, today);
-    setup.settings.WriteText(kLastUpdateCheckCount, QString::number(newCount));
+    if (!setup.settings.WriteText(kLastUpdateCheck, today) ||
+        !setup.settings.WriteText(kLastUpdateCheckCount, QString::number(newCount)))
+        qCInfo(lcOnline) << "The update check could not record its contact with the server.";
 
     state.ServerVersion = reply->serverVersion;
     state.DownloadURL = reply->downloadUrl;
 
-    if (!TrimBlanks(reply->important).isEmpty() && setup.showImportant)
+    if (!base::TrimBlanks(reply->important).isEmpty() && setup.showImportant)
         setup.showImportant(reply->important);
 
     state.UpdateAvailable = IsOtherVersion(state.ServerVersion, setup.appVersion) &&
                             state.ShowUpdateValue == 1 &&
                             (lastDate != today || newCount < kContactsPerDay);
+    return base::Done();
 }
 
 }  // namespace
@@ -105,9 +109,18 @@ void RunUpdateCheck(const UpdateCheckSetup& setup, UpdateCheckState& state) {
         const QString today = setup.today();
         if (lastDate == today && lastCount >= kContactsPerDay) return;
 
-        ContactServer(setup, state, lastDate, lastCount, today);
-    } catch (...) {
+        // The check is silent by design: a server that can't be reached or
+        // answers nonsense is no news to the user, so why is only logged.
+        if (const base::Result<void> contact =
+                ContactServer(setup, state, lastDate, lastCount, today);
+            !contact)
+            qCInfo(lcOnline).noquote()
+                << "The update check got no answer:" << contact.Error().MessageWithReason();
+    } catch (const std::exception& error) {
         // Whatever went wrong, the check announces nothing and still finishes.
+        qCWarning(lcOnline) << "The update check stopped:" << error.what();
+    } catch (...) {
+        qCWarning(lcOnline) << "The update check stopped.";
     }
 }
 

@@ -14,17 +14,18 @@ ServerTarget MakerServerTarget(const QString& path, int connectTimeoutMs, int re
     return target;
 }
 
-std::optional<QString> PostToServer(const ServerTarget& target, const QStringList& fields) {
-    for (const QString& url : {target.secureUrl, target.plainUrl}) {
-        try {
-            return PostForm(url, fields, target.connectTimeoutMs, target.responseTimeoutMs,
-                            target.options);
-        } catch (const PostFormError&) {
-            // The secure call's failure leads to the plain call; the plain
-            // call's failure ends the request.
-        }
-    }
-    return std::nullopt;
+base::Result<QString> PostToServer(const ServerTarget& target, const QStringList& fields) {
+    const auto post = [&](const QString& url) {
+        return PostForm(url, fields, target.connectTimeoutMs, target.responseTimeoutMs,
+                        target.options);
+    };
+    // The secure call's failure leads to the plain call; the plain call's
+    // failure ends the request.
+    const base::Result<QString> secure = post(target.secureUrl);
+    if (secure) return secure;
+    const base::Result<QString> plain = post(target.plainUrl);
+    if (plain) return plain;
+    return base::Failure{plain.Error().message, secure.Error().message, {}};
 }
 
 }  // namespace online

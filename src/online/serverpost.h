@@ -2,7 +2,6 @@
 
 #include <QString>
 #include <QStringList>
-#include <optional>
 
 #include "online/formpost.h"
 
@@ -23,8 +22,9 @@ struct ServerTarget {
 ServerTarget MakerServerTarget(const QString& path, int connectTimeoutMs, int responseTimeoutMs);
 
 // Posts `fields` to the secure address and, only when that call fails, once
-// more to the plain one. A secure reply is final whatever it says. Empty when
-// both calls failed.
-std::optional<QString> PostToServer(const ServerTarget& target, const QStringList& fields);
+// more to the plain one. A secure reply is final whatever it says. When both
+// calls failed, the failure's message says why the plain one did and its
+// reason why the secure one did.
+base::Result<QString> PostToServer(const ServerTarget& target, const QStringList& fields);
 
 }  // namespace online

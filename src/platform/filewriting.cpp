@@ -6,42 +6,34 @@
 #include <QFile>
 #include <cerrno>
 
+#include "platform/descriptorwrite.h"
+#include "platform/oserror.h"
+
 namespace platform {
 
-int CreateNewFile(const QString& path) {
+base::Result<bool> CreateNewFile(const QString& path) {
     // O_EXCL with O_CREAT never follows a symbolic link at the last
     // component, so a link counts as a taken name too.
     const int fd = ::open(QFile::encodeName(path).constData(),
                           O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC | O_NOCTTY, 0666);
-    if (fd < 0) return errno;
-    ::close(fd);
-    return 0;
-}
-
-int WriteAll(int fd, QByteArrayView data) {
-    const char* next = data.data();
-    qsizetype left = data.size();
-    while (left > 0) {
-        const ssize_t written = ::write(fd, next, size_t(left));
-        if (written > 0) {
-            next += written;
-            left -= written;
-        } else if (written < 0 && errno != EINTR) {
-            return errno;
-        }
+    if (fd < 0) {
+        if (errno == EEXIST) return false;
+        return OsFailure(errno, path);
     }
-    return 0;
+    ::close(fd);
+    return true;
 }
 
-int WriteWholeFile(const QString& path, QByteArrayView data) {
+base::Result<void> WriteWholeFile(const QString& path, QByteArrayView data) {
     const QByteArray name = QFile::encodeName(path);
     const int fd =
         ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0666);
-    if (fd < 0) return errno;
+    if (fd < 0) return OsFailure(errno, path);
     int error = WriteAll(fd, data);
     if (::close(fd) != 0 && error == 0 && errno != EINTR) error = errno;
-    if (error != 0) ::unlink(name.constData());
-    return error;
+    if (error == 0) return base::Done();
+    ::unlink(name.constData());
+    return OsFailure(error, path);
 }
 
 }  // namespace platform

@@ -18,4 +18,8 @@ QString OsError::Text() const {
     return QString::fromLocal8Bit(std::strerror(code_));
 }
 
+base::Failure OsFailure(int code, const QString& item) {
+    return {{}, OsError(code).Text(), item};
+}
+
 }  // namespace platform

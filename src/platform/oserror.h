@@ -3,6 +3,8 @@
 #include <QString>
 #include <stdexcept>
 
+#include "base/failure.h"
+
 namespace platform {
 
 // An operating-system failure: the system's error code and its message text.
@@ -17,5 +19,10 @@ public:
 private:
     int code_;
 };
+
+// A failure the system reported with `code`, about `item`: the reason is the
+// system's message text; the message is left to the caller, who knows what
+// the user asked for.
+base::Failure OsFailure(int code, const QString& item);
 
 }  // namespace platform

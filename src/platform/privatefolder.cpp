@@ -10,8 +10,9 @@
 #include <cerrno>
 #include <utility>
 
+#include "platform/descriptorwrite.h"
 #include "platform/filenames.h"
-#include "platform/filewriting.h"
+#include "platform/oserror.h"
 
 namespace platform {
 namespace {
@@ -41,17 +42,17 @@ int CloseAfter(int fd, int error) {
     return error;
 }
 
-// Copies from one descriptor to the other; the error and where it happened.
-PrivateFolder::CopyError CopyBytes(int from, int to) {
+// Copies from one descriptor to the other; 0 or the system's error code.
+int CopyBytes(int from, int to) {
     char chunk[65536];
     for (;;) {
         const ssize_t got = ::read(from, chunk, sizeof chunk);
-        if (got == 0) return {};
+        if (got == 0) return 0;
         if (got < 0) {
             if (errno == EINTR) continue;
-            return {errno};
+            return errno;
         }
-        if (const int error = WriteAll(to, QByteArrayView(chunk, got)); error != 0) return {error};
+        if (const int error = WriteAll(to, QByteArrayView(chunk, got)); error != 0) return error;
     }
 }
 
@@ -71,55 +72,52 @@ PrivateFolder::~PrivateFolder() {
     if (fd_ >= 0) ::close(fd_);
 }
 
-PrivateFolder PrivateFolder::OpenAt(int dirFd, const QByteArray& name, bool create, int* error) {
-    const auto fail = [error](int code) {
-        if (error) *error = code;
-        return PrivateFolder();
-    };
+base::Result<PrivateFolder> PrivateFolder::OpenAt(int dirFd, const QByteArray& name, bool create,
+                                                  const QString& shownName) {
     if (create && ::mkdirat(dirFd, name.constData(), 0700) != 0 && errno != EEXIST)
-        return fail(errno);
+        return OsFailure(errno, shownName);
     PrivateFolder folder(::openat(dirFd, name.constData(), kFolderFlags));
-    if (!folder.IsOpen()) return fail(errno);
+    if (!folder.IsOpen()) return OsFailure(errno, shownName);
     struct stat info = {};
-    if (::fstat(folder.fd_, &info) != 0) return fail(errno);
-    if (info.st_uid != ::geteuid()) return fail(EPERM);
-    if (error) *error = 0;
+    if (::fstat(folder.fd_, &info) != 0) return OsFailure(errno, shownName);
+    if (info.st_uid != ::geteuid()) return OsFailure(EPERM, shownName);
     return folder;
 }
 
-PrivateFolder PrivateFolder::Open(const QString& path, bool create, int* error) {
+base::Result<PrivateFolder> PrivateFolder::Open(const QString& path, bool create) {
     if (create) QDir().mkpath(QFileInfo(path).absolutePath());
-    return OpenAt(AT_FDCWD, FileNameBytes(path), create, error);
+    return OpenAt(AT_FDCWD, FileNameBytes(path), create, path);
 }
 
-PrivateFolder PrivateFolder::Sub(const QString& name, bool create, int* error) const {
-    if (!IsOpen()) {
-        if (error) *error = EBADF;
-        return {};
-    }
-    return OpenAt(fd_, FileNameBytes(name), create, error);
+base::Result<PrivateFolder> PrivateFolder::Sub(const QString& name, bool create) const {
+    if (!IsOpen()) return OsFailure(EBADF, name);
+    return OpenAt(fd_, FileNameBytes(name), create, name);
 }
 
 FileRead PrivateFolder::Read(const QString& name, qint64 maxBytes, QByteArray* data) const {
     return ReadRegularFileAt(fd_, FileNameBytes(name), O_NOFOLLOW, maxBytes, data);
 }
 
-int PrivateFolder::Replace(const QString& name, QByteArrayView data) const {
+base::Result<void> PrivateFolder::Replace(const QString& name, QByteArrayView data) const {
     const QByteArray target = FileNameBytes(name);
     QByteArray temporary;
     const int fd = CreateTemporary(fd_, target, &temporary);
-    if (fd < 0) return errno;
+    if (fd < 0) return OsFailure(errno, name);
     int error = CloseAfter(fd, WriteAll(fd, data));
     if (error == 0 && ::renameat(fd_, temporary.constData(), fd_, target.constData()) != 0)
         error = errno;
-    if (error != 0) ::unlinkat(fd_, temporary.constData(), 0);
-    return error;
+    if (error == 0) return base::Done();
+    ::unlinkat(fd_, temporary.constData(), 0);
+    return OsFailure(error, name);
 }
 
-PrivateFolder::CopyError PrivateFolder::CopyIn(const QString& source, const QString& name) const {
+base::Result<bool> PrivateFolder::CopyIn(const QString& source, const QString& name) const {
     const int from =
         ::open(FileNameBytes(source).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (from < 0) return {errno, errno == ENOENT};
+    if (from < 0) {
+        if (errno == ENOENT) return false;
+        return OsFailure(errno, name);
+    }
     struct stat info = {};
     const int unusable = ::fstat(from, &info) != 0 ? errno
                          : S_ISREG(info.st_mode)   ? 0
@@ -127,22 +125,22 @@ PrivateFolder::CopyError PrivateFolder::CopyIn(const QString& source, const QStr
                                                    : EINVAL;
     if (unusable != 0) {
         ::close(from);
-        return {unusable};
+        return OsFailure(unusable, name);
     }
     const QByteArray target = FileNameBytes(name);
     const int to = ::openat(fd_, target.constData(), kNewFileFlags, 0600);
     if (to < 0) {
         const int code = errno;
         ::close(from);
-        return {code};
+        return OsFailure(code, name);
     }
-    CopyError error = CopyBytes(from, to);
-    if (error.code == 0 && ::fchmod(to, (info.st_mode & 0777) | S_IWUSR) != 0) error = {errno};
-    if (const int closed = CloseAfter(to, error.code); error.code == 0 && closed != 0)
-        error = {closed};
+    int error = CopyBytes(from, to);
+    if (error == 0 && ::fchmod(to, (info.st_mode & 0777) | S_IWUSR) != 0) error = errno;
+    error = CloseAfter(to, error);
     ::close(from);
-    if (error.code != 0) ::unlinkat(fd_, target.constData(), 0);
-    return error;
+    if (error == 0) return true;
+    ::unlinkat(fd_, target.constData(), 0);
+    return OsFailure(error, name);
 }
 
 }  // namespace platform

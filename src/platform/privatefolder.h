@@ -4,6 +4,7 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include "base/result.h"
 #include "platform/regularfile.h"
 
 namespace platform {
@@ -24,13 +25,12 @@ public:
     ~PrivateFolder();
 
     // The folder at path, made private (0700) when it is missing and create
-    // is set; the folders above it are made as usual and may be links. Not
-    // open when path is a link, not a folder or not ours; *error (when
-    // given) is then the system's error code (EPERM for a folder of another
-    // user).
-    static PrivateFolder Open(const QString& path, bool create, int* error = nullptr);
+    // is set; the folders above it are made as usual and may be links. Fails
+    // when path is a link, not a folder or not ours, with the system's reason
+    // (that of EPERM for a folder of another user).
+    static base::Result<PrivateFolder> Open(const QString& path, bool create);
     // The folder `name` inside this one, on the same terms.
-    PrivateFolder Sub(const QString& name, bool create, int* error = nullptr) const;
+    base::Result<PrivateFolder> Sub(const QString& name, bool create) const;
 
     bool IsOpen() const { return fd_ >= 0; }
 
@@ -41,22 +41,20 @@ public:
     // Makes data the content of `name`: written to a new private file (0600)
     // of a name no one else has, then renamed over `name`, so that a link in
     // its place is replaced, not followed, and no reader sees half a file.
-    // 0 on success, otherwise the system's error code.
-    int Replace(const QString& name, QByteArrayView data) const;
+    // A failure names `name`, with the system's reason.
+    base::Result<void> Replace(const QString& name, QByteArrayView data) const;
 
-    // What copying a file into the folder found wrong.
-    struct CopyError {
-        int code = 0;                // 0: copied; otherwise the system's error code
-        bool sourceMissing = false;  // nothing (or a dangling link) at the source
-    };
     // Copies the file at source (a link there is followed) into the folder as
     // the new file `name`, with the source's permissions and write
-    // permission for the owner. A partial copy is removed.
-    CopyError CopyIn(const QString& source, const QString& name) const;
+    // permission for the owner: true when copied, false when there is nothing
+    // (or a dangling link) at the source. Any other failure names `name`,
+    // with the system's reason; a partial copy is removed.
+    base::Result<bool> CopyIn(const QString& source, const QString& name) const;
 
 private:
     explicit PrivateFolder(int fd) : fd_(fd) {}
-    static PrivateFolder OpenAt(int dirFd, const QByteArray& name, bool create, int* error);
+    static base::Result<PrivateFolder> OpenAt(int dirFd, const QByteArray& name, bool create,
+                                              const QString& shownName);
 
     int fd_ = -1;
 };

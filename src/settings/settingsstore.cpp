@@ -8,19 +8,14 @@
 #include <QStringDecoder>
 #include <algorithm>
 
+#include "base/text.h"
+
 namespace {
+
+using base::TrimBlanks;
 
 // How long a write waits for another instance's write to end.
 constexpr int kLockWaitMs = 5000;
-
-// Removes leading and trailing blanks: spaces and control characters.
-QString TrimBlanks(QStringView text) {
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && text[begin].unicode() <= u' ') ++begin;
-    while (end > begin && text[end - 1].unicode() <= u' ') --end;
-    return text.sliced(begin, end - begin).toString();
-}
 
 bool HasLineBreak(QStringView text) {
     return text.contains(u'\r') || text.contains(u'\n');

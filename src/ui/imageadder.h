@@ -17,7 +17,7 @@ class ThreadMailbox;
 // worker to the user-interface thread.
 struct ProbedFile {
     QString path;
-    ImageProbe probe;
+    base::Result<QSize> probe = base::Failure{};  // until the file was probed
 };
 
 // Learns the sizes of files to add off the user-interface thread. Requests

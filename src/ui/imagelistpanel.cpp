@@ -3,6 +3,7 @@
 #include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -18,8 +19,8 @@
 #include "imagelist/addimages.h"
 #include "imagelist/imageextensions.h"
 #include "imagelist/listediting.h"
+#include "platform/filemanager.h"
 #include "ui/desktopopen.h"
-#include "ui/filemanager.h"
 #include "ui/filepropertiesdialog.h"
 #include "ui/imagelistmodel.h"
 #include "ui/imagelistview.h"
@@ -200,12 +201,13 @@ void ImageListPanel::TakePending() {
 }
 
 void ImageListPanel::Ekle(const ProbedFile& file) {
-    if (file.probe.ok) {
-        model_->Append({.path = file.path, .width = file.probe.width, .height = file.probe.height});
+    if (file.probe) {
+        model_->Append(
+            {.path = file.path, .width = file.probe->width(), .height = file.probe->height()});
         if (model_->ThumbnailsShown()) thumbnails_.Queue({file.path});
     } else {
         ui::ShowMessageBox(window(), QMessageBox::Critical,
-                           AddFailureText(file.path, file.probe.reason), u"ERROR"_s);
+                           AddFailureText(file.path, file.probe.Error().reason), u"ERROR"_s);
     }
     ResimSayisiDegisti();
 }
@@ -368,7 +370,11 @@ void ImageListPanel::Open1Click() {
 
 void ImageListPanel::OpenFolderLocation1Click() {
     const int current = model_->List().CurrentIndex();
-    if (current >= 0) ui::ShowInFileManager(model_->List().At(current).path);
+    if (current < 0) return;
+    // Without a file manager the folder opens with the desktop's default program.
+    const QString folder = QFileInfo(model_->List().At(current).path).absolutePath();
+    platform::ShowInFileManager(model_->List().At(current).path,
+                                [folder] { ui::OpenWithDesktop(QUrl::fromLocalFile(folder)); });
 }
 
 void ImageListPanel::Properties1Click() {
@@ -377,7 +383,8 @@ void ImageListPanel::Properties1Click() {
 }
 
 void ImageListPanel::ShowFileProperties(const ImageFileEntry& entry) {
-    ui::ShowFileProperties(entry.path, [panel = QPointer(this), entry] {
+    // Without a file manager our own properties dialog shows.
+    platform::ShowFileProperties(entry.path, [panel = QPointer(this), entry] {
         if (!panel) return;
         auto* dialog = new FilePropertiesDialog(entry, panel->window());
         dialog->setAttribute(Qt::WA_DeleteOnClose);

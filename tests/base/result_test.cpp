@@ -60,6 +60,8 @@ TEST(TrimBlanks, RemovesSpacesAndControlCharactersAtEitherEndOnly) {
     EXPECT_EQ(base::TrimBlanks(u"\t a b \r\n"), u"a b"_s);
     EXPECT_EQ(base::TrimBlanks(u" \x01 "), u""_s);
     EXPECT_EQ(base::TrimBlanks(u"\u00a0x\u00a0"), u"\u00a0x\u00a0"_s);  // no-break space stays
+    EXPECT_EQ(base::TrimBlanks(u"\x01\t \r\n a b \x1f\r\n"), u"a b"_s);
+    EXPECT_EQ(base::TrimBlanks(u" \r\n "), QString());
 }
 
 }  // namespace

@@ -89,6 +89,23 @@ TEST_F(FrameStagingTest, StagesEveryFormatStretchedToTheFrameSize) {
     EXPECT_TRUE(Near(QImage(Frame(2)).pixelColor(32, 24), Qt::white));
     EXPECT_TRUE(Near(QImage(Frame(3)).pixelColor(32, 24), Qt::red));
     EXPECT_EQ(ReadAll(Frame(8)), ReadAll(Frame(7)));
+    EXPECT_TRUE(staging.lastFrameCopy.Ok());
+}
+
+// The copy of the last frame is best effort: when it can't be made, staging
+// is still done with every frame, no box is shown, and the failure comes back
+// naming the copy, for the caller to log.
+TEST_F(FrameStagingTest, ALastFrameCopyThatFailsComesBackWithoutABox) {
+    Add(u"a.jpg"_s, JpegBytes(QuarterPicture(40, 30)));
+    Add(u"b.png"_s, PngBytes(QuarterPicture(40, 30)));
+    ASSERT_TRUE(QDir().mkpath(Frame(2)));  // a folder where the copy would go
+    const StagingResult staging = StageFrames(list_, {32, 24}, {}, Work(), host_);
+    EXPECT_EQ(staging.status, StagingStatus::Done);
+    EXPECT_EQ(staging.frames, 2);
+    EXPECT_TRUE(host_.errors.isEmpty()) << host_.errors.join(u'\n').toStdString();
+    ASSERT_FALSE(staging.lastFrameCopy.Ok());
+    EXPECT_EQ(staging.lastFrameCopy.Error().item, Frame(2));
+    EXPECT_FALSE(staging.lastFrameCopy.Error().reason.isEmpty());
 }
 
 // Fit and Fill, sampled and smooth, on a photo stored on its side (EXIF
@@ -266,13 +283,13 @@ TEST_F(FrameStagingTest, FilesCutShortAreRefusedAtAddingAndAtStaging) {
         const QString extension = QString::fromLatin1(f.extension);
         ASSERT_GT(f.bytes.size(), 1000) << f.extension;
         const QString whole = Add(u"whole."_s + extension, f.bytes);
-        EXPECT_TRUE(ProbeImageSize(whole).ok) << f.extension;
+        EXPECT_TRUE(ProbeImageSize(whole).Ok()) << f.extension;
         for (const qsizetype cut :
              {f.bytes.size() / 3, f.bytes.size() * 2 / 3, f.bytes.size() - f.tail}) {
             const QString path = Add(u"cut-%1."_s.arg(cut) + extension, f.bytes.left(cut));
-            const ImageProbe probe = ProbeImageSize(path);
-            EXPECT_FALSE(probe.ok) << f.extension << " cut at " << cut;
-            EXPECT_FALSE(probe.reason.isEmpty());
+            const base::Result<QSize> probe = ProbeImageSize(path);
+            ASSERT_FALSE(probe.Ok()) << f.extension << " cut at " << cut;
+            EXPECT_FALSE(probe.Error().reason.isEmpty());
             expected << path + (extension == u"jpg"_s ? u" is NOT a valid JPEG file!"_s
                                                       : u" is NOT a valid image file!"_s);
         }

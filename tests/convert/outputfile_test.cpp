@@ -9,7 +9,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <cerrno>
-#include <stdexcept>
+#include <cstring>
 
 namespace {
 
@@ -31,9 +31,9 @@ static QByteArray Content(const QString& path) {
 TEST(ReserveOutputFile, CreatesTheFirstFreeNameAndNeverTouchesWhatIsThere) {
     QTemporaryDir dir;
     const QString first = dir.filePath(QStringLiteral("Imagoreel.webm"));
-    const ReservedOutput one = ReserveOutputFile(first);
-    EXPECT_EQ(one.error, 0);
-    EXPECT_EQ(one.path, first);
+    const base::Result<QString> one = ReserveOutputFile(first);
+    ASSERT_TRUE(one.Ok());
+    EXPECT_EQ(*one, first);
     EXPECT_TRUE(QFileInfo(first).isFile());
     EXPECT_EQ(QFileInfo(first).size(), 0);
 
@@ -44,45 +44,54 @@ TEST(ReserveOutputFile, CreatesTheFirstFreeNameAndNeverTouchesWhatIsThere) {
     QFile::link(dir.filePath(QStringLiteral("nowhere")),
                 dir.filePath(QStringLiteral("Imagoreel (3).webm")));
     QFile::link(dir.path(), dir.filePath(QStringLiteral("Imagoreel (4).webm")));
-    const ReservedOutput five = ReserveOutputFile(first);
-    EXPECT_EQ(five.error, 0);
-    EXPECT_EQ(five.path, dir.filePath(QStringLiteral("Imagoreel (5).webm")));
+    const base::Result<QString> five = ReserveOutputFile(first);
+    ASSERT_TRUE(five.Ok());
+    EXPECT_EQ(*five, dir.filePath(QStringLiteral("Imagoreel (5).webm")));
     EXPECT_EQ(Content(first), QByteArray("one"));
     EXPECT_TRUE(QFileInfo(dir.filePath(QStringLiteral("Imagoreel (2).webm"))).isDir());
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("nowhere"))));
 
     // A second reservation never gets the same name.
-    EXPECT_EQ(ReserveOutputFile(first).path, dir.filePath(QStringLiteral("Imagoreel (6).webm")));
+    EXPECT_EQ(ReserveOutputFile(first).ValueOr({}),
+              dir.filePath(QStringLiteral("Imagoreel (6).webm")));
 }
 
 TEST(ReserveOutputFile, SplitsAtTheLastDotOfTheNameOnly) {
     QTemporaryDir dir;
     const QString noExtension = dir.filePath(QStringLiteral("Imagoreel"));
     Touch(noExtension);
-    EXPECT_EQ(ReserveOutputFile(noExtension).path, dir.filePath(QStringLiteral("Imagoreel (2)")));
+    EXPECT_EQ(ReserveOutputFile(noExtension).ValueOr({}),
+              dir.filePath(QStringLiteral("Imagoreel (2)")));
 
     QDir(dir.path()).mkdir(QStringLiteral("a.b"));
     const QString dottedFolder = dir.filePath(QStringLiteral("a.b/Imagoreel"));
     Touch(dottedFolder);
-    EXPECT_EQ(ReserveOutputFile(dottedFolder).path,
+    EXPECT_EQ(ReserveOutputFile(dottedFolder).ValueOr({}),
               dir.filePath(QStringLiteral("a.b/Imagoreel (2)")));
 }
 
 TEST(ReserveOutputFile, AMissingFolderIsAnErrorNotALoop) {
     QTemporaryDir dir;
-    const ReservedOutput reserved =
-        ReserveOutputFile(dir.filePath(QStringLiteral("missing/Imagoreel.mp4")));
-    EXPECT_EQ(reserved.error, ENOENT);
+    const QString inMissing = dir.filePath(QStringLiteral("missing/Imagoreel.mp4"));
+    const base::Result<QString> reserved = ReserveOutputFile(inMissing);
+    ASSERT_FALSE(reserved.Ok());
+    EXPECT_EQ(reserved.Error(),
+              (base::Failure{QStringLiteral("The file could not be created!"),
+                             QString::fromLocal8Bit(std::strerror(ENOENT)), inMissing}));
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("missing"))));
 }
 
 TEST(ReserveOutputFile, CharactersLegalOnLinuxAreKeptAndNulIsRefused) {
     QTemporaryDir dir;
     const QString odd = dir.filePath(QStringLiteral("q\"<>|$`\x01 ü.mp4"));
-    EXPECT_EQ(ReserveOutputFile(odd).path, odd);
+    EXPECT_EQ(ReserveOutputFile(odd).ValueOr({}), odd);
     EXPECT_TRUE(QFile::exists(odd));
     const QString withNul = dir.path() + QStringLiteral("/a") + QChar(0) + QStringLiteral("b.mp4");
-    EXPECT_THROW(ReserveOutputFile(withNul), std::invalid_argument);
+    const base::Result<QString> refused = ReserveOutputFile(withNul);
+    ASSERT_FALSE(refused.Ok());
+    EXPECT_EQ(refused.Error(),
+              (base::Failure{QStringLiteral("Illegal characters in path."), {}, withNul}));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size(), 1);
 }
 
 TEST(FileSize64, SizeOrMinusOne) {

@@ -181,23 +181,42 @@ TEST_F(ResizeJpegTest, ShowsEveryExifOrientationUpright) {
     }
 }
 
-TEST_F(ResizeJpegTest, FalseForWhatIsNoJpegThrowsForDamageBehindAHeader) {
+// Every failure comes back as a value, never thrown: what is wrong with the
+// picture names the source, a frame that can't be written names the frame,
+// with the system's reason. Nothing is left at the frame's name.
+TEST_F(ResizeJpegTest, FailuresNameTheSourceOrTheFrameThatCouldNotBeWritten) {
     const QByteArray jpeg = JpegBytes(QuarterPicture(64, 64));
     const QString good = Write(u"good.jpg"_s, jpeg);
-    EXPECT_FALSE(ResizeJpeg(Path(u"missing.jpg"_s), Path(u"a.jpg"_s), 95, 32, 32));
-    EXPECT_FALSE(ResizeJpeg(Write(u"text.jpg"_s, "no jpeg here"), Path(u"b.jpg"_s), 95, 32, 32));
-    EXPECT_FALSE(ResizeJpeg(good, Path(u"no/such/folder/c.jpg"_s), 95, 32, 32));
-    EXPECT_FALSE(QFile::exists(Path(u"a.jpg"_s)));
-    EXPECT_FALSE(QFile::exists(Path(u"b.jpg"_s)));
-
     // Noise, so that the cut falls into the compressed pixels, not the header.
     const QByteArray noise = JpegBytes(NoisePicture(64, 64));
-    const QString truncated = Write(u"truncated.jpg"_s, noise.left(noise.size() * 2 / 3));
-    EXPECT_THROW(ResizeJpeg(truncated, Path(u"d.jpg"_s), 95, 32, 32), JpegError);
-    const QString huge = Write(u"huge.jpg"_s, WithDeclaredJpegSize(jpeg, 65000, 65000));
-    EXPECT_THROW(ResizeJpeg(huge, Path(u"e.jpg"_s), 95, 32, 32), JpegError);
-    EXPECT_THROW(ResizeJpeg(good, Path(u"f.jpg"_s), 95, 65000, 65000), JpegError);
-    EXPECT_FALSE(QFile::exists(Path(u"d.jpg"_s)));
+    const struct {
+        const char* name;
+        QString source;
+        QString frame;
+        int side;
+        bool frameNamed;         // the frame could not be written
+        const char* reasonPart;  // in the reason
+    } cases[] = {
+        {"missing", Path(u"missing.jpg"_s), Path(u"a.jpg"_s), 32, false, "No such file"},
+        {"no JPEG", Write(u"text.jpg"_s, "no jpeg here"), Path(u"b.jpg"_s), 32, false,
+         "Not a JPEG file"},
+        {"unwritable", good, Path(u"no/such/folder/c.jpg"_s), 32, true, "No such file"},
+        {"damage behind a header", Write(u"truncated.jpg"_s, noise.left(noise.size() * 2 / 3)),
+         Path(u"d.jpg"_s), 32, false, "Premature end"},
+        {"huge picture", Write(u"huge.jpg"_s, WithDeclaredJpegSize(jpeg, 65000, 65000)),
+         Path(u"e.jpg"_s), 32, false, "too large"},
+        {"huge frame", good, Path(u"f.jpg"_s), 65000, false, "beyond the decoding limits"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        base::Result<void> made{};
+        EXPECT_NO_THROW(made = ResizeJpeg(c.source, c.frame, 95, c.side, c.side));
+        ASSERT_FALSE(made.Ok());
+        EXPECT_EQ(made.Error().item, c.frameNamed ? c.frame : c.source);
+        EXPECT_TRUE(made.Error().reason.contains(QLatin1String(c.reasonPart)))
+            << made.Error().reason.toStdString();
+        EXPECT_FALSE(QFile::exists(c.frame));
+    }
 }
 
 // Fit and Fill of portrait, landscape and square pictures into landscape and

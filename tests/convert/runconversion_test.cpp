@@ -369,18 +369,18 @@ INSTANTIATE_TEST_SUITE_P(
                       "choose a longer duration."}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(FrameSizeProblem, OpenH264LimitsOnlyTheOpenH264Encoder) {
+TEST(CheckFrameSize, OpenH264LimitsOnlyTheOpenH264Encoder) {
     ConversionSettings settings;
     settings.formatText = QStringLiteral("MP4");
     settings.encoder = EncoderChoice::OpenH264;
-    EXPECT_TRUE(FrameSizeProblem({4096, 2304}, settings).isEmpty());
-    EXPECT_FALSE(FrameSizeProblem({4096, 2320}, settings).isEmpty());
+    EXPECT_TRUE(CheckFrameSize({4096, 2304}, settings).Ok());
+    EXPECT_FALSE(CheckFrameSize({4096, 2320}, settings).Ok());
     settings.formatText = QStringLiteral("GIF");
-    EXPECT_TRUE(FrameSizeProblem({5000, 4000}, settings).isEmpty());
+    EXPECT_TRUE(CheckFrameSize({5000, 4000}, settings).Ok());
     settings.formatText = QStringLiteral("MKV");
     settings.encoder = EncoderChoice::Software;
-    EXPECT_TRUE(FrameSizeProblem({5000, 4000}, settings).isEmpty());
-    EXPECT_FALSE(FrameSizeProblem({20000, 20000}, settings).isEmpty());
+    EXPECT_TRUE(CheckFrameSize({5000, 4000}, settings).Ok());
+    EXPECT_FALSE(CheckFrameSize({20000, 20000}, settings).Ok());
 }
 
 // A run that yields no frame at all ends with its reason instead of an

@@ -35,6 +35,10 @@ protected:
     WorkingFolder Prepare() {
         return PrepareWorkingFolder(Program(), AppData(), u"ZELPRAM"_s, u"Imagoreel"_s);
     }
+    // The error box text for the folder; empty when it is ready.
+    static QString MessageOf(const WorkingFolder& folder) {
+        return folder.Prepared() ? QString() : folder.Prepared().Error().message;
+    }
     QTemporaryDir root_;
 };
 
@@ -46,7 +50,7 @@ TEST_F(WorkingFolderTest, EmptiesTheFolderAndCopiesEncoderAndFont) {
 
     const WorkingFolder folder = Prepare();
     EXPECT_EQ(folder.Path(), Temp());
-    EXPECT_EQ(folder.Missing(), MissingFile::None);
+    EXPECT_TRUE(folder.Prepared().Ok()) << MessageOf(folder).toStdString();
     QStringList names =
         QDir(Temp()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
     EXPECT_EQ(names, (QStringList{u"ffmpeg"_s, u"font.ttf"_s}));
@@ -60,9 +64,9 @@ TEST_F(WorkingFolderTest, EmptiesTheFolderAndCopiesEncoderAndFont) {
 
 TEST_F(WorkingFolderTest, ReportsTheEncoderBeforeTheFont) {
     QFile::remove(Program() + u"/font.ttf"_s);
-    EXPECT_EQ(Prepare().Missing(), MissingFile::Font);
+    EXPECT_EQ(MessageOf(Prepare()), u"font.ttf NOT FOUND! Please reinstall!"_s);
     QFile::remove(Program() + u"/ffmpeg"_s);
-    EXPECT_EQ(Prepare().Missing(), MissingFile::Encoder);
+    EXPECT_EQ(MessageOf(Prepare()), u"ffmpeg NOT FOUND! Please reinstall!"_s);
 }
 
 TEST_F(WorkingFolderTest, ASecondConversionAtTheSameTimeGetsItsOwnFolder) {
@@ -71,7 +75,7 @@ TEST_F(WorkingFolderTest, ASecondConversionAtTheSameTimeGetsItsOwnFolder) {
     {
         const WorkingFolder second = Prepare();
         EXPECT_NE(second.Path(), first.Path());
-        EXPECT_EQ(second.Missing(), MissingFile::None);
+        EXPECT_TRUE(second.Prepared().Ok()) << MessageOf(second).toStdString();
         const WorkingFolder third = Prepare();
         EXPECT_NE(third.Path(), first.Path());
         EXPECT_NE(third.Path(), second.Path());
@@ -167,8 +171,7 @@ TEST_P(LinkInTheWorkingFolder, ClearingNeverReachesWhatItPointsTo) {
     {
         const WorkingFolder folder = Prepare();
         EXPECT_TRUE(users.IsWhole());
-        EXPECT_EQ(folder.Missing(), MissingFile::None);
-        EXPECT_TRUE(folder.Failure().reason.isEmpty()) << folder.Failure().reason.toStdString();
+        EXPECT_TRUE(folder.Prepared().Ok()) << MessageOf(folder).toStdString();
         EXPECT_FALSE(QFileInfo(folder.Path()).isSymLink());
         EXPECT_EQ(
             QDir(folder.Path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name),
@@ -192,29 +195,34 @@ TEST_F(WorkingFolderTest, ACopyThatFailsSaysWhyUnlessTheSourceIsMissing) {
     const struct {
         const char* name;
         std::function<bool()> arrange;
-        MissingFile missing;
+        QString message;  // %1: the working folder
         QString failedFile;
         QString reason;
     } cases[] = {
         {"dangling link",
          [&] { return QFile::remove(Program() + u"/real-encoder"_s); },
-         MissingFile::Encoder,
-         {},
+         u"ffmpeg NOT FOUND! Please reinstall!"_s,
+         u"ffmpeg"_s,
          {}},
         {"folder in the font's place",
          [&] {
              return QFile::remove(Program() + u"/font.ttf"_s) &&
                     QDir().mkdir(Program() + u"/font.ttf"_s);
          },
-         MissingFile::None, u"font.ttf"_s, u"Is a directory"_s},
+         u"font.ttf could not be copied to the working folder %1: Is a directory"_s, u"font.ttf"_s,
+         u"Is a directory"_s},
     };
     for (const auto& c : cases) {
         platform::DeleteFolderTree(Program());
         SetUp();
         ASSERT_TRUE(c.arrange()) << c.name;
         const WorkingFolder folder = Prepare();
-        EXPECT_EQ(folder.Missing(), c.missing) << c.name;
-        EXPECT_EQ(folder.Failure().fileName, c.failedFile) << c.name;
-        EXPECT_EQ(folder.Failure().reason, c.reason) << c.name;
+        ASSERT_FALSE(folder.Prepared().Ok()) << c.name;
+        const base::Failure& failure = folder.Prepared().Error();
+        EXPECT_EQ(failure.message.toStdString(),
+                  c.message.arg(QDir::toNativeSeparators(folder.Path())).toStdString())
+            << c.name;
+        EXPECT_EQ(failure.item, c.failedFile) << c.name;
+        EXPECT_EQ(failure.reason, c.reason) << c.name;
     }
 }

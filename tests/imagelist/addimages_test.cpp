@@ -1,12 +1,18 @@
 #include "imagelist/addimages.h"
 
+#include "imagelist/decodelimits.h"
 #include "support/imagefixtures.h"
+#include "support/oddfiles.h"
+#include "support/qtprint.h"
 
 #include <gtest/gtest.h>
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <atomic>
+#include <cerrno>
+#include <cstring>
 
 using namespace Qt::StringLiterals;
 using namespace testsupport;
@@ -74,6 +80,47 @@ TEST(AddAllFilesInDir, AddsTheFolderInNaturalOrderAndNothingForAMissingFolder) {
     AddAllFilesInDir(list, d.filePath(u"missing"_s), onFailure);
     EXPECT_EQ(list.Count(), 2);
     EXPECT_EQ(messages.size(), 1);
+}
+
+// A refusal found where the file is read or decoded, two layers below the
+// adding, reaches the error box text word for word: the path, two carriage
+// returns, and the reason as the lowest layer gave it.
+TEST(AddImageFiles, ARefusalFoundWhereTheFileIsReadIsTheReasonTheUserReads) {
+    QTemporaryDir dir;
+    const QDir d(dir.path());
+    ASSERT_TRUE(QDir().mkpath(d.filePath(u"folder.png"_s)));
+    ASSERT_TRUE(MakeFifo(d.filePath(u"pipe.jpg"_s)));
+    ASSERT_TRUE(WriteBytes(d.filePath(u"text.jpg"_s), "no picture"));
+    ASSERT_TRUE(WriteBytes(d.filePath(u"text.bmp"_s), "no picture"));
+    // Sparse: larger than the limit without taking the space.
+    QFile huge(d.filePath(u"huge.png"_s));
+    ASSERT_TRUE(huge.open(QIODevice::WriteOnly) && huge.resize(decodelimits::kMaxFileBytes + 1));
+    huge.close();
+    const struct {
+        const char* name;
+        QString reason;
+    } cases[] = {
+        {"missing.png", QString::fromLocal8Bit(std::strerror(ENOENT))},
+        {"folder.png", u"Not a regular file (a folder)"_s},
+        {"pipe.jpg", u"Not a regular file (a named pipe)"_s},
+        {"huge.png", u"The file is too large to be an image"_s},
+        {"text.jpg", u"Not a JPEG file: starts with 0x6e 0x6f"_s},
+        {"text.bmp", u"Unable to read image data"_s},
+    };
+    QStringList paths;
+    QStringList expected;
+    for (const auto& c : cases) {
+        paths << d.filePath(QLatin1String(c.name));
+        expected << paths.last() + u"\r\r"_s + c.reason;
+    }
+    ImageFileList list;
+    QStringList shown;
+    AddImageFiles(list, paths, [&](const QString& path, const QString& reason) {
+        shown << AddFailureText(path, reason);
+    });
+    EXPECT_EQ(list.Count(), 0);
+    ASSERT_EQ(shown.size(), expected.size());
+    for (qsizetype i = 0; i < shown.size(); ++i) EXPECT_EQ(shown[i], expected[i]);
 }
 
 struct StopCase {

@@ -68,7 +68,7 @@ TEST(ListImageFilesInFolder, ANameThatIsNotUtf8IsListedAndNamesItsFile) {
     ASSERT_EQ(paths.size(), 3) << paths.join(u", "_s).toStdString();
     EXPECT_EQ(paths[0], dir.path() + u"/a.png"_s);
     EXPECT_EQ(paths[2], dir.path() + u"/c.png"_s);
-    const ImageProbe probe = ProbeImageSize(paths[1]);
-    EXPECT_TRUE(probe.ok) << probe.reason.toStdString();
-    EXPECT_EQ(probe.width, 30);
+    const base::Result<QSize> probe = ProbeImageSize(paths[1]);
+    ASSERT_TRUE(probe.Ok()) << probe.Error().reason.toStdString();
+    EXPECT_EQ(probe->width(), 30);
 }

@@ -42,10 +42,9 @@ TEST_F(ImageProbeTest, ReportsTheSizeOfEveryFormat) {
         Write(u"png-inside.dat"_s, PngBytes(picture)),
     };
     for (const QString& path : paths) {
-        const ImageProbe probe = ProbeImageSize(path);
-        EXPECT_TRUE(probe.ok) << path.toStdString() << ": " << probe.reason.toStdString();
-        EXPECT_EQ(probe.width, 40) << path.toStdString();
-        EXPECT_EQ(probe.height, 30) << path.toStdString();
+        const base::Result<QSize> probe = ProbeImageSize(path);
+        ASSERT_TRUE(probe.Ok()) << path.toStdString() << ": " << probe.Error().reason.toStdString();
+        EXPECT_EQ(*probe, QSize(40, 30)) << path.toStdString();
     }
 }
 
@@ -65,28 +64,28 @@ TEST_F(ImageProbeTest, EveryKindOfPngDecodesToItsColours) {
     };
     for (const auto& c : cases) {
         const QString path = Write(u"kind.png"_s, PngBytes(c.image));
-        QString reason;
-        const QImage decoded = DecodeImageFile(path, &reason);
-        ASSERT_FALSE(decoded.isNull()) << c.name << ": " << reason.toStdString();
+        const base::Result<QImage> read = DecodeImageFile(path);
+        ASSERT_TRUE(read.Ok()) << c.name << ": " << read.Error().reason.toStdString();
+        const QImage& decoded = *read;
         EXPECT_EQ(decoded.size(), QSize(40, 30)) << c.name;
         for (int quarter = 0; quarter < 4; ++quarter) {
             EXPECT_TRUE(Near(QuarterColor(decoded, quarter % 2, quarter / 2),
                              QuarterColor(c.image, quarter % 2, quarter / 2), 2))
                 << c.name << " quarter " << quarter;
         }
-        EXPECT_TRUE(ProbeImageSize(path).ok) << c.name;
+        EXPECT_TRUE(ProbeImageSize(path).Ok()) << c.name;
     }
 }
 
 TEST_F(ImageProbeTest, ExifOrientationTurnsTheReportedSize) {
     const QByteArray jpeg = JpegBytes(QuarterPicture(40, 30));
     for (int orientation = 1; orientation <= 8; ++orientation) {
-        const ImageProbe probe =
+        const base::Result<QSize> probe =
             ProbeImageSize(Write(u"o.jpg"_s, WithExifOrientation(jpeg, orientation)));
-        ASSERT_TRUE(probe.ok) << probe.reason.toStdString();
+        ASSERT_TRUE(probe.Ok()) << probe.Error().reason.toStdString();
         const bool turned = orientation >= 5;
-        EXPECT_EQ(probe.width, turned ? 30 : 40) << orientation;
-        EXPECT_EQ(probe.height, turned ? 40 : 30) << orientation;
+        EXPECT_EQ(probe->width(), turned ? 30 : 40) << orientation;
+        EXPECT_EQ(probe->height(), turned ? 40 : 30) << orientation;
     }
 }
 
@@ -100,10 +99,10 @@ TEST_F(ImageProbeTest, ExifOrientationComesFromTheMainImageOnly) {
         bool turned;
     } cases[] = {{0, 6, false}, {1, 8, false}, {6, 1, true}, {6, 0, true}};
     for (const auto& c : cases) {
-        const ImageProbe probe =
+        const base::Result<QSize> probe =
             ProbeImageSize(Write(u"o.jpg"_s, WithExifOrientations(jpeg, c.main, c.thumbnail)));
-        ASSERT_TRUE(probe.ok) << probe.reason.toStdString();
-        EXPECT_EQ(probe.width, c.turned ? 30 : 40) << c.main << "/" << c.thumbnail;
+        ASSERT_TRUE(probe.Ok()) << probe.Error().reason.toStdString();
+        EXPECT_EQ(probe->width(), c.turned ? 30 : 40) << c.main << "/" << c.thumbnail;
     }
 }
 
@@ -134,12 +133,14 @@ TEST_F(ImageProbeTest, RefusesBrokenAndHostileFilesWithAReason) {
         {QDir(dir_.path()).filePath(u"missing.jpg"_s), {}},
     };
     for (const Case& c : cases) {
-        const ImageProbe probe = ProbeImageSize(c.path);
-        EXPECT_FALSE(probe.ok) << c.path.toStdString();
-        EXPECT_FALSE(probe.reason.isEmpty()) << c.path.toStdString();
-        EXPECT_TRUE(probe.reason.contains(c.reasonPart, Qt::CaseInsensitive))
-            << c.path.toStdString() << ": " << probe.reason.toStdString();
-        EXPECT_FALSE(probe.reason.contains(u"foo:"_s)) << probe.reason.toStdString();
+        const base::Result<QSize> probe = ProbeImageSize(c.path);
+        ASSERT_FALSE(probe.Ok()) << c.path.toStdString();
+        const QString& reason = probe.Error().reason;
+        EXPECT_EQ(probe.Error().item, c.path);
+        EXPECT_FALSE(reason.isEmpty()) << c.path.toStdString();
+        EXPECT_TRUE(reason.contains(c.reasonPart, Qt::CaseInsensitive))
+            << c.path.toStdString() << ": " << reason.toStdString();
+        EXPECT_FALSE(reason.contains(u"foo:"_s)) << reason.toStdString();
     }
 }
 
@@ -176,20 +177,15 @@ TEST_F(ImageProbeTest, OnlyRegularFilesAreReadAndNeverBeyondTheLimit) {
         {"huge.jpg", "too large"},
         {"link.jpg", nullptr},
     };
+    // The reason each reader gives; empty when it read an image.
+    const auto reasonOf = [](const auto& result) {
+        return result.Ok() ? QString() : result.Error().reason;
+    };
     const std::pair<const char*, std::function<QString(const QString&)>> readers[] = {
-        {"probe", [](const QString& path) { return ProbeImageSize(path).reason; }},
-        {"decode",
-         [](const QString& path) {
-             QString reason;
-             DecodeImageFile(path, &reason);
-             return reason;
-         }},
+        {"probe", [&](const QString& path) { return reasonOf(ProbeImageSize(path)); }},
+        {"decode", [&](const QString& path) { return reasonOf(DecodeImageFile(path)); }},
         {"thumbnail",
-         [](const QString& path) {
-             QString reason;
-             MakeThumbnailPicture(path, 16, &reason);
-             return reason;
-         }},
+         [&](const QString& path) { return reasonOf(MakeThumbnailPicture(path, 16)); }},
     };
     for (const auto& c : cases) {
         const QString path = folder + u'/' + QLatin1String(c.name);

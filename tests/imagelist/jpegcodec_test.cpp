@@ -48,8 +48,8 @@ TEST_P(CmykJpeg, DecodesWithTheRightColours) {
     const QImage picture = QuarterPicture(64, 48);
     const QByteArray jpeg = CmykJpegBytes(picture, GetParam().kind);
     JpegReader reader(jpeg);
-    QString reason;
-    ASSERT_TRUE(reader.ReadHeader(&reason)) << reason.toStdString();
+    const base::Result<void> header = reader.ReadHeader();
+    ASSERT_TRUE(header.Ok()) << header.Error().reason.toStdString();
     EXPECT_EQ(reader.Width(), 64);
     RgbImage decoded;
     ASSERT_NO_THROW(decoded = reader.Decode());
@@ -67,10 +67,9 @@ TEST_P(CmykJpeg, DecodesWithTheRightColours) {
     QTemporaryDir dir;
     const QString path = dir.filePath(u"print.jpg"_s);
     ASSERT_TRUE(WriteBytes(path, jpeg));
-    const ImageProbe probe = ProbeImageSize(path);
-    EXPECT_TRUE(probe.ok) << probe.reason.toStdString();
-    EXPECT_EQ(probe.width, 64);
-    EXPECT_EQ(probe.height, 48);
+    const base::Result<QSize> probe = ProbeImageSize(path);
+    ASSERT_TRUE(probe.Ok()) << probe.Error().reason.toStdString();
+    EXPECT_EQ(*probe, QSize(64, 48));
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, CmykJpeg,
@@ -111,13 +110,13 @@ TEST(JpegWarnings, OnlyCorruptDataRefusesAPicture) {
         SCOPED_TRACE(c.name);
         const QString path = dir.filePath(u"case.jpg"_s);
         ASSERT_TRUE(WriteBytes(path, c.bytes));
-        const ImageProbe probe = ProbeImageSize(path);
-        EXPECT_EQ(probe.ok, c.accepted) << probe.reason.toStdString();
-        EXPECT_TRUE(probe.reason.contains(QLatin1String(c.reasonPart)))
-            << probe.reason.toStdString();
+        const base::Result<QSize> probe = ProbeImageSize(path);
+        const QString reason = probe.Ok() ? QString() : probe.Error().reason;
+        EXPECT_EQ(probe.Ok(), c.accepted) << reason.toStdString();
+        EXPECT_TRUE(reason.contains(QLatin1String(c.reasonPart))) << reason.toStdString();
 
         JpegReader reader(c.bytes);
-        ASSERT_TRUE(reader.ReadHeader());
+        ASSERT_TRUE(reader.ReadHeader().Ok());
         if (c.accepted) {
             RgbImage decoded;
             ASSERT_NO_THROW(decoded = reader.Decode());
@@ -141,7 +140,7 @@ TEST(JpegStop, DecodingEndsWhenAStopIsRequested) {
 
         int asked = 0;
         JpegReader reader(jpeg, [&asked] { return ++asked >= 3; });
-        ASSERT_TRUE(reader.ReadHeader());
+        ASSERT_TRUE(reader.ReadHeader().Ok());
         try {
             reader.Decode(8);
             ADD_FAILURE() << "decoded to the end, progressive " << progressive;
@@ -151,7 +150,7 @@ TEST(JpegStop, DecodingEndsWhenAStopIsRequested) {
         EXPECT_EQ(asked, 3) << "progressive " << progressive;
 
         JpegReader unstopped(jpeg, [] { return false; });
-        ASSERT_TRUE(unstopped.ReadHeader());
+        ASSERT_TRUE(unstopped.ReadHeader().Ok());
         EXPECT_EQ(unstopped.Decode(8).width, 80) << "progressive " << progressive;
     }
 }

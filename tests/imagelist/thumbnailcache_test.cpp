@@ -391,9 +391,10 @@ TEST_P(UprightTest, ThumbnailsStandAsTheOrientationSays) {
     const int o = GetParam().orientation;
     const QString path =
         Write(u"o%1.jpg"_s.arg(o), WithExifOrientation(JpegBytes(QuarterPicture(240, 120)), o));
-    QString reason;
-    const ThumbnailPicture made = MakeThumbnailPicture(path, 128, &reason);
-    ASSERT_FALSE(made.picture.isNull()) << reason.toStdString();
+    const base::Result<ThumbnailPicture> result = MakeThumbnailPicture(path, 128);
+    ASSERT_TRUE(result.Ok()) << result.Error().reason.toStdString();
+    const ThumbnailPicture& made = *result;
+    ASSERT_FALSE(made.picture.isNull());
     const bool turned = o >= 5;
     EXPECT_EQ(made.imageSize, turned ? QSize(120, 240) : QSize(240, 120));
     EXPECT_EQ(made.picture.size(), turned ? QSize(64, 128) : QSize(128, 64));

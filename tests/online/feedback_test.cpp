@@ -113,12 +113,4 @@ INSTANTIATE_TEST_SUITE_P(Texts, ReplyLines,
                                                       QStringLiteral("b"), QString()}},
                                            LinesCase{"\n", {QString()}}));
 
-TEST(TrimBlanks, RemovesControlCharactersAndSpacesOnlyAtTheEnds) {
-    EXPECT_EQ(online::TrimBlanks(QStringLiteral("\x01\t \r\n a b \x1f\r\n")),
-              QStringLiteral("a b"));
-    // A no-break space is above code 32 and stays.
-    EXPECT_EQ(online::TrimBlanks(QStringLiteral("\u00A0x\u00A0")), QStringLiteral("\u00A0x\u00A0"));
-    EXPECT_EQ(online::TrimBlanks(QStringLiteral(" \r\n ")), QString());
-}
-
 }  // namespace

@@ -20,21 +20,32 @@ online::PostFormOptions TrustTestCa() {
     return {testsupport::SharedTestCertificates().caFile};
 }
 
-QString Post(const QString& url, const QStringList& fields = {QStringLiteral("cmd=check")},
-             int connectMs = 3000, int responseMs = 3000) {
+// The reply, or a text saying why there was none, to compare with the reply expected.
+QString ReplyOf(const base::Result<QString>& posted) {
+    return posted ? *posted : QStringLiteral("(failed: %1)").arg(posted.Error().message);
+}
+
+base::Result<QString> PostResult(const QString& url,
+                                 const QStringList& fields = {QStringLiteral("cmd=check")},
+                                 int connectMs = 3000, int responseMs = 3000) {
     return online::PostForm(url, fields, connectMs, responseMs, TrustTestCa());
 }
 
-// Runs `post` and returns the message it failed with; fails the test when it returned.
+QString Post(const QString& url, const QStringList& fields = {QStringLiteral("cmd=check")},
+             int connectMs = 3000, int responseMs = 3000) {
+    return ReplyOf(PostResult(url, fields, connectMs, responseMs));
+}
+
+// Runs `post` and returns the message it failed with; fails the test when it
+// returned a reply, and when it threw instead of returning the failure.
 template <typename F>
 QString FailureOf(F post) {
-    try {
-        const QString reply = post();
-        ADD_FAILURE() << "returned " << reply.toStdString();
-    } catch (const online::PostFormError& e) {
-        return e.message();
+    const base::Result<QString> posted = post();
+    if (posted) {
+        ADD_FAILURE() << "returned " << posted->toStdString();
+        return {};
     }
-    return {};
+    return posted.Error().message;
 }
 
 // --- The body on the wire ---------------------------------------------------
@@ -159,11 +170,14 @@ TEST(Status, AnyStatusOverTlsIsAReplyButOnlySuccessOverPlainHttp) {
     EXPECT_EQ(Post(https.Url("/500")), QStringLiteral("ERROR"));
     EXPECT_EQ(Post(https.Url("/404")), QStringLiteral("<h1>Not here</h1>"));
     EXPECT_EQ(Post(http.Url("/204")), QString());
-    EXPECT_TRUE(FailureOf([&] { return Post(http.Url("/500")); }).contains(QStringLiteral("500")));
-    EXPECT_TRUE(FailureOf([&] { return Post(http.Url("/404")); }).contains(QStringLiteral("404")));
+    EXPECT_TRUE(
+        FailureOf([&] { return PostResult(http.Url("/500")); }).contains(QStringLiteral("500")));
+    EXPECT_TRUE(
+        FailureOf([&] { return PostResult(http.Url("/404")); }).contains(QStringLiteral("404")));
     // A redirect without Location: returned over TLS, a failure over plain HTTP.
     EXPECT_EQ(Post(https.Url("/302")), QStringLiteral("moved"));
-    EXPECT_TRUE(FailureOf([&] { return Post(http.Url("/302")); }).contains(QStringLiteral("302")));
+    EXPECT_TRUE(
+        FailureOf([&] { return PostResult(http.Url("/302")); }).contains(QStringLiteral("302")));
 }
 
 TEST(Convention, ASecureErrorPageIsFinalAndNoPlainAttemptFollows) {
@@ -174,7 +188,8 @@ TEST(Convention, ASecureErrorPageIsFinalAndNoPlainAttemptFollows) {
     http.Start();
     const online::ServerTarget target{https.Url("/php/check2.php"), http.Url("/php/check2.php"),
                                       3000, 3000, TrustTestCa()};
-    EXPECT_EQ(online::PostToServer(target, {QStringLiteral("cmd=check")}), QStringLiteral("ERROR"));
+    EXPECT_EQ(ReplyOf(online::PostToServer(target, {QStringLiteral("cmd=check")})),
+              QStringLiteral("ERROR"));
     EXPECT_TRUE(http.Requests().empty());
 }
 
@@ -198,7 +213,7 @@ TEST_P(Fallback, ASecurePortThatFailsLeadsToOnePlainAttempt) {
         dead.Url(QStringLiteral("https"), QStringLiteral("/php/feedback.php")),
         http.Url("/php/feedback.php"), 300, 300, TrustTestCa()};
     const QStringList fields{QStringLiteral("cmd=feedback"), QStringLiteral("no name")};
-    EXPECT_EQ(online::PostToServer(target, fields), QStringLiteral("OK"));
+    EXPECT_EQ(ReplyOf(online::PostToServer(target, fields)), QStringLiteral("OK"));
     ASSERT_EQ(http.Requests().size(), 1u);
     EXPECT_EQ(http.Requests()[0].body, "cmd=feedback&no+name");
 }
@@ -216,7 +231,12 @@ TEST(Convention, BothAttemptsFailingGivesNoReply) {
                                       200,
                                       200,
                                       {}};
-    EXPECT_EQ(online::PostToServer(target, {QStringLiteral("cmd=check")}), std::nullopt);
+    const base::Result<QString> posted =
+        online::PostToServer(target, {QStringLiteral("cmd=check")});
+    ASSERT_FALSE(posted.Ok());
+    // Why the plain call failed, and why the secure one did before it.
+    EXPECT_FALSE(posted.Error().message.isEmpty());
+    EXPECT_FALSE(posted.Error().reason.isEmpty());
 }
 
 TEST(Convention, TheMakersAddressComesFromTheBuildSetting) {
@@ -257,7 +277,7 @@ TEST_P(Redirects, FiveAreFollowedOverTlsTheSixthFails) {
     if (GetParam().arrives) {
         EXPECT_EQ(Post(url, {QStringLiteral("a=1")}), QStringLiteral("arrived a=1"));
     } else {
-        EXPECT_FALSE(FailureOf([&] { return Post(url); }).isEmpty());
+        EXPECT_FALSE(FailureOf([&] { return PostResult(url); }).isEmpty());
     }
     EXPECT_EQ(https.Requests().size(), static_cast<size_t>(std::min(GetParam().hops, 5) + 1));
 }
@@ -277,8 +297,9 @@ TEST(Redirects, LeavingHttpsFails) {
         res.set_redirect(target, 302);
     });
     https.Start();
-    EXPECT_TRUE(
-        FailureOf([&] { return Post(https.Url("/away")); }).contains(QStringLiteral("https")));
+    EXPECT_TRUE(FailureOf([&] {
+                    return PostResult(https.Url("/away"));
+                }).contains(QStringLiteral("https")));
     EXPECT_TRUE(http.Requests().empty());
 }
 
@@ -337,7 +358,7 @@ TEST(Charset, AnUnknownCharacterSetFails) {
     https.Answer("/text", 200, "text/plain; charset=x-no-such-set", "OK");
     https.Start();
     EXPECT_TRUE(FailureOf([&] {
-                    return Post(https.Url("/text"));
+                    return PostResult(https.Url("/text"));
                 }).contains(QStringLiteral("x-no-such-set")));
 }
 
@@ -355,12 +376,14 @@ TEST(Reply, MoreThanOneMebibyteFailsAfterDecompressionToo) {
     }
     EXPECT_EQ(Post(https.Url("/full")).size(), 1024 * 1024);
     EXPECT_EQ(Post(http.Url("/full")).size(), 1024 * 1024);
+    EXPECT_TRUE(FailureOf([&] {
+                    return PostResult(https.Url("/over"));
+                }).contains(QStringLiteral("1 MiB")));
     EXPECT_TRUE(
-        FailureOf([&] { return Post(https.Url("/over")); }).contains(QStringLiteral("1 MiB")));
-    EXPECT_TRUE(
-        FailureOf([&] { return Post(http.Url("/over")); }).contains(QStringLiteral("1 MiB")));
-    EXPECT_TRUE(
-        FailureOf([&] { return Post(https.Url("/bomb")); }).contains(QStringLiteral("1 MiB")));
+        FailureOf([&] { return PostResult(http.Url("/over")); }).contains(QStringLiteral("1 MiB")));
+    EXPECT_TRUE(FailureOf([&] {
+                    return PostResult(https.Url("/bomb"));
+                }).contains(QStringLiteral("1 MiB")));
 }
 
 // --- Time-outs and certificates ---------------------------------------------------
@@ -388,15 +411,15 @@ TEST(Timeouts, TheResponseTimeOutIsAWaitForDataNotForTheWholeReply) {
     EXPECT_EQ(Post(https.Url("/trickle"), {QStringLiteral("a=1")}, 3000, 500),
               QStringLiteral("xxxxxx"));
     EXPECT_TRUE(FailureOf([&] {
-                    return Post(https.Url("/silent"), {QStringLiteral("a=1")}, 3000, 300);
+                    return PostResult(https.Url("/silent"), {QStringLiteral("a=1")}, 3000, 300);
                 }).contains(QStringLiteral("No reply")));
 }
 
 TEST(Timeouts, ASilentHandshakeFailsOnTheConnectTimeOut) {
     DeadPort silent(DeadPort::Kind::Silent);
     EXPECT_TRUE(FailureOf([&] {
-                    return Post(silent.Url(QStringLiteral("https"), QStringLiteral("/x")),
-                                {QStringLiteral("a=1")}, 200, 5000);
+                    return PostResult(silent.Url(QStringLiteral("https"), QStringLiteral("/x")),
+                                      {QStringLiteral("a=1")}, 200, 5000);
                 }).contains(QStringLiteral("within 200 ms")));
 }
 
@@ -417,12 +440,13 @@ TEST(Certificates, TheCertificateMustNameTheHost) {
     // The test certificate names 127.0.0.1 and localhost, not 127.0.0.2.
     QString url = https.Url("/x");
     url.replace(QStringLiteral("127.0.0.1"), QStringLiteral("127.0.0.2"));
-    EXPECT_FALSE(FailureOf([&] { return Post(url); }).isEmpty());
+    EXPECT_FALSE(FailureOf([&] { return PostResult(url); }).isEmpty());
 }
 
 TEST(Addresses, OnlyHttpAndHttpsAreSpoken) {
     for (const char* url : {"file:///etc/passwd", "ftp://127.0.0.1/x", "not an address"})
-        EXPECT_FALSE(FailureOf([&] { return Post(QString::fromLatin1(url)); }).isEmpty()) << url;
+        EXPECT_FALSE(FailureOf([&] { return PostResult(QString::fromLatin1(url)); }).isEmpty())
+            << url;
 }
 
 // --- Threads -----------------------------------------------------------------------
@@ -437,13 +461,8 @@ TEST(Threads, TwoPostsAtOnceEachGetTheirOwnReply) {
     QString replies[2];
     std::thread workers[2];
     for (int i = 0; i < 2; ++i)
-        workers[i] = std::thread([&, i] {
-            try {
-                replies[i] = Post(https.Url("/echo"), {QStringLiteral("n=%1").arg(i)});
-            } catch (const online::PostFormError& e) {
-                replies[i] = e.message();
-            }
-        });
+        workers[i] = std::thread(
+            [&, i] { replies[i] = Post(https.Url("/echo"), {QStringLiteral("n=%1").arg(i)}); });
     for (std::thread& t : workers) t.join();
     EXPECT_EQ(replies[0], QStringLiteral("0"));
     EXPECT_EQ(replies[1], QStringLiteral("1"));

@@ -13,6 +13,9 @@
 
 namespace {
 
+// Stands for a post that got no reply, in comparisons with the reply expected.
+const QString kNoReply = QStringLiteral("(no reply)");
+
 online::ServerTarget Target(const QString& secureUrl, const QString& plainUrl) {
     return {secureUrl, plainUrl, 3000, 3000, {testsupport::SharedTestCertificates().caFile}};
 }
@@ -29,10 +32,12 @@ const QByteArray kFeedbackLine =
 TEST(MakerServer, FeedbackOverHttpsIsAppendedAsOneJsonLine) {
     testsupport::MakerServer server;
     const QString path = QStringLiteral("/php/feedback.php");
-    EXPECT_EQ(online::PostToServer(Target(server.HttpsUrl(path), server.HttpUrl(path)), kFeedback),
-              QStringLiteral("OK"));
-    EXPECT_EQ(online::PostToServer(Target(server.HttpsUrl(path), server.HttpUrl(path)), kFeedback),
-              QStringLiteral("OK"));
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(
+            online::PostToServer(Target(server.HttpsUrl(path), server.HttpUrl(path)), kFeedback)
+                .ValueOr(kNoReply),
+            QStringLiteral("OK"));
+    }
     EXPECT_EQ(server.FeedbackLines(), (QByteArrayList{kFeedbackLine, kFeedbackLine}));
 }
 
@@ -42,7 +47,8 @@ TEST(MakerServer, FeedbackGoesOverPlainHttpWhenHttpsIsUnreachable) {
     const QString path = QStringLiteral("/php/feedback.php");
     EXPECT_EQ(
         online::PostToServer(
-            Target(refusing.Url(QStringLiteral("https"), path), server.HttpUrl(path)), kFeedback),
+            Target(refusing.Url(QStringLiteral("https"), path), server.HttpUrl(path)), kFeedback)
+            .ValueOr(kNoReply),
         QStringLiteral("OK"));
     EXPECT_EQ(server.FeedbackLines(), QByteArrayList{kFeedbackLine});
 }
@@ -52,19 +58,20 @@ TEST(MakerServer, PostsThatAreNoFeedbackAreRefusedAndNotRecorded) {
     const QString url = server.HttpsUrl(QStringLiteral("/php/feedback.php"));
     const auto post = [&](const QStringList& fields) {
         return online::PostForm(url, fields, 3000, 3000,
-                                {testsupport::SharedTestCertificates().caFile});
+                                {testsupport::SharedTestCertificates().caFile})
+            .ValueOr(kNoReply);
     };
     EXPECT_EQ(post({QStringLiteral("cmd=check"), QStringLiteral("feedback=x")}),
               QStringLiteral("ERROR"));
     EXPECT_EQ(post({QStringLiteral("cmd=feedback"), QStringLiteral("feedback=")}),
               QStringLiteral("ERROR"));
     // Over plain HTTP the refusal is an error status, so the post fails.
-    EXPECT_THROW(online::PostForm(server.HttpUrl(QStringLiteral("/php/feedback.php")),
-                                  {QStringLiteral("cmd=feedback")}, 3000, 3000),
-                 online::PostFormError);
-    EXPECT_THROW(
-        online::PostForm(server.HttpUrl(QStringLiteral("/php/other.php")), kFeedback, 3000, 3000),
-        online::PostFormError);
+    EXPECT_FALSE(online::PostForm(server.HttpUrl(QStringLiteral("/php/feedback.php")),
+                                  {QStringLiteral("cmd=feedback")}, 3000, 3000)
+                     .Ok());
+    EXPECT_FALSE(
+        online::PostForm(server.HttpUrl(QStringLiteral("/php/other.php")), kFeedback, 3000, 3000)
+            .Ok());
     EXPECT_TRUE(server.FeedbackLines().isEmpty());
 }
 
@@ -84,12 +91,14 @@ TEST_P(CheckReply, AnswersFromItsSettingsInTheLinesTheCheckReads) {
     testsupport::MakerServer server(
         "# settings of the update check\nversion=2.7\nurl=https://example.invalid/get?x=1\n"
         "important=Please update: the old server closes soon.\n");
-    const QString reply = online::PostForm(
-        server.HttpsUrl(QStringLiteral("/php/check2.php")),
-        {QStringLiteral("cmd=check"), QStringLiteral("appname=ZELPRAM - Imagoreel"),
-         QStringLiteral("version=") + QString::fromLatin1(GetParam().runningVersion),
-         QStringLiteral("os=Linux"), QStringLiteral("local=en-US")},
-        3000, 3000, {testsupport::SharedTestCertificates().caFile});
+    const QString reply =
+        online::PostForm(
+            server.HttpsUrl(QStringLiteral("/php/check2.php")),
+            {QStringLiteral("cmd=check"), QStringLiteral("appname=ZELPRAM - Imagoreel"),
+             QStringLiteral("version=") + QString::fromLatin1(GetParam().runningVersion),
+             QStringLiteral("os=Linux"), QStringLiteral("local=en-US")},
+            3000, 3000, {testsupport::SharedTestCertificates().caFile})
+            .ValueOr(kNoReply);
     EXPECT_EQ(
         online::SplitReplyLines(reply),
         (QStringList{
@@ -110,7 +119,8 @@ TEST(MakerServer, ACheckWithoutTheCheckCommandIsAnError) {
     testsupport::MakerServer server;
     EXPECT_EQ(online::PostForm(server.HttpsUrl(QStringLiteral("/php/check2.php")),
                                {QStringLiteral("cmd=feedback")}, 3000, 3000,
-                               {testsupport::SharedTestCertificates().caFile}),
+                               {testsupport::SharedTestCertificates().caFile})
+                  .ValueOr(kNoReply),
               QStringLiteral("ERROR"));
 }
 

@@ -70,7 +70,7 @@ protected:
     }
 
     void Open(const QString& secureUrl, const QString& plainUrl) {
-        form = new ui::FeedbackWindow(
+        form = new ui::FeedbackWindowTest(
             nullptr,
             {secureUrl, plainUrl, 3000, 3000, {testsupport::SharedTestCertificates().caFile}});
         form->show();
@@ -95,7 +95,7 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
-    QPointer<ui::FeedbackWindow> form;
+    QPointer<ui::FeedbackWindowTest> form;
     std::vector<Box> boxes;
 };
 
@@ -471,11 +471,11 @@ TEST_F(FeedbackWindowTest, LayoutCaptionLimitsAndNames) {
 }
 
 TEST_F(FeedbackWindowTest, ShowFeedbackWindowRunsItModallyAndItFreesItself) {
-    QPointer<ui::FeedbackWindow> shown;
+    QPointer<ui::FeedbackWindowTest> shown;
     bool wasModal = false;
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (auto* modal = qobject_cast<ui::FeedbackWindow*>(QApplication::activeModalWidget())) {
+        if (auto* modal = qobject_cast<ui::FeedbackWindowTest*>(QApplication::activeModalWidget())) {
             poll.stop();
             shown = modal;
             wasModal = modal->isModal();

@@ -14,10 +14,10 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "platform/filemanager.h"
 #include "support/imagefixtures.h"
 #include "support/qtprint.h"
 #include "ui/desktopopen.h"
-#include "ui/filemanager.h"
 #include "ui/filepropertiesdialog.h"
 #include "ui/imagelistmodel.h"
 #include "ui/imagelistview.h"
@@ -46,7 +46,7 @@ protected:
     void TearDown() override {
         ui::SetMessageBoxHook({});
         ui::SetDesktopOpenHook({});
-        ui::SetFileManagerHook({});
+        platform::SetFileManagerHook({});
     }
 
     // A PNG of the given size; `broken` writes text under the name instead.
@@ -307,8 +307,8 @@ TEST_F(ImageListPanelTest, ShellActionsAskForTheCurrentEntrysFile) {
     QStringList calls;
     bool fileManagerPresent = true;
     ui::SetDesktopOpenHook([&](const QUrl& url) { opened.append(url); });
-    ui::SetFileManagerHook([&](const QString& method, const QStringList& uris,
-                               const std::function<void()>& unavailable) {
+    platform::SetFileManagerHook([&](const QString& method, const QStringList& uris,
+                                     const std::function<void()>& unavailable) {
         calls.append(method + u" "_s + uris.join(u","_s));
         if (!fileManagerPresent) unavailable();
     });

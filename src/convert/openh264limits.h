@@ -1,8 +1,9 @@
 #pragma once
 
-// What OpenH264 can encode, in a header of its own so that the conversion can
-// refuse a frame size before it stages anything.
-namespace encoder {
+// What OpenH264 can encode: the conversion refuses a frame size beyond it
+// before it stages anything, and the encoder program encodes within it. A
+// header without Qt, so that the encoder program can use it too.
+namespace openh264 {
 
 // OpenH264 encodes at most level 5.2: 36864 macroblocks of 16 x 16 pixels per frame
 // (4096 x 2304, 3072 x 3072, 8192 x 1152 and the like).
@@ -17,4 +18,4 @@ constexpr bool WithinMacroblockLimit(int width, int height) {
     return Macroblocks(width) * Macroblocks(height) <= kMaxMacroblocks;
 }
 
-}  // namespace encoder
+}  // namespace openh264

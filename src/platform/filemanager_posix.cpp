@@ -1,16 +1,13 @@
-#include "ui/filemanager.h"
+#include "platform/filemanager.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
-#include <QFileInfo>
 #include <QUrl>
-
-#include "ui/desktopopen.h"
 
 using namespace Qt::StringLiterals;
 
-namespace ui {
+namespace platform {
 namespace {
 
 FileManagerHook& Hook() {
@@ -46,18 +43,16 @@ void CallFileManager(const QString& method, const QString& path,
 
 }  // namespace
 
-void ShowInFileManager(const QString& path) {
-    const QString folder = QFileInfo(path).absolutePath();
-    CallFileManager(u"ShowItems"_s, path,
-                    [folder] { OpenWithDesktop(QUrl::fromLocalFile(folder)); });
+void ShowInFileManager(const QString& path, const std::function<void()>& unavailable) {
+    CallFileManager(u"ShowItems"_s, path, unavailable);
 }
 
-void ShowFileProperties(const QString& path, const std::function<void()>& fallback) {
-    CallFileManager(u"ShowItemProperties"_s, path, fallback);
+void ShowFileProperties(const QString& path, const std::function<void()>& unavailable) {
+    CallFileManager(u"ShowItemProperties"_s, path, unavailable);
 }
 
 void SetFileManagerHook(FileManagerHook hook) {
     Hook() = std::move(hook);
 }
 
-}  // namespace ui
+}  // namespace platform

@@ -1,0 +1,26 @@
+#include "imagelist/readimagefile.h"
+
+#include "imagelist/decodelimits.h"
+#include "platform/regularfile.h"
+
+using namespace Qt::StringLiterals;
+
+base::Result<QByteArray> ReadImageFile(const QString& path) {
+    QByteArray data;
+    const platform::FileRead read =
+        platform::ReadRegularFile(path, decodelimits::kMaxFileBytes, &data);
+    const auto refused = [&path](QString reason) {
+        return base::Failure{{}, std::move(reason), path};
+    };
+    switch (read.status) {
+        case platform::FileReadStatus::Read:
+            break;
+        case platform::FileReadStatus::Failed:
+            return refused(read.reason);
+        case platform::FileReadStatus::NotRegular:
+            return refused(u"Not a regular file (%1)"_s.arg(read.reason));
+        case platform::FileReadStatus::TooLarge:
+            return refused(u"The file is too large to be an image"_s);
+    }
+    return data;
+}
