@@ -42,11 +42,11 @@ QLabel* NewLabel(const QString& text, const QFont& font, QWidget* parent) {
 }  // namespace
 
 void ShowFeedbackWindow(QWidget* parent) {
-    auto* form = new FeedbackWindowTest(parent);
+    auto* form = new FeedbackWindow(parent);
     form->exec();  // the form deletes itself when it closes
 }
 
-FeedbackWindowTest::FeedbackWindowTest(QWidget* parent, online::ServerTarget target)
+FeedbackWindow::FeedbackWindow(QWidget* parent, online::ServerTarget target)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint),
       target_(std::move(target)) {
@@ -126,9 +126,9 @@ FeedbackWindowTest::FeedbackWindowTest(QWidget* parent, online::ServerTarget tar
     setTabOrder(likePanel_, dislikePanel_);
     textEdit_->setFocus();
 
-    connect(likePanel_, &ChoicePanel::clicked, this, &FeedbackWindowTest::ChooseLike);
-    connect(dislikePanel_, &ChoicePanel::clicked, this, &FeedbackWindowTest::ChooseDislike);
-    connect(sendButton_, &QPushButton::clicked, this, &FeedbackWindowTest::Send);
+    connect(likePanel_, &ChoicePanel::clicked, this, &FeedbackWindow::ChooseLike);
+    connect(dislikePanel_, &ChoicePanel::clicked, this, &FeedbackWindow::ChooseDislike);
+    connect(sendButton_, &QPushButton::clicked, this, &FeedbackWindow::Send);
     connect(textEdit_->document(), &QTextDocument::contentsChange, this,
             [this](int position, int, int added) { LimitText(position, added); });
 
@@ -137,13 +137,13 @@ FeedbackWindowTest::FeedbackWindowTest(QWidget* parent, online::ServerTarget tar
         move(screen->availableGeometry().center() - rect().center());
 }
 
-void FeedbackWindowTest::ChooseLike() {
+void FeedbackWindow::ChooseLike() {
     choice_ = online::FeedbackChoice::Like;
     likePanel_->SetSelected(true);
     dislikePanel_->SetSelected(false);
 }
 
-void FeedbackWindowTest::ChooseDislike() {
+void FeedbackWindow::ChooseDislike() {
     choice_ = online::FeedbackChoice::Dislike;
     dislikePanel_->SetSelected(true);
     likePanel_->SetSelected(false);
@@ -151,7 +151,7 @@ void FeedbackWindowTest::ChooseDislike() {
 
 // Keeps the text within its limit: what a typed or pasted piece brings beyond
 // it is dropped from that piece's end.
-void FeedbackWindowTest::LimitText(int position, int added) {
+void FeedbackWindow::LimitText(int position, int added) {
     const int excess = textEdit_->document()->characterCount() - 1 - kMaxFeedbackChars;
     if (excess <= 0) return;
     QTextCursor cursor(textEdit_->document());
@@ -160,13 +160,13 @@ void FeedbackWindowTest::LimitText(int position, int added) {
     cursor.removeSelectedText();
 }
 
-QString FeedbackWindowTest::FeedbackText() const {
+QString FeedbackWindow::FeedbackText() const {
     QString text = textEdit_->toPlainText();
     text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
     return text;
 }
 
-void FeedbackWindowTest::Send() {
+void FeedbackWindow::Send() {
     if (sending_) return;
     const QString text = base::TrimBlanks(FeedbackText());
     if (text.isEmpty()) {
@@ -187,7 +187,7 @@ void FeedbackWindowTest::Send() {
 
 // The post runs on a worker; the window keeps painting but takes no input
 // until the answer is back, at most both attempts' time-outs later.
-void FeedbackWindowTest::StartSending(const QStringList& fields) {
+void FeedbackWindow::StartSending(const QStringList& fields) {
     sending_ = true;
     focusBeforeSending_ = focusWidget();
     QGuiApplication::setOverrideCursor(QCursor(Qt::BusyCursor));
@@ -202,7 +202,7 @@ void FeedbackWindowTest::StartSending(const QStringList& fields) {
         QtConcurrent::run([target, fields] { return online::SendFeedback(target, fields); }));
 }
 
-void FeedbackWindowTest::SendingFinished(bool accepted) {
+void FeedbackWindow::SendingFinished(bool accepted) {
     QGuiApplication::restoreOverrideCursor();
     setEnabled(true);
     if (focusBeforeSending_) focusBeforeSending_->setFocus();
@@ -220,7 +220,7 @@ void FeedbackWindowTest::SendingFinished(bool accepted) {
     }
 }
 
-void FeedbackWindowTest::closeEvent(QCloseEvent* event) {
+void FeedbackWindow::closeEvent(QCloseEvent* event) {
     // The post in flight answers to this window; it closes once that is back.
     if (sending_) {
         event->ignore();

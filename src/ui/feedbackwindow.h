@@ -20,10 +20,10 @@ void ShowFeedbackWindow(QWidget* parent);
 // The feedback window: like or dislike, a text, an optional reply address,
 // sent to the maker's server. The post runs on a worker thread; meanwhile the
 // window shows the busy pointer and takes no input.
-class FeedbackWindowTest : public QDialog {
+class FeedbackWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit FeedbackWindowTest(QWidget* parent = nullptr,
+    explicit FeedbackWindow(QWidget* parent = nullptr,
                             online::ServerTarget target = online::FeedbackTarget());
 
     online::FeedbackChoice Choice() const { return choice_; }

@@ -70,7 +70,7 @@ protected:
     }
 
     void Open(const QString& secureUrl, const QString& plainUrl) {
-        form = new ui::FeedbackWindowTest(
+        form = new ui::FeedbackWindow(
             nullptr,
             {secureUrl, plainUrl, 3000, 3000, {testsupport::SharedTestCertificates().caFile}});
         form->show();
@@ -95,7 +95,7 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
-    QPointer<ui::FeedbackWindowTest> form;
+    QPointer<ui::FeedbackWindow> form;
     std::vector<Box> boxes;
 };
 
@@ -471,11 +471,11 @@ TEST_F(FeedbackWindowTest, LayoutCaptionLimitsAndNames) {
 }
 
 TEST_F(FeedbackWindowTest, ShowFeedbackWindowRunsItModallyAndItFreesItself) {
-    QPointer<ui::FeedbackWindowTest> shown;
+    QPointer<ui::FeedbackWindow> shown;
     bool wasModal = false;
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (auto* modal = qobject_cast<ui::FeedbackWindowTest*>(QApplication::activeModalWidget())) {
+        if (auto* modal = qobject_cast<ui::FeedbackWindow*>(QApplication::activeModalWidget())) {
             poll.stop();
             shown = modal;
             wasModal = modal->isModal();
