@@ -50,6 +50,8 @@ struct Transfer {
     Clock::time_point lastActivity = Clock::now();
     curl_off_t uploaded = 0;
     curl_off_t downloaded = 0;
+    const std::function<bool()>* keepGoing = nullptr;
+    bool stopped = false;
 };
 
 size_t WriteBody(char* data, size_t size, size_t count, void* user) {
@@ -82,6 +84,10 @@ int Progress(void* user, curl_off_t, curl_off_t downloaded, curl_off_t, curl_off
         t->downloaded = downloaded;
         t->uploaded = uploaded;
         t->lastActivity = Clock::now();
+    }
+    if (*t->keepGoing && !(*t->keepGoing)()) {
+        t->stopped = true;
+        return 1;  // makes libcurl stop with CURLE_ABORTED_BY_CALLBACK
     }
     return 0;
 }
@@ -189,6 +195,7 @@ QString PostForm(const QString& url, const QStringList& fields, int connectTimeo
     std::unique_ptr<CURL, EasyDeleter> easy(curl_easy_init());
     if (!easy) throw PostFormError(QStringLiteral("The network library could not start."));
     Transfer transfer;
+    transfer.keepGoing = &options.keepGoing;
     char errorText[CURL_ERROR_SIZE] = {};
     const QByteArray urlBytes = url.toUtf8();
     SetUp(easy.get(), urlBytes, body, headers.get(), how, connectTimeoutMs,
@@ -196,6 +203,8 @@ QString PostForm(const QString& url, const QStringList& fields, int connectTimeo
 
     const std::optional<CURLcode> result = Run(easy.get(), transfer, responseTimeoutMs);
     const QString host = HostOf(url);
+    if (transfer.stopped)
+        throw PostFormError(QStringLiteral("Posting to %1 was stopped.").arg(host));
     if (!result)
         throw PostFormError(
             QStringLiteral("No reply from %1 within %2 ms.").arg(host).arg(responseTimeoutMs));

@@ -20,21 +20,9 @@ const QString kLastUpdateCheck = u"LastUpdateCheck"_s;
 const QString kLastUpdateCheckCount = u"LastUpdateCheckCount"_s;
 constexpr int kContactsPerDay = 5;
 
-// Sets CheckFinished when the check leaves, by any way.
-class FinishOnExit {
-public:
-    explicit FinishOnExit(UpdateCheckState& state) : state_(state) {}
-    ~FinishOnExit() { state_.CheckFinished.store(true, std::memory_order_release); }
-    FinishOnExit(const FinishOnExit&) = delete;
-    FinishOnExit& operator=(const FinishOnExit&) = delete;
-
-private:
-    UpdateCheckState& state_;
-};
-
 // Asks the server and, after a valid reply, records the contact, shows the
 // announcement and decides whether the notification is due.
-void ContactServer(const UpdateCheckSetup& setup, UpdateCheckState& state, const QString& lastDate,
+void ContactServer(const UpdateCheckSetup& setup, UpdateCheckResult& state, const QString& lastDate,
                    int lastCount, const QString& today) {
     const std::optional<QString> text = PostToServer(
         setup.target, CheckFields(setup.appTitle, setup.appVersion, platform::GetOSDescription(),
@@ -93,22 +81,23 @@ bool IsOtherVersion(const QString& serverVersion, const QString& appVersion) {
     return fits;
 }
 
-void RunUpdateCheck(const UpdateCheckSetup& setup, UpdateCheckState& state) {
-    FinishOnExit finish(state);
+UpdateCheckResult RunUpdateCheck(const UpdateCheckSetup& setup) {
+    UpdateCheckResult state;
     try {
         state.UpdateSettingsStore = setup.settings;
         const QString lastDate = setup.settings.ReadText(kLastUpdateCheck);
         const int lastCount = setup.settings.ReadInteger(kLastUpdateCheckCount, 0);
         state.ShowUpdateValue = setup.settings.ReadInteger(kShowUpdate, 1);
-        if (state.ShowUpdateValue == 0) return;
+        if (state.ShowUpdateValue == 0) return state;
 
         const QString today = setup.today();
-        if (lastDate == today && lastCount >= kContactsPerDay) return;
+        if (lastDate == today && lastCount >= kContactsPerDay) return state;
 
         ContactServer(setup, state, lastDate, lastCount, today);
     } catch (...) {
         // Whatever went wrong, the check announces nothing and still finishes.
     }
+    return state;
 }
 
 }  // namespace online
