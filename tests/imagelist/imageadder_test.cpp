@@ -11,7 +11,6 @@
 #include <QTest>
 
 #include "support/imagefixtures.h"
-#include "support/waitforidle.h"
 
 using namespace Qt::StringLiterals;
 using namespace testsupport;
@@ -74,8 +73,8 @@ TEST_F(ImageAdderTest, EachKindOfRequestHandsOverItsFilesInOrder) {
 }
 
 // The receiver of the first file runs an event loop of its own, as an error
-// box does, until the worker has handed over everything: no other file is
-// taken meanwhile, and the rest follow in order afterwards.
+// box does, until the worker has probed every file: no other file is taken
+// meanwhile, and the rest follow in order afterwards.
 TEST_F(ImageAdderTest, FilesThatComeWhileOneIsTakenWaitBehindIt) {
     QStringList paths;
     for (int i = 0; i < 20; ++i) paths.append(Write(u"%1.png"_s.arg(i, 2, 10, QChar(u'0')), 8 + i));
@@ -83,7 +82,7 @@ TEST_F(ImageAdderTest, FilesThatComeWhileOneIsTakenWaitBehindIt) {
     QObject::connect(&adder_, &ImageAdder::Probed, &adder_, [&](const ProbedFile& file) {
         if (file.path != paths[0]) return;
         const qsizetype before = taken_.size();
-        EXPECT_TRUE(WaitForIdle(adder_.Channel()));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !adder_.Channel().IsBusy(); }, 120000));
         takenDuringTheBox = static_cast<int>(taken_.size() - before);
     });
     adder_.Queue(ImageAdder::Source::Files, paths);
