@@ -136,6 +136,11 @@ void WorkerChannel::WaitForWork() {
     ownerWaiting_ = false;
 }
 
+void WorkerChannel::DeliverNow() {
+    assert(QThread::currentThread() == thread());
+    Deliver();
+}
+
 bool WorkerChannel::IsBusy() const {
     std::lock_guard lock(mutex_);
     return running_ || !work_.empty();

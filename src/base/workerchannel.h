@@ -57,6 +57,10 @@ public:
     // Owner's thread: returns once no work is queued or running. Meanwhile a
     // CallAndWait returns false at once; posted calls stay queued.
     void WaitForWork();
+    // Owner's thread: runs the calls waiting to be delivered now, in order, as
+    // the event loop would; after WaitForWork, so that the work's last posts
+    // have run before the owner goes on.
+    void DeliverNow();
 
     // Owner's thread: work is queued or running.
     bool IsBusy() const;

@@ -55,6 +55,8 @@ struct Transfer {
     Clock::time_point lastActivity = Clock::now();
     curl_off_t uploaded = 0;
     curl_off_t downloaded = 0;
+    const std::function<bool()>* keepGoing = nullptr;
+    bool stopped = false;
 };
 
 size_t WriteBody(char* data, size_t size, size_t count, void* user) {
@@ -87,6 +89,10 @@ int Progress(void* user, curl_off_t, curl_off_t downloaded, curl_off_t, curl_off
         t->downloaded = downloaded;
         t->uploaded = uploaded;
         t->lastActivity = Clock::now();
+    }
+    if (*t->keepGoing && !(*t->keepGoing)()) {
+        t->stopped = true;
+        return 1;  // makes libcurl stop with CURLE_ABORTED_BY_CALLBACK
     }
     return 0;
 }
@@ -196,6 +202,7 @@ base::Result<QString> PostForm(const QString& url, const QStringList& fields, in
     std::unique_ptr<CURL, EasyDeleter> easy(curl_easy_init());
     if (!easy) return Failed(kNotStarted);
     Transfer transfer;
+    transfer.keepGoing = &options.keepGoing;
     char errorText[CURL_ERROR_SIZE] = {};
     const QByteArray urlBytes = url.toUtf8();
     SetUp(easy.get(), urlBytes, body, headers.get(), how, connectTimeoutMs,
@@ -205,6 +212,7 @@ base::Result<QString> PostForm(const QString& url, const QStringList& fields, in
     if (!ran) return ran.Error();
     const std::optional<CURLcode>& result = *ran;
     const QString host = HostOf(url);
+    if (transfer.stopped) return Failed(QStringLiteral("Posting to %1 was stopped.").arg(host));
     if (!result)
         return Failed(
             QStringLiteral("No reply from %1 within %2 ms.").arg(host).arg(responseTimeoutMs));

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 #include "base/result.h"
 
@@ -11,6 +12,9 @@ struct PostFormOptions {
     // A CA certificate (PEM) trusted for this call besides the system's store.
     // For tests with a server of their own; the program never sets it.
     QString extraCaCertificateFile;
+    // Asked from time to time while the post runs, on the calling thread;
+    // once it says no, the post stops at once and fails. Empty: never stops.
+    std::function<bool()> keepGoing{};
 };
 
 // Posts `fields` (lines "name=value", in wire order) as an HTML form to `url`

@@ -21,22 +21,10 @@ const QString kLastUpdateCheck = u"LastUpdateCheck"_s;
 const QString kLastUpdateCheckCount = u"LastUpdateCheckCount"_s;
 constexpr int kContactsPerDay = 5;
 
-// Sets CheckFinished when the check leaves, by any way.
-class FinishOnExit {
-public:
-    explicit FinishOnExit(UpdateCheckState& state) : state_(state) {}
-    ~FinishOnExit() { state_.CheckFinished.store(true, std::memory_order_release); }
-    FinishOnExit(const FinishOnExit&) = delete;
-    FinishOnExit& operator=(const FinishOnExit&) = delete;
-
-private:
-    UpdateCheckState& state_;
-};
-
 // Asks the server and, after a valid reply, records the contact, shows the
 // announcement and decides whether the notification is due. Fails when no
 // valid reply came.
-base::Result<void> ContactServer(const UpdateCheckSetup& setup, UpdateCheckState& state,
+base::Result<void> ContactServer(const UpdateCheckSetup& setup, UpdateCheckResult& state,
                                  const QString& lastDate, int lastCount, const QString& today) {
     const base::Result<QString> text = PostToServer(
         setup.target, CheckFields(setup.appTitle, setup.appVersion, platform::GetOSDescription(),
@@ -97,17 +85,17 @@ bool IsOtherVersion(const QString& serverVersion, const QString& appVersion) {
     return fits;
 }
 
-void RunUpdateCheck(const UpdateCheckSetup& setup, UpdateCheckState& state) {
-    FinishOnExit finish(state);
+UpdateCheckResult RunUpdateCheck(const UpdateCheckSetup& setup) {
+    UpdateCheckResult state;
     try {
         state.UpdateSettingsStore = setup.settings;
         const QString lastDate = setup.settings.ReadText(kLastUpdateCheck);
         const int lastCount = setup.settings.ReadInteger(kLastUpdateCheckCount, 0);
         state.ShowUpdateValue = setup.settings.ReadInteger(kShowUpdate, 1);
-        if (state.ShowUpdateValue == 0) return;
+        if (state.ShowUpdateValue == 0) return state;
 
         const QString today = setup.today();
-        if (lastDate == today && lastCount >= kContactsPerDay) return;
+        if (lastDate == today && lastCount >= kContactsPerDay) return state;
 
         // The check is silent by design: a server that can't be reached or
         // answers nonsense is no news to the user, so why is only logged.
@@ -122,6 +110,7 @@ void RunUpdateCheck(const UpdateCheckSetup& setup, UpdateCheckState& state) {
     } catch (...) {
         qCWarning(lcOnline) << "The update check stopped.";
     }
+    return state;
 }
 
 }  // namespace online

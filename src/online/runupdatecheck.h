@@ -13,7 +13,9 @@ namespace online {
 // Everything the check takes from outside, so that tests can point it at
 // their own server, store and date.
 struct UpdateCheckSetup {
-    ServerTarget target;      // where "cmd=check" is posted
+    // Where "cmd=check" is posted; a check whose post is stopped
+    // (target.options.keepGoing) announces nothing.
+    ServerTarget target;
     UpdateSettings settings;  // "ShowUpdate", "LastUpdateCheck", "LastUpdateCheckCount"
     QString appTitle;         // "appname="
     QString appVersion;       // "version=", and the version an update must differ from
@@ -39,8 +41,8 @@ bool IsOtherVersion(const QString& serverVersion, const QString& appVersion);
 
 // The check, once, on the calling thread: reads the store, contacts the server
 // at most five times a day while notifications are on, records a valid contact,
-// shows the announcement and fills `state`. Sets state.CheckFinished last,
-// whichever way the check went; never throws.
-void RunUpdateCheck(const UpdateCheckSetup& setup, UpdateCheckState& state);
+// shows the announcement and returns what it found, whichever way the check
+// went; never throws.
+UpdateCheckResult RunUpdateCheck(const UpdateCheckSetup& setup);
 
 }  // namespace online

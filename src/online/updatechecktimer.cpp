@@ -12,13 +12,13 @@ std::optional<CheckOutcome> TimerCheckerTick(UpdateCheckState& state,
         return std::nullopt;
     }
     if (!state.Finished()) return std::nullopt;
-    return CheckOutcome{.menuChecked = state.ShowUpdateValue != 0,
-                        .showNotification = state.UpdateAvailable};
+    return CheckOutcome{.menuChecked = state.Result->ShowUpdateValue != 0,
+                        .showNotification = state.Result->UpdateAvailable};
 }
 
 void SetShowUpdate(UpdateCheckState& state, bool on) {
-    if (!state.Finished() || !state.UpdateSettingsStore) return;
-    state.UpdateSettingsStore->WriteText(u"ShowUpdate"_s, on ? u"1"_s : u"0"_s);
+    if (!state.Finished() || !state.Result->UpdateSettingsStore) return;
+    state.Result->UpdateSettingsStore->WriteText(u"ShowUpdate"_s, on ? u"1"_s : u"0"_s);
 }
 
 }  // namespace online

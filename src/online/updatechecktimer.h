@@ -14,7 +14,7 @@ struct CheckOutcome {
 };
 
 // One tick of the main window's check timer. The first tick sets CheckStarted
-// and calls `startChecker`. A later tick that finds CheckFinished set returns
+// and calls `startChecker`. A later tick that finds the check's result returns
 // the outcome: the caller then stops the timer, enables the menu item with
 // the check mark given and opens the notification window when due. Any other
 // tick returns nothing. User-interface thread only.

@@ -5,61 +5,58 @@
 #include "convert/conversionhost.h"
 #include "convert/conversionlog.h"
 
-// The host the engine sees on the worker thread.
+// The host the engine sees on the worker thread. It lives on the worker's
+// stack, so the calls it posts hold on to the job, not to it.
 class ConversionJob::WorkerHost : public ConversionHost {
 public:
     explicit WorkerHost(ConversionJob& job) : job_(job) {}
 
     int Confirm(const QString& text, const QString& caption) override {
         int answer = ModalResult::No;
-        job_.CallAndWait([&] {
-            if (!job_.quiet_) answer = job_.host_.Confirm(text, caption);
-        });
+        job_.Show([&] { answer = job_.host_.Confirm(text, caption); });
         return answer;
     }
     void ShowInfo(const QString& text, const QString& caption) override {
-        job_.CallAndWait([&] {
-            if (!job_.quiet_) job_.host_.ShowInfo(text, caption);
-        });
+        job_.Show([&] { job_.host_.ShowInfo(text, caption); });
     }
     void ShowError(const QString& text, const QString& caption) override {
-        job_.CallAndWait([&] {
-            if (!job_.quiet_) job_.host_.ShowError(text, caption);
-        });
+        job_.Show([&] { job_.host_.ShowError(text, caption); });
     }
     void ShowErrorWithDetails(const QString& text, const QString& caption,
                               const QString& details) override {
-        job_.CallAndWait([&] {
-            if (!job_.quiet_) job_.host_.ShowErrorWithDetails(text, caption, details);
-        });
+        job_.Show([&] { job_.host_.ShowErrorWithDetails(text, caption, details); });
     }
+    // In the same order as the boxes; also while the job is being closed, so
+    // the window is left as it was.
     void SetBusy(bool on) override {
-        job_.CallAndWait([&] { job_.host_.SetBusy(on); });
+        job_.channel_.Post([&job = job_, on] { job.host_.SetBusy(on); });
     }
     // The window's own event loop runs all the while.
     void ProcessPendingEvents() override {}
     void ReportProgress(ConversionPhase phase, qint64 done, qint64 total) override {
-        job_.Post([this, phase, done, total] { job_.host_.ReportProgress(phase, done, total); });
+        job_.channel_.Post(
+            [&job = job_, phase, done, total] { job.host_.ReportProgress(phase, done, total); });
     }
-    bool CancelRequested() override { return job_.cancel_; }
+    bool CancelRequested() override { return job_.channel_.Cancelled(); }
 
 private:
     ConversionJob& job_;
 };
 
-// The log the engine sees on the worker thread; lines go in the same queue as
-// the boxes, so they keep their place, but the worker doesn't wait for them.
+// The log the engine sees on the worker thread; lines go through the same
+// channel as the boxes, so they keep their place, but the worker doesn't wait
+// for them.
 class ConversionJob::WorkerLog : public ConversionLog {
 public:
     explicit WorkerLog(ConversionJob& job) : job_(job) {}
     void Clear() override {
-        job_.Post([this] { job_.log_.Clear(); });
+        job_.channel_.Post([&job = job_] { job.log_.Clear(); });
     }
     void AddLine(const QString& text) override {
-        job_.Post([this, text] { job_.log_.AddLine(text); });
+        job_.channel_.Post([&job = job_, text] { job.log_.AddLine(text); });
     }
     void AppendText(const QString& text) override {
-        job_.Post([this, text] { job_.log_.AppendText(text); });
+        job_.channel_.Post([&job = job_, text] { job.log_.AppendText(text); });
     }
 
 private:
@@ -74,12 +71,10 @@ ConversionJob::~ConversionJob() {
 }
 
 void ConversionJob::Start(Inputs inputs) {
-    if (IsRunning()) return;
-    cancel_ = false;
+    if (running_) return;
+    running_ = true;
     quiet_ = false;
-    workerDone_ = false;
-    failure_.clear();
-    worker_ = std::thread([this, inputs = std::move(inputs)] {
+    channel_.Run([this, inputs = std::move(inputs)] {
         WorkerHost host(*this);
         WorkerLog log(*this);
         ConversionOutcome outcome = ConversionOutcome::Failed;
@@ -90,91 +85,30 @@ void ConversionJob::Start(Inputs inputs) {
         } catch (const std::exception& e) {
             failure = QString::fromUtf8(e.what());
         }
-        std::lock_guard lock(mutex_);
-        workerDone_ = true;
-        outcome_ = outcome;
-        failure_ = failure;
-        changed_.notify_all();
-        if (!wakePending_) {
-            wakePending_ = true;
-            QMetaObject::invokeMethod(this, "Service", Qt::QueuedConnection);
-        }
+        channel_.Post([this, outcome, failure] { End(outcome, failure); });
     });
 }
 
-void ConversionJob::CallAndWait(std::function<void()> run) {
-    bool done = false;
-    Enqueue({std::move(run), &done});
-    std::unique_lock lock(mutex_);
-    changed_.wait(lock, [&] { return done; });
-}
-
-void ConversionJob::Post(std::function<void()> run) {
-    Enqueue({std::move(run), nullptr});
-}
-
-void ConversionJob::Enqueue(Call call) {
-    std::lock_guard lock(mutex_);
-    calls_.push_back(std::move(call));
-    changed_.notify_all();
-    if (!wakePending_) {
-        wakePending_ = true;
-        QMetaObject::invokeMethod(this, "Service", Qt::QueuedConnection);
-    }
-}
-
-void ConversionJob::RunCall(Call& call, std::unique_lock<std::mutex>& lock) {
-    lock.unlock();
-    ++showing_;
-    call.run();
-    --showing_;
-    lock.lock();
-    if (call.done) *call.done = true;
-    changed_.notify_all();
-}
-
-void ConversionJob::Service() {
-    std::unique_lock lock(mutex_);
-    wakePending_ = false;
-    // A call may open a box whose loop runs Service again; each call is taken
-    // off the queue before it runs, so none runs twice.
-    while (!calls_.empty()) {
-        Call call = std::move(calls_.front());
-        calls_.pop_front();
-        RunCall(call, lock);
-    }
-    lock.unlock();
-    EndIfDone();
+// A dropped call (the owner waits in CancelAndWait) leaves a question's
+// answer at No and shows nothing.
+void ConversionJob::Show(const std::function<void()>& call) {
+    channel_.CallAndWait([&] {
+        ++showing_;
+        call();
+        --showing_;
+    });
 }
 
 void ConversionJob::CancelAndWait() {
-    if (!IsRunning()) return;
+    if (!running_) return;
     quiet_ = true;
-    cancel_ = true;
-    std::unique_lock lock(mutex_);
-    for (;;) {
-        changed_.wait(lock, [&] { return !calls_.empty() || workerDone_; });
-        while (!calls_.empty()) {
-            Call call = std::move(calls_.front());
-            calls_.pop_front();
-            RunCall(call, lock);
-        }
-        if (workerDone_) break;
-    }
-    lock.unlock();
-    EndIfDone();
+    channel_.Cancel();
+    channel_.WaitForWork();
+    channel_.DeliverNow();
 }
 
-void ConversionJob::EndIfDone() {
-    ConversionOutcome outcome;
-    QString failure;
-    {
-        std::lock_guard lock(mutex_);
-        if (!workerDone_ || !calls_.empty() || !worker_.joinable()) return;
-        outcome = outcome_;
-        failure = failure_;
-    }
-    worker_.join();
+void ConversionJob::End(ConversionOutcome outcome, const QString& failure) {
+    running_ = false;
     if (!failure.isEmpty() && !quiet_) host_.ShowError(failure, QStringLiteral("ERROR"));
     emit Finished(outcome);
 }

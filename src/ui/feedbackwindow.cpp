@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QFutureWatcher>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -12,7 +11,6 @@
 #include <QScreen>
 #include <QTextCursor>
 #include <QVBoxLayout>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include "about/identity.h"
 #include "base/text.h"
@@ -192,14 +190,12 @@ void FeedbackWindow::StartSending(const QStringList& fields) {
     focusBeforeSending_ = focusWidget();
     QGuiApplication::setOverrideCursor(QCursor(Qt::BusyCursor));
     setEnabled(false);
-    auto* watcher = new QFutureWatcher<bool>(this);
-    connect(watcher, &QFutureWatcher<bool>::finished, this, [this, watcher] {
-        watcher->deleteLater();
-        SendingFinished(watcher->result());
+    online::ServerTarget target = target_;
+    target.options.keepGoing = [this] { return !channel_.Cancelled(); };
+    channel_.Run([this, target, fields] {
+        const bool accepted = online::SendFeedback(target, fields);
+        channel_.Post([this, accepted] { SendingFinished(accepted); });
     });
-    const online::ServerTarget target = target_;
-    watcher->setFuture(
-        QtConcurrent::run([target, fields] { return online::SendFeedback(target, fields); }));
 }
 
 void FeedbackWindow::SendingFinished(bool accepted) {

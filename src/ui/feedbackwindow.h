@@ -2,6 +2,7 @@
 
 #include <QDialog>
 
+#include "base/workerchannel.h"
 #include "online/feedback.h"
 
 class QLabel;
@@ -18,8 +19,9 @@ class ChoicePanel;
 void ShowFeedbackWindow(QWidget* parent);
 
 // The feedback window: like or dislike, a text, an optional reply address,
-// sent to the maker's server. The post runs on a worker thread; meanwhile the
-// window shows the busy pointer and takes no input.
+// sent to the maker's server. The post runs on the window's worker channel;
+// meanwhile the window shows the busy pointer, takes no input and doesn't
+// close. Destroying the window stops the post and waits for it.
 class FeedbackWindow : public QDialog {
     Q_OBJECT
 public:
@@ -54,6 +56,9 @@ private:
     QLabel* addressLabel_;
     QLineEdit* addressEdit_;
     QPushButton* sendButton_;
+    // Last, so it goes first: it stops the post (which gives up at once) and
+    // waits for it.
+    base::WorkerChannel channel_;
 };
 
 }  // namespace ui

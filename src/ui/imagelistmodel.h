@@ -9,8 +9,8 @@
 #include <functional>
 
 #include "imagelist/imagefilelist.h"
+#include "imagelist/thumbnailmaker.h"
 #include "ui/smalliconstore.h"
-#include "ui/thumbnailmaker.h"
 
 // The image list as a table: "Image Files" (the path with the file's small
 // icon, or its thumbnail while thumbnails are shown), "Width", "Height". It owns the ImageFileList;

@@ -2,7 +2,6 @@
 
 #include <QDragMoveEvent>
 #include <QDropEvent>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -11,7 +10,6 @@
 #include <QMimeData>
 #include <QPointer>
 #include <QStyle>
-#include <QTimer>
 #include <QToolButton>
 #include <QTransform>
 #include <QVBoxLayout>
@@ -29,10 +27,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// The longest stretch of results taken in one turn of the event loop, so
-// that the window repaints and answers while many files come in.
-constexpr int kTakeMilliseconds = 25;
 
 // A quarter turn clockwise: the "skip to start" and "skip to end" pictures
 // of the style, which point sideways, become "to top" and "to bottom".
@@ -112,11 +106,8 @@ ImageListPanel::ImageListPanel(QWidget* parent)
 
     connect(&thumbnails_, &ThumbnailMaker::Made, this,
             [this](const QList<MadeThumbnail>& batch) { model_->TakeThumbnails(batch); });
-    connect(&adder_, &ImageAdder::Probed, this, &ImageListPanel::TakeBatch);
-    connect(&adder_, &ImageAdder::RequestDone, this, [this] {
-        --requestsOutstanding_;
-        UpdateAdding();
-    });
+    connect(&adder_, &ImageAdder::Probed, this, &ImageListPanel::Ekle);
+    connect(&adder_, &ImageAdder::AddingChanged, this, &ImageListPanel::AddingChanged);
 }
 
 ImageListPanel::~ImageListPanel() {
@@ -143,7 +134,7 @@ const ImageFileList& ImageListPanel::Entries() const {
 // Adding
 
 void ImageListPanel::AddFiles(const QStringList& paths) {
-    if (!paths.isEmpty()) QueueAdd(ImageAdder::Source::Files, paths);
+    if (!paths.isEmpty()) adder_.Queue(ImageAdder::Source::Files, paths);
 }
 
 void ImageListPanel::AddFolders(const QStringList& folders) {
@@ -155,7 +146,7 @@ void ImageListPanel::AddFolderFiles(const QString& foldername) {
 }
 
 void ImageListPanel::AddAllFilesInDir(const QString& dirName) {
-    QueueAdd(ImageAdder::Source::Folder, {dirName});
+    adder_.Queue(ImageAdder::Source::Folder, {dirName});
 }
 
 // Local files only, with their full names however long; whether a name is a
@@ -167,37 +158,7 @@ void ImageListPanel::DropFiles(const QList<QUrl>& urls) {
         const QString path = url.toLocalFile();
         if (IsSupportedImageFile(path)) paths.append(path);
     }
-    if (!paths.isEmpty()) QueueAdd(ImageAdder::Source::DroppedFiles, paths);
-}
-
-void ImageListPanel::QueueAdd(ImageAdder::Source source, const QStringList& paths) {
-    ++requestsOutstanding_;
-    adder_.Queue(source, paths);
-    UpdateAdding();
-}
-
-void ImageListPanel::TakeBatch(const QList<ProbedFile>& batch) {
-    pending_.append(batch);
-    TakePending();
-}
-
-// An error box runs a nested event loop in which more batches arrive; they
-// wait in pending_ behind the file whose box is open, so entries and boxes
-// keep the list order.
-void ImageListPanel::TakePending() {
-    if (taking_) return;
-    taking_ = true;
-    QElapsedTimer slice;
-    slice.start();
-    while (!pending_.isEmpty()) {
-        if (slice.elapsed() >= kTakeMilliseconds) {
-            QTimer::singleShot(0, this, &ImageListPanel::TakePending);
-            break;
-        }
-        Ekle(pending_.takeFirst());
-    }
-    taking_ = false;
-    UpdateAdding();
+    if (!paths.isEmpty()) adder_.Queue(ImageAdder::Source::DroppedFiles, paths);
 }
 
 void ImageListPanel::Ekle(const ProbedFile& file) {
@@ -222,21 +183,11 @@ void ImageListPanel::ResimSayisiDegisti() {
 }
 
 bool ImageListPanel::IsAdding() const {
-    return adding_;
+    return adder_.IsAdding();
 }
 
 void ImageListPanel::CancelAdding() {
     adder_.Cancel();
-    pending_.clear();
-    requestsOutstanding_ = 0;
-    UpdateAdding();
-}
-
-void ImageListPanel::UpdateAdding() {
-    const bool adding = requestsOutstanding_ > 0 || !pending_.isEmpty() || taking_;
-    if (adding == adding_) return;
-    adding_ = adding;
-    emit AddingChanged(adding);
 }
 
 // Thumbnails

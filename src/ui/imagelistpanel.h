@@ -7,9 +7,9 @@
 #include <QWidget>
 #include <functional>
 
+#include "imagelist/imageadder.h"
 #include "imagelist/imagefilelist.h"
-#include "ui/imageadder.h"
-#include "ui/thumbnailmaker.h"
+#include "imagelist/thumbnailmaker.h"
 
 class QDragMoveEvent;
 class QDropEvent;
@@ -67,6 +67,9 @@ signals:
 public:
     // The controls, for the window's tab order and for tests.
     ImageListView* ListView1() const { return listView1_; }
+    // The background work, for tests that wait for it.
+    const ImageAdder& Adder() const { return adder_; }
+    const ThumbnailMaker& Thumbnails() const { return thumbnails_; }
     ImageListModel* Model() const { return model_; }
     QMenu* PopupMenu1() const { return popupMenu1_; }
 
@@ -82,16 +85,12 @@ public:
     void Properties1Click();
 
 private:
-    // Adding: the requests go to the worker; Ekle takes each result in list
+    // Adding: the requests go to the adder; Ekle takes each result in list
     // order on this thread.
     void AddFolderFiles(const QString& foldername);
     void AddAllFilesInDir(const QString& dirName);
-    void QueueAdd(ImageAdder::Source source, const QStringList& paths);
-    void TakeBatch(const QList<ProbedFile>& batch);
-    void TakePending();
     void Ekle(const ProbedFile& file);
     void ResimSayisiDegisti();
-    void UpdateAdding();
 
     // The list view's keys, drags and pop-up menu.
     void ListView1KeyDown(QKeyEvent* event);
@@ -115,8 +114,4 @@ private:
     QMenu* popupMenu1_;
     ImageAdder adder_;
     ThumbnailMaker thumbnails_;
-    QList<ProbedFile> pending_;  // results not yet taken, in list order
-    int requestsOutstanding_ = 0;
-    bool taking_ = false;  // inside TakePending (an error box may be open)
-    bool adding_ = false;
 };

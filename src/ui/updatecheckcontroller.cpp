@@ -2,11 +2,9 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QThread>
 #include <QTimer>
 
 #include "about/identity.h"
-#include "online/checker.h"
 #include "online/replytext.h"
 #include "online/updatechecktimer.h"
 #include "ui/messagebox.h"
@@ -17,40 +15,42 @@ namespace ui {
 using namespace Qt::StringLiterals;
 
 void ShowImportantBox(const QString& announcement) {
-    const auto show = [text = online::AnnouncementToShow(announcement)] {
-        ShowMessageBox(QApplication::activeWindow(), QMessageBox::Warning, text, u"IMPORTANT"_s);
-    };
-    QCoreApplication* app = QCoreApplication::instance();
-    if (!app) return;  // the program is ending
-    if (QThread::currentThread() == app->thread())
-        show();
-    else
-        QMetaObject::invokeMethod(app, show, Qt::BlockingQueuedConnection);
+    ShowMessageBox(QApplication::activeWindow(), QMessageBox::Warning,
+                   online::AnnouncementToShow(announcement), u"IMPORTANT"_s);
 }
 
 UpdateCheckController::UpdateCheckController(QWidget* mainWindow, QTimer* updateTimer,
                                              QAction* notificationsAction,
-                                             online::UpdateCheckSetup setup,
-                                             online::UpdateCheckState& state)
+                                             online::UpdateCheckSetup setup)
     : QObject(mainWindow),
       mainWindow_(mainWindow),
       timer_(updateTimer),
       action_(notificationsAction),
-      setup_(std::move(setup)),
-      state_(state) {
-    setup_.showImportant = ShowImportantBox;
+      setup_(std::move(setup)) {
+    // Both are called on the worker.
+    setup_.showImportant = [this](const QString& text) {
+        channel_.CallAndWait([&] { ShowImportantBox(text); });
+    };
+    setup_.target.options.keepGoing = [this] { return !channel_.Cancelled(); };
+}
+
+void UpdateCheckController::StartCheck() {
+    channel_.Run([this, setup = setup_] {
+        online::UpdateCheckResult result = online::RunUpdateCheck(setup);
+        channel_.Post([this, result = std::move(result)] { state_.Result = result; });
+    });
 }
 
 void UpdateCheckController::Tick() {
     const std::optional<online::CheckOutcome> outcome =
-        online::TimerCheckerTick(state_, [this] { online::TChecker::Start(setup_, state_); });
+        online::TimerCheckerTick(state_, [this] { StartCheck(); });
     if (!outcome) return;
     timer_->stop();
     action_->setEnabled(true);
     if (!outcome->menuChecked) action_->setChecked(false);
     if (outcome->showNotification && !newVer_)
-        newVer_ = new UpdateNotice(mainWindow_, about::AppProductName(), state_.ServerVersion,
-                                   state_.DownloadURL);
+        newVer_ = new UpdateNotice(mainWindow_, about::AppProductName(),
+                                   state_.Result->ServerVersion, state_.Result->DownloadURL);
 }
 
 void UpdateCheckController::NotificationsToggled() {

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QPointer>
 
+#include "base/workerchannel.h"
 #include "online/runupdatecheck.h"
 #include "online/updatecheckstate.h"
 
@@ -16,16 +17,16 @@ class UpdateNotice;
 
 // The main window's side of the update check. The window's handlers call it:
 // Tick on every tick of the update timer (1000 ms), and
-// NotificationsToggled when "Update Notifications" was triggered. It
-// starts the worker on the first tick, applies its result once it has
-// finished and shows the announcement box on this thread for the worker.
+// NotificationsToggled when "Update Notifications" was triggered. The
+// first tick starts the check on the controller's worker channel; the check
+// shows the announcement box on this thread and waits for it, and hands its
+// result back when it ends. A later tick finds that result and applies it.
 class UpdateCheckController : public QObject {
     Q_OBJECT
 
 public:
     UpdateCheckController(QWidget* mainWindow, QTimer* updateTimer, QAction* notificationsAction,
-                          online::UpdateCheckSetup setup = online::DefaultUpdateCheckSetup(),
-                          online::UpdateCheckState& state = online::TheUpdateCheckState());
+                          online::UpdateCheckSetup setup = online::DefaultUpdateCheckSetup());
 
     void Tick();
     // Called after the checkable action has toggled its own check mark.
@@ -33,19 +34,27 @@ public:
 
     // The notification window once it was created (at most once per run).
     UpdateNotice* NotificationWindow() const { return newVer_; }
+    // The check's result has come back.
+    bool CheckFinished() const { return state_.Finished(); }
+    // For tests that wait for the check.
+    const base::WorkerChannel& Channel() const { return channel_; }
 
 private:
+    void StartCheck();
+
     QWidget* mainWindow_;
     QTimer* timer_;
     QAction* action_;
-    online::UpdateCheckSetup setup_;
-    online::UpdateCheckState& state_;
+    online::UpdateCheckSetup setup_;  // the worker gets a copy
+    online::UpdateCheckState state_;  // this thread only
     QPointer<UpdateNotice> newVer_;
+    // Last, so it goes first, with the main window: it stops the check (the
+    // post gives up at once, a box it asks for is left out) and waits for it.
+    base::WorkerChannel channel_;
 };
 
-// Shows the server's announcement ("IMPORTANT", warning icon, OK) on the
-// user-interface thread and returns once it was closed; from a worker thread
-// the call waits for the user-interface thread to show it.
+// Shows the server's announcement ("IMPORTANT", warning icon, OK) and returns
+// once it was closed. User-interface thread.
 void ShowImportantBox(const QString& text);
 
 }  // namespace ui

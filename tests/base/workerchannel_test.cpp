@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
+#include <QStringList>
 #include <QTest>
 #include <QThread>
 #include <atomic>
@@ -161,15 +162,27 @@ TEST(WorkerChannel, WaitForWorkLetsAWaitingQuestionGoUnanswered) {
     EXPECT_TRUE(progressRan);
 }
 
+TEST(WorkerChannel, DeliverNowRunsThePostsOfEndedWorkBeforeReturning) {
+    WorkerChannel channel;
+    QStringList seen;
+    channel.Run([&] {
+        channel.Post([&] { seen << u"first"_s; });
+        channel.Post([&] { seen << u"last"_s; });
+    });
+    channel.WaitForWork();
+    EXPECT_TRUE(seen.isEmpty());
+    channel.DeliverNow();
+    EXPECT_EQ(seen, (QStringList{u"first"_s, u"last"_s}));
+    EXPECT_TRUE(channel.IsIdle());
+    QCoreApplication::processEvents();  // the wake already queued finds nothing
+    EXPECT_EQ(seen.size(), 2);
+}
+
 TEST(WorkerChannel, IdleIsSignalledOnceAllWorkAndCallsAreDone) {
     WorkerChannel channel;
     QSignalSpy idle(&channel, &WorkerChannel::Idle);
     int delivered = 0;
-    for (int i = 0; i < 3; ++i)
-        channel.Run([&] {
-            QThread::usleep(1000);
-            channel.Post([&] { ++delivered; });
-        });
+    for (int i = 0; i < 3; ++i) channel.Run([&] { channel.Post([&] { ++delivered; }); });
     EXPECT_FALSE(channel.IsIdle());
     ASSERT_TRUE(idle.wait(120000));
     EXPECT_EQ(delivered, 3);

@@ -9,7 +9,7 @@
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QThread>
+#include <QTest>
 
 #include "support/imagefixtures.h"
 #include "support/mediaprobe.h"
@@ -322,10 +322,7 @@ TEST_F(CliTest, InterruptCancelsCleanly) {
     ASSERT_TRUE(process.waitForStarted());
 
     const QString partial = dir.filePath(QStringLiteral("Imagoreel.mp4"));
-    QElapsedTimer waited;
-    waited.start();
-    while (!QFile::exists(partial) && waited.elapsed() < 60000) QThread::msleep(20);
-    ASSERT_TRUE(QFile::exists(partial));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(partial); }, 60000));
     ::kill(pid_t(process.processId()), SIGINT);
     ASSERT_TRUE(process.waitForFinished(30000));
     EXPECT_EQ(process.exitCode(), 130);

@@ -12,7 +12,6 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include "convert/encodercommand.h"
 #include "convert/encoderprogress.h"
@@ -315,6 +314,19 @@ long long LastFrameCount(const QString& text) {
     return count;
 }
 
+// Reads the program's messages until the muxer has counted `frames` frames
+// (a minute at most, which only a hang reaches) and returns what was read.
+QString ReadUntilFrameCount(QProcess& process, long long frames) {
+    QString errorText;
+    QElapsedTimer clock;
+    clock.start();
+    while (LastFrameCount(errorText) < frames && clock.elapsed() < 60000) {
+        process.waitForReadyRead(100);
+        errorText += QString::fromUtf8(process.readAllStandardError());
+    }
+    return errorText;
+}
+
 // The picture each frame of a video shows, for pictures of one flat grey each (see
 // StageGreys): the frames decoded as they are stored, each reduced to its mean grey.
 QList<int> PicturePerFrame(const QString& video) {
@@ -432,24 +444,21 @@ TEST_P(ChildDiesEarly, ProgramEndsWithoutOutput) {
     Start(process, Command(kLongHoldMs, 2, {}, true, u"out.mp4"_s));
     ASSERT_TRUE(process.waitForStarted());
 
+    // Once the frames flow, as the muxer counts them.
+    QString errorText = ReadUntilFrameCount(process, 1);
+    ASSERT_GE(LastFrameCount(errorText), 1) << qPrintable(errorText);
     qint64 victim = 0;
-    QElapsedTimer clock;
-    clock.start();
-    while (victim == 0 && clock.elapsed() < 20000) {
-        for (const auto& [pid, cmdline] : Children(process.processId())) {
-            if (cmdline.contains(QLatin1String(GetParam().marker))) victim = pid;
-        }
-        QThread::msleep(20);
+    for (const auto& [pid, cmdline] : Children(process.processId())) {
+        if (cmdline.contains(QLatin1String(GetParam().marker))) victim = pid;
     }
     ASSERT_NE(victim, 0) << "the child never appeared";
-    QThread::msleep(500);  // let the frames flow
     ASSERT_TRUE(testsupport::IsRunning(victim)) << "the child ended before the test could kill it";
     ASSERT_EQ(kill(pid_t(victim), SIGKILL), 0);
 
     ASSERT_TRUE(process.waitForFinished(30000)) << "the program hangs";
     EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
     EXPECT_NE(process.exitCode(), 0);
-    const QString errorText = QString::fromUtf8(process.readAllStandardError());
+    errorText += QString::fromUtf8(process.readAllStandardError());
     EXPECT_TRUE(errorText.contains(QLatin1String(GetParam().stage))) << qPrintable(errorText);
     EXPECT_TRUE(Children(process.processId()).isEmpty());
     EXPECT_FALSE(QFileInfo::exists(Path(u"out.mp4"_s)));
@@ -467,13 +476,7 @@ TEST_P(StopSignal, EndsChildrenAndRemovesTheOutputDuringAHold) {
     Start(process, Command(kLongHoldMs, 2, {}, true, u"out.mp4"_s));
     ASSERT_TRUE(process.waitForStarted());
     // Well into the first picture's repeats, as the muxer counts them.
-    QString errorText;
-    QElapsedTimer clock;
-    clock.start();
-    while (LastFrameCount(errorText) < 500 && clock.elapsed() < 60000) {
-        process.waitForReadyRead(100);
-        errorText += QString::fromUtf8(process.readAllStandardError());
-    }
+    QString errorText = ReadUntilFrameCount(process, 500);
     ASSERT_GE(LastFrameCount(errorText), 500) << qPrintable(errorText);
     const QList<qint64> children = testsupport::Descendants(process.processId());
     ASSERT_FALSE(children.isEmpty());

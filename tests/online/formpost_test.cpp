@@ -423,6 +423,21 @@ TEST(Timeouts, ASilentHandshakeFailsOnTheConnectTimeOut) {
                 }).contains(QStringLiteral("within 200 ms")));
 }
 
+// A post that is told to stop gives up at once, also while it waits for a
+// server that never answers, whatever its time-outs.
+TEST(Timeouts, AStoppedPostEndsWithoutWaitingForItsTimeOuts) {
+    DeadPort silent(DeadPort::Kind::Silent);
+    int polls = 0;
+    online::PostFormOptions options = TrustTestCa();
+    options.keepGoing = [&polls] { return ++polls < 5; };
+    EXPECT_EQ(FailureOf([&] {
+                  return online::PostForm(silent.Url(QStringLiteral("https"), QStringLiteral("/x")),
+                                          {QStringLiteral("a=1")}, 3600000, 3600000, options);
+              }),
+              QStringLiteral("Posting to 127.0.0.1 was stopped."));
+    EXPECT_EQ(polls, 5);
+}
+
 TEST(Certificates, AServerTheSystemStoreDoesNotTrustIsRefused) {
     TestHttpServer https(Scheme::Https);
     https.Answer("/x", 200, "text/plain", "OK");

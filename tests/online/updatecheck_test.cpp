@@ -2,12 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
-#include <QPointer>
 #include <QUrlQuery>
-#include <mutex>
 
-#include "online/checker.h"
 #include "online/downloadaddress.h"
 #include "online/updatechecktimer.h"
 #include "platform/localetag.h"
@@ -69,12 +65,9 @@ TEST_P(Decision, ContactWritesAnnouncementAndBox) {
     rig.Store("LastUpdateCheckCount", c.lastCount);
     rig.Store("ShowUpdate", c.showUpdate);
 
-    online::UpdateCheckState state;
-    online::RunUpdateCheck(
-        rig.Setup(server.Url("/php/check2.php"), plain.Url(u"http"_s, u"/php/check2.php"_s)),
-        state);
+    const online::UpdateCheckResult state = online::RunUpdateCheck(
+        rig.Setup(server.Url("/php/check2.php"), plain.Url(u"http"_s, u"/php/check2.php"_s)));
 
-    EXPECT_TRUE(state.Finished());
     EXPECT_EQ(server.Requests().size(), c.contacted ? 1u : 0u);
     EXPECT_EQ(rig.Stored("LastUpdateCheck"), QString::fromUtf8(c.dateAfter));
     EXPECT_EQ(rig.Stored("LastUpdateCheckCount"), QString::fromUtf8(c.countAfter));
@@ -154,8 +147,8 @@ TEST(UpdateCheck, PostsTheFiveFieldsInOrder) {
     server.Answer("/php/check2.php", 200, "text/plain", kNewer);
     server.Start();
     CheckRig rig;
-    online::UpdateCheckState state;
-    online::RunUpdateCheck(rig.Setup(server.Url("/php/check2.php"), server.Url("/unused")), state);
+    const online::UpdateCheckResult state =
+        online::RunUpdateCheck(rig.Setup(server.Url("/php/check2.php"), server.Url("/unused")));
 
     ASSERT_EQ(server.Requests().size(), 1u);
     const QUrlQuery body(QString::fromStdString(server.Requests()[0].body));
@@ -176,10 +169,8 @@ TEST(UpdateCheck, SecureAttemptFailsAndThePlainOneIsUsed) {
     testsupport::MakerServer maker("version=2.7\nurl=https://example.invalid/new\nimportant=\n");
     DeadPort secure(DeadPort::Kind::Refusing);
     CheckRig rig;
-    online::UpdateCheckState state;
-    online::RunUpdateCheck(rig.Setup(secure.Url(u"https"_s, u"/php/check2.php"_s),
-                                     maker.HttpUrl(u"/php/check2.php"_s)),
-                           state);
+    const online::UpdateCheckResult state = online::RunUpdateCheck(rig.Setup(
+        secure.Url(u"https"_s, u"/php/check2.php"_s), maker.HttpUrl(u"/php/check2.php"_s)));
     EXPECT_TRUE(state.UpdateAvailable);
     EXPECT_EQ(state.ServerVersion, u"2.7"_s);
     EXPECT_EQ(state.DownloadURL, u"https://example.invalid/new"_s);
@@ -191,13 +182,27 @@ TEST(UpdateCheck, BothAttemptsFailingWritesNothing) {
     CheckRig rig;
     rig.Store("LastUpdateCheck", "12/13/26");
     rig.Store("LastUpdateCheckCount", "2");
-    online::UpdateCheckState state;
-    online::RunUpdateCheck(
-        rig.Setup(secure.Url(u"https"_s, u"/p"_s), plain.Url(u"http"_s, u"/p"_s)), state);
-    EXPECT_TRUE(state.Finished());
+    const online::UpdateCheckResult state = online::RunUpdateCheck(
+        rig.Setup(secure.Url(u"https"_s, u"/p"_s), plain.Url(u"http"_s, u"/p"_s)));
     EXPECT_FALSE(state.UpdateAvailable);
     EXPECT_EQ(rig.Stored("LastUpdateCheckCount"), u"2"_s);
     ASSERT_TRUE(state.UpdateSettingsStore.has_value());
+}
+
+TEST(UpdateCheck, AStoppedCheckRecordsAndAnnouncesNothing) {
+    TestHttpServer server(TestHttpServer::Scheme::Https);
+    server.Answer("/php/check2.php", 200, "text/plain", Reply("2.7", "1", "Hello"));
+    server.Start();
+    CheckRig rig;
+    online::UpdateCheckSetup setup =
+        rig.Setup(server.Url("/php/check2.php"), server.Url("/unused"));
+    setup.target.options.keepGoing = [] { return false; };
+    const online::UpdateCheckResult state = online::RunUpdateCheck(setup);
+    EXPECT_TRUE(server.Requests().empty());
+    EXPECT_FALSE(state.UpdateAvailable);
+    EXPECT_EQ(state.ServerVersion, QString());
+    EXPECT_EQ(rig.Stored("LastUpdateCheckCount"), QString());
+    EXPECT_TRUE(rig.boxes.isEmpty());
 }
 
 TEST(UpdateCheck, SixStartsOnOneDayAgainstTheMakersServer) {
@@ -206,10 +211,8 @@ TEST(UpdateCheck, SixStartsOnOneDayAgainstTheMakersServer) {
     std::vector<bool> announced;
     std::vector<QString> named;
     for (int start = 1; start <= 6; ++start) {
-        online::UpdateCheckState state;
-        online::RunUpdateCheck(
-            rig.Setup(maker.HttpsUrl(u"/php/check2.php"_s), maker.HttpUrl(u"/php/check2.php"_s)),
-            state);
+        const online::UpdateCheckResult state = online::RunUpdateCheck(
+            rig.Setup(maker.HttpsUrl(u"/php/check2.php"_s), maker.HttpUrl(u"/php/check2.php"_s)));
         announced.push_back(state.UpdateAvailable);
         named.push_back(state.ServerVersion);
     }
@@ -220,10 +223,8 @@ TEST(UpdateCheck, SixStartsOnOneDayAgainstTheMakersServer) {
 
     // The next day starts again at 1.
     rig.today = u"12/14/26"_s;
-    online::UpdateCheckState nextDay;
-    online::RunUpdateCheck(
-        rig.Setup(maker.HttpsUrl(u"/php/check2.php"_s), maker.HttpUrl(u"/php/check2.php"_s)),
-        nextDay);
+    const online::UpdateCheckResult nextDay = online::RunUpdateCheck(
+        rig.Setup(maker.HttpsUrl(u"/php/check2.php"_s), maker.HttpUrl(u"/php/check2.php"_s)));
     EXPECT_TRUE(nextDay.UpdateAvailable);
     EXPECT_EQ(rig.Stored("LastUpdateCheck"), u"12/14/26"_s);
     EXPECT_EQ(rig.Stored("LastUpdateCheckCount"), u"1"_s);
@@ -234,8 +235,8 @@ TEST(UpdateCheck, ValuesAreStoredAsStringsInTheSettingsGroup) {
     server.Answer("/php/check2.php", 200, "text/plain", kNewer);
     server.Start();
     CheckRig rig;
-    online::UpdateCheckState state;
-    online::RunUpdateCheck(rig.Setup(server.Url("/php/check2.php"), server.Url("/unused")), state);
+    const online::UpdateCheckResult state =
+        online::RunUpdateCheck(rig.Setup(server.Url("/php/check2.php"), server.Url("/unused")));
 
     QSettings raw(QSettings::NativeFormat, QSettings::UserScope, u"ZELPRAM"_s, u"Imagoreel"_s);
     EXPECT_TRUE(raw.fileName().startsWith(rig.scratch.Path()));
@@ -299,40 +300,7 @@ TEST(Download, TheHomePageIsAPlainWebAddressOfTheServer) {
     EXPECT_FALSE(online::MakerHomePage().host().isEmpty());
 }
 
-// --- The worker and the timer's polling ----------------------------------------
-
-// Runs the event loop until `done` holds (the worker is bounded by the
-// time-outs of its own posts).
-template <typename F>
-void ProcessEventsUntil(F done) {
-    while (!done()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-}
-
-TEST(TChecker, RunsOnItsOwnThreadWaitsForTheBoxAndFreesItself) {
-    TestHttpServer server(TestHttpServer::Scheme::Https);
-    server.Answer("/php/check2.php", 200, "text/plain", Reply("2.7", "1", "Hello"));
-    server.Start();
-    CheckRig rig;
-    online::UpdateCheckState state;
-    online::UpdateCheckSetup setup =
-        rig.Setup(server.Url("/php/check2.php"), server.Url("/unused"));
-    std::mutex mutex;
-    bool boxOnWorker = false;
-    bool finishedWhileBoxOpen = true;
-    setup.showImportant = [&](const QString&) {
-        std::lock_guard lock(mutex);
-        boxOnWorker = QThread::currentThread() != QCoreApplication::instance()->thread();
-        finishedWhileBoxOpen = state.Finished();
-    };
-    QPointer<online::TChecker> checker = online::TChecker::Start(setup, state);
-    ProcessEventsUntil([&] { return checker.isNull(); });
-
-    EXPECT_TRUE(state.Finished());
-    EXPECT_TRUE(state.UpdateAvailable);
-    std::lock_guard lock(mutex);
-    EXPECT_TRUE(boxOnWorker);
-    EXPECT_FALSE(finishedWhileBoxOpen);
-}
+// --- The timer's ticks and the menu item ---------------------------------------
 
 TEST(TimerCheckerTick, StartsOnceThenWaitsThenReportsTheOutcome) {
     struct Row {
@@ -350,9 +318,9 @@ TEST(TimerCheckerTick, StartsOnceThenWaitsThenReportsTheOutcome) {
         EXPECT_FALSE(online::TimerCheckerTick(state, start));  // still checking
         EXPECT_EQ(starts, 1);
 
-        state.ShowUpdateValue = row.showUpdateValue;
-        state.UpdateAvailable = row.updateAvailable;
-        state.CheckFinished.store(true, std::memory_order_release);
+        state.Result.emplace();
+        state.Result->UpdateAvailable = row.updateAvailable;
+        state.Result->ShowUpdateValue = row.showUpdateValue;
         const std::optional<online::CheckOutcome> outcome = online::TimerCheckerTick(state, start);
         ASSERT_TRUE(outcome);
         EXPECT_EQ(outcome->menuChecked, row.menuChecked) << row.showUpdateValue;
@@ -369,12 +337,12 @@ TEST(SetShowUpdate, WritesOneOrZeroOnlyOnceTheCheckIsDone) {
 
     DeadPort dead(DeadPort::Kind::Refusing);
     rig.Store("ShowUpdate", "0");
-    online::RunUpdateCheck(rig.Setup(dead.Url(u"https"_s, u"/p"_s), dead.Url(u"http"_s, u"/p"_s)),
-                           state);
-    EXPECT_EQ(state.ShowUpdateValue, 0);
+    state.Result = online::RunUpdateCheck(
+        rig.Setup(dead.Url(u"https"_s, u"/p"_s), dead.Url(u"http"_s, u"/p"_s)));
+    EXPECT_EQ(state.Result->ShowUpdateValue, 0);
     online::SetShowUpdate(state, true);
     EXPECT_EQ(rig.Stored("ShowUpdate"), u"1"_s);
-    EXPECT_EQ(state.ShowUpdateValue, 0);  // takes effect at the next start
+    EXPECT_EQ(state.Result->ShowUpdateValue, 0);  // takes effect at the next start
     online::SetShowUpdate(state, false);
     EXPECT_EQ(rig.Stored("ShowUpdate"), u"0"_s);
 }

@@ -425,7 +425,7 @@ TEST_F(FeedbackWindowTest, TheCloseBoxFreesTheWindowAndEnterDoesNotSend) {
     auto* edit = Child<QLineEdit>("Edit1");
     edit->setFocus();
     QTest::keyClick(edit, Qt::Key_Return);  // "Send" is no default button
-    QTest::qWait(50);
+    QCoreApplication::processEvents();      // a click would have started the post by now
     EXPECT_FALSE(form->IsSending());
     EXPECT_TRUE(https.Requests().empty());
     form->close();

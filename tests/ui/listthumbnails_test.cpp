@@ -14,6 +14,7 @@
 
 #include "imagelist/thumbnailcache.h"
 #include "support/imagefixtures.h"
+#include "support/waitforidle.h"
 #include "ui/imagelistmodel.h"
 #include "ui/imagelistpanel.h"
 #include "ui/imagelistview.h"
@@ -89,7 +90,8 @@ TEST_F(ListThumbnailsTest, ThumbnailsReplaceTheIconsAndOffBringsTheIconsBack) {
     // Upright in the list too: the stored top-left (red) quarter is at the top right.
     const QImage turned = Decoration(1).value<QPixmap>().toImage();
     EXPECT_TRUE(Near(turned.pixelColor(side / 2 + 10, 10), Qt::red));
-    QTest::qWait(100);
+    // Once every thumbnail was tried, the spoilt file keeps its icon.
+    ASSERT_TRUE(WaitForIdle(panel_->Thumbnails().Channel()));
     EXPECT_EQ(Decoration(2).typeId(), QMetaType::QIcon);
     EXPECT_GE(RowHeight(), side);
     EXPECT_EQ(panel_->ListView1()->iconSize(), QSize(side, side));
@@ -149,7 +151,8 @@ TEST_F(ListThumbnailsTest, SwitchedOffWhileMakingNoThumbnailArrivesLater) {
     Add(paths);
     panel_->ShowThumbnails(true);
     panel_->ShowThumbnails(false);
-    QTest::qWait(1500);
+    // Once the cancelled work has ended, nothing of it is left to arrive.
+    ASSERT_TRUE(WaitForIdle(panel_->Thumbnails().Channel()));
     for (int row = 0; row < paths.size(); ++row) ASSERT_FALSE(ShowsThumbnail(row)) << row;
 
     // On again: every one comes, also after the list was emptied and filled anew.

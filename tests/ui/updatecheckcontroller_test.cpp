@@ -6,8 +6,10 @@
 #include <QApplication>
 #include <QLabel>
 #include <QScreen>
+#include <QTest>
 #include <QThread>
 #include <QTimer>
+#include <atomic>
 
 #include "online/replytext.h"
 #include "support/checkrig.h"
@@ -42,7 +44,7 @@ protected:
 
     std::unique_ptr<ui::UpdateCheckController> Make(online::UpdateCheckSetup setup) {
         auto controller =
-            std::make_unique<ui::UpdateCheckController>(&window, &timer, &action, setup, state);
+            std::make_unique<ui::UpdateCheckController>(&window, &timer, &action, setup);
         QObject::connect(&action, &QAction::triggered, controller.get(),
                          &ui::UpdateCheckController::NotificationsToggled);
         return controller;
@@ -57,7 +59,6 @@ protected:
     }
 
     testsupport::CheckRig rig;
-    online::UpdateCheckState state;
     QWidget window;
     QTimer timer;
     QAction action{u"Update Notifications"_s};
@@ -77,16 +78,27 @@ TEST_F(Controller, AnnouncementIsShownOnTheUiThreadBeforeTheNotificationOpens) {
     QList<Seen> boxes;
     std::unique_ptr<ui::UpdateCheckController> controller;
     ui::SetMessageBoxHook([&](QMessageBox& box) {
-        boxes << Seen{box.windowTitle(), box.text(),
-                      box.icon(),        QThread::currentThread() == qApp->thread(),
-                      state.Finished(),  controller->NotificationWindow() != nullptr};
+        boxes << Seen{box.windowTitle(),
+                      box.text(),
+                      box.icon(),
+                      QThread::currentThread() == qApp->thread(),
+                      controller->CheckFinished(),
+                      controller->NotificationWindow() != nullptr};
         // The timer keeps ticking while the box is open.
         controller->Tick();
         box.accept();
     });
-    controller = Make(rig.Setup(server.Url("/php/check2.php"), server.Url("/unused")));
+    online::UpdateCheckSetup setup =
+        rig.Setup(server.Url("/php/check2.php"), server.Url("/unused"));
+    std::atomic<bool> checkedOnUiThread{true};
+    setup.today = [&] {
+        checkedOnUiThread = QThread::currentThread() == qApp->thread();
+        return rig.today;
+    };
+    controller = Make(setup);
     TickUntilDone(*controller);
 
+    EXPECT_FALSE(checkedOnUiThread);
     ASSERT_EQ(boxes.size(), 1);
     EXPECT_EQ(boxes[0].caption, u"IMPORTANT"_s);
     EXPECT_EQ(boxes[0].text, u"Servers move on Monday"_s);
@@ -174,6 +186,28 @@ TEST_F(Controller, NotificationsOffThenOnAgainFromTheMenu) {
     action.trigger();
     EXPECT_FALSE(action.isChecked());
     EXPECT_EQ(rig.Stored("ShowUpdate"), u"0"_s);
+}
+
+// Closing the window while the server keeps silent stops the post at once:
+// with time-outs of an hour, only a post that was not stopped would hold the
+// test up.
+TEST_F(Controller, DestroyedWhileTheServerIsSilentStopsTheCheckAndWaitsForIt) {
+    DeadPort silent(DeadPort::Kind::Silent);
+    online::UpdateCheckSetup setup =
+        rig.Setup(silent.Url(u"https"_s, u"/p"_s), silent.Url(u"http"_s, u"/p"_s));
+    setup.target.connectTimeoutMs = setup.target.responseTimeoutMs = 3600000;
+    std::atomic<bool> asked{false};
+    const auto today = setup.today;
+    setup.today = [&] {
+        asked = true;
+        return today();
+    };
+    auto controller = Make(setup);
+    controller->Tick();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return asked.load(); }, 120000));
+    controller.reset();
+    EXPECT_TRUE(rig.boxes.isEmpty());
+    EXPECT_EQ(rig.Stored("LastUpdateCheck"), QString());
 }
 
 TEST_F(Controller, AFailedCheckEnablesTheItemCheckedAndShowsNothing) {

@@ -5,13 +5,9 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
-#include <atomic>
-#include <mutex>
-#include <thread>
 
+#include "base/workerchannel.h"
 #include "imagelist/thumbnailcache.h"
-
-class ThreadMailbox;
 
 // One thumbnail as the list shows it, handed from the worker to the
 // user-interface thread.
@@ -23,8 +19,8 @@ struct MadeThumbnail {
 // Makes the thumbnails of the image list off the user-interface thread:
 // through the shared cache (found there, or made and stored), in the order
 // queued, several files at a time by the engine's ordered work. The results
-// come back on this object's thread through queued calls, in that order, a
-// batch at a time.
+// come back on this object's thread through its worker channel, in that
+// order, a batch at a time.
 class ThumbnailMaker : public QObject {
     Q_OBJECT
 public:
@@ -32,32 +28,29 @@ public:
     // at the given device pixel ratio.
     ThumbnailMaker(ThumbnailCache cache, int side, qreal devicePixelRatio,
                    QObject* parent = nullptr);
-    ~ThumbnailMaker() override;
 
     void Queue(const QStringList& paths);
     // Drops the queued files and every result not yet handed over; returns at
     // once (a file in progress is finished and thrown away).
     void Cancel();
 
+    // For tests that wait for the worker.
+    const base::WorkerChannel& Channel() const { return channel_; }
+
 signals:
     void Made(const QList<MadeThumbnail>& batch);
 
 private:
-    void Run();
-    void Work(const QStringList& paths, int generation);
-    bool Current(int generation) const { return generation == generation_ && !closing_; }
+    void StartWaiting();
+    void Work(const QStringList& paths);
 
     const ThumbnailCache cache_;
     const int side_;  // in pixels
     const qreal devicePixelRatio_;
-    std::mutex mutex_;
-    QStringList queue_;     // guarded by mutex_
-    bool running_ = false;  // guarded by mutex_
-    // Raised by Cancel (under mutex_): work and results of an older one are dropped.
-    std::atomic<int> generation_{0};
-    std::atomic<bool> closing_{false};
-    std::thread thread_;      // started and joined on this object's thread only
-    ThreadMailbox* mailbox_;  // batches on their way to this object's thread
+    // This thread only: files queued while a lot is being worked, worked
+    // together next, in parallel.
+    QStringList waiting_;
+    base::WorkerChannel channel_;  // last: its worker ends before the rest goes
 };
 
 // The thumbnail shrunk to fit a side x side square and centred in it on
