@@ -51,7 +51,7 @@ Run ThroughPanel(const QString& folder) {
     panel.resize(480, 360);
     panel.show();
     PaintCounter counter;
-    panel.ListView1()->viewport()->installEventFilter(&counter);
+    panel.ListView()->viewport()->installEventFilter(&counter);
     Run run;
     QObject::connect(&panel, &ImageListPanel::CountTextChanged, &panel,
                      [&run] { ++run.countUpdates; });

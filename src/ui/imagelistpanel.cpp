@@ -39,28 +39,28 @@ QIcon Turned(const QIcon& icon) {
 ImageListPanel::ImageListPanel(QWidget* parent)
     : QWidget(parent),
       model_(new ImageListModel(this)),
-      listView1_(new ImageListView(this)),
-      popupMenu1_(new QMenu(this)),
+      listView_(new ImageListView(this)),
+      contextMenu_(new QMenu(this)),
       thumbnails_(ThumbnailCache(ThumbnailCache::DefaultRoot()), ImageListView::kThumbnailSide,
                   devicePixelRatioF()) {
-    listView1_->setObjectName(u"ListView1"_s);
-    listView1_->setAccessibleName(u"Image Files"_s);
-    listView1_->setModel(model_);
-    QHeaderView* header = listView1_->horizontalHeader();
+    listView_->setObjectName(u"ListView1"_s);
+    listView_->setAccessibleName(u"Image Files"_s);
+    listView_->setModel(model_);
+    QHeaderView* header = listView_->horizontalHeader();
     header->setStretchLastSection(false);
     header->setSectionResizeMode(ImageListModel::kPathColumn, QHeaderView::Stretch);
     // Wide enough for the caption and five digits, so the file names get the rest.
-    const int sizeColumn = listView1_->fontMetrics().horizontalAdvance(u"Height"_s) + 16;
+    const int sizeColumn = listView_->fontMetrics().horizontalAdvance(u"Height"_s) + 16;
     header->resizeSection(ImageListModel::kWidthColumn, sizeColumn);
     header->resizeSection(ImageListModel::kHeightColumn, sizeColumn);
-    connect(listView1_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+    connect(listView_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &ImageListPanel::MirrorSelection);
-    connect(listView1_, &ImageListView::KeyDown, this, &ImageListPanel::ListView1KeyDown);
-    connect(listView1_, &ImageListView::DragOver, this, &ImageListPanel::ListView1DragOver);
-    connect(listView1_, &ImageListView::Dropped, this, &ImageListPanel::ListView1DragDrop);
-    listView1_->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(listView1_, &QWidget::customContextMenuRequested, this,
-            &ImageListPanel::ListView1ContextPopup);
+    connect(listView_, &ImageListView::KeyDown, this, &ImageListPanel::ListKeyPressed);
+    connect(listView_, &ImageListView::DragOver, this, &ImageListPanel::ListDragMoved);
+    connect(listView_, &ImageListView::Dropped, this, &ImageListPanel::ListDropped);
+    listView_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(listView_, &QWidget::customContextMenuRequested, this,
+            &ImageListPanel::ShowContextMenu);
 
     QStyle* s = style();
     auto* strip = new QHBoxLayout;
@@ -68,45 +68,45 @@ ImageListPanel::ImageListPanel(QWidget* parent)
     strip->setSpacing(2);
     strip->addWidget(MoveButton("ButtonUp", u"Up"_s,
                                 QIcon::fromTheme(u"go-up"_s, s->standardIcon(QStyle::SP_ArrowUp)),
-                                &ImageListPanel::ButtonUpClick));
+                                &ImageListPanel::MoveUp));
     strip->addWidget(
         MoveButton("ButtonDown", u"Down"_s,
                    QIcon::fromTheme(u"go-down"_s, s->standardIcon(QStyle::SP_ArrowDown)),
-                   &ImageListPanel::ButtonDownClick));
+                   &ImageListPanel::MoveDown));
     strip->addWidget(MoveButton(
         "ButtonTop", u"Top"_s,
         QIcon::fromTheme(u"go-top"_s, Turned(s->standardIcon(QStyle::SP_MediaSkipBackward))),
-        &ImageListPanel::ButtonTopClick));
+        &ImageListPanel::MoveToTop));
     strip->addWidget(MoveButton(
         "ButtonBottom", u"Bottom"_s,
         QIcon::fromTheme(u"go-bottom"_s, Turned(s->standardIcon(QStyle::SP_MediaSkipForward))),
-        &ImageListPanel::ButtonBottomClick));
+        &ImageListPanel::MoveToBottom));
     strip->addStretch();
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(listView1_);
+    layout->addWidget(listView_);
     layout->addLayout(strip);
 
-    popupMenu1_->setObjectName(u"PopupMenu1"_s);
+    contextMenu_->setObjectName(u"PopupMenu1"_s);
     const auto addItem = [this](const char* name, const QString& caption,
                                 void (ImageListPanel::*handler)()) {
-        QAction* action = popupMenu1_->addAction(caption);
+        QAction* action = contextMenu_->addAction(caption);
         action->setObjectName(QString::fromLatin1(name));
         connect(action, &QAction::triggered, this, handler);
     };
-    addItem("Open1", u"Open"_s, &ImageListPanel::Open1Click);
+    addItem("Open1", u"Open"_s, &ImageListPanel::OpenSelected);
     addItem("OpenFolderLocation1", u"Open Folder Location..."_s,
-            &ImageListPanel::OpenFolderLocation1Click);
-    addItem("Properties1", u"Properties"_s, &ImageListPanel::Properties1Click);
-    popupMenu1_->addSeparator();
-    addItem("Delete1", u"Delete Selected"_s, &ImageListPanel::Delete1Click);
-    addItem("DeleteAll1", u"Delete All"_s, &ImageListPanel::DeleteAll1Click);
+            &ImageListPanel::ShowSelectedInFolder);
+    addItem("Properties1", u"Properties"_s, &ImageListPanel::ShowSelectedProperties);
+    contextMenu_->addSeparator();
+    addItem("Delete1", u"Delete Selected"_s, &ImageListPanel::DeleteSelected);
+    addItem("DeleteAll1", u"Delete All"_s, &ImageListPanel::DeleteAll);
 
     connect(&thumbnails_, &ThumbnailMaker::Made, this,
             [this](const QList<MadeThumbnail>& batch) { model_->TakeThumbnails(batch); });
-    connect(&adder_, &ImageAdder::Probed, this, &ImageListPanel::Ekle);
+    connect(&adder_, &ImageAdder::Probed, this, &ImageListPanel::AddProbedFile);
     connect(&adder_, &ImageAdder::AddingChanged, this, &ImageListPanel::AddingChanged);
 }
 
@@ -161,7 +161,7 @@ void ImageListPanel::DropFiles(const QList<QUrl>& urls) {
     if (!paths.isEmpty()) adder_.Queue(ImageAdder::Source::DroppedFiles, paths);
 }
 
-void ImageListPanel::Ekle(const ProbedFile& file) {
+void ImageListPanel::AddProbedFile(const ProbedFile& file) {
     if (file.probe) {
         model_->Append(
             {.path = file.path, .width = file.probe->width(), .height = file.probe->height()});
@@ -170,10 +170,10 @@ void ImageListPanel::Ekle(const ProbedFile& file) {
         ui::ShowMessageBox(window(), QMessageBox::Critical,
                            AddFailureText(file.path, file.probe.Error().reason), u"ERROR"_s);
     }
-    ResimSayisiDegisti();
+    CountChanged();
 }
 
-void ImageListPanel::ResimSayisiDegisti() {
+void ImageListPanel::CountChanged() {
     const int count = model_->List().Count();
     emit CountTextChanged(FileCountText(count));
     if (count == 0) {
@@ -195,7 +195,7 @@ void ImageListPanel::CancelAdding() {
 void ImageListPanel::ShowThumbnails(bool on) {
     if (on == model_->ThumbnailsShown()) return;
     model_->ShowThumbnails(on);
-    listView1_->ShowThumbnails(on);
+    listView_->ShowThumbnails(on);
     if (!on) {
         thumbnails_.Cancel();
         return;
@@ -223,7 +223,7 @@ void ImageListPanel::RunEdit(const std::function<int(ImageFileList&)>& edit) {
     int shown = -1;
     model_->Edit([&](ImageFileList& list) { shown = edit(list); });
     SelectFromFlags();
-    if (shown >= 0) listView1_->scrollTo(model_->index(shown, 0));
+    if (shown >= 0) listView_->scrollTo(model_->index(shown, 0));
 }
 
 void ImageListPanel::SelectFromFlags() {
@@ -237,50 +237,50 @@ void ImageListPanel::SelectFromFlags() {
         selection.select(model_->index(row, 0), model_->index(end, last));
         row = end;
     }
-    QItemSelectionModel* selectionModel = listView1_->selectionModel();
+    QItemSelectionModel* selectionModel = listView_->selectionModel();
     selectionModel->select(selection, QItemSelectionModel::ClearAndSelect);
     const int current = list.CurrentIndex();
     if (current >= 0)
         selectionModel->setCurrentIndex(model_->index(current, 0), QItemSelectionModel::NoUpdate);
 }
 
-void ImageListPanel::ButtonUpClick() {
+void ImageListPanel::MoveUp() {
     RunEdit(MoveCurrentUp);
 }
-void ImageListPanel::ButtonDownClick() {
+void ImageListPanel::MoveDown() {
     RunEdit(MoveCurrentDown);
 }
-void ImageListPanel::ButtonTopClick() {
+void ImageListPanel::MoveToTop() {
     RunEdit(MoveCurrentToTop);
 }
-void ImageListPanel::ButtonBottomClick() {
+void ImageListPanel::MoveToBottom() {
     RunEdit(MoveCurrentToBottom);
 }
 
-void ImageListPanel::Delete1Click() {
+void ImageListPanel::DeleteSelected() {
     RunEdit([](ImageFileList& list) {
         DeleteSelectedEntries(list);
         return -1;
     });
-    ResimSayisiDegisti();
+    CountChanged();
 }
 
-void ImageListPanel::DeleteAll1Click() {
+void ImageListPanel::DeleteAll() {
     RunEdit([](ImageFileList& list) {
         list.Clear();
         return -1;
     });
-    ResimSayisiDegisti();
+    CountChanged();
 }
 
 // Delete removes the selection whatever modifier keys are held.
-void ImageListPanel::ListView1KeyDown(QKeyEvent* event) {
+void ImageListPanel::ListKeyPressed(QKeyEvent* event) {
     if (event->key() != Qt::Key_Delete) return;
     event->accept();
-    Delete1Click();
+    DeleteSelected();
 }
 
-void ImageListPanel::ListView1DragOver(QDragMoveEvent* event) {
+void ImageListPanel::ListDragMoved(QDragMoveEvent* event) {
     if (model_->IsOwnDrag(event->mimeData())) {
         event->setDropAction(Qt::MoveAction);
         event->accept();
@@ -292,11 +292,11 @@ void ImageListPanel::ListView1DragOver(QDragMoveEvent* event) {
 // A drag from this list moves the current entry before the entry it is
 // dropped on; files from elsewhere are added. The move is done here, so the
 // view's own handling after a move (removing rows) finds nothing to remove.
-void ImageListPanel::ListView1DragDrop(QDropEvent* event) {
+void ImageListPanel::ListDropped(QDropEvent* event) {
     if (model_->IsOwnDrag(event->mimeData())) {
         event->setDropAction(Qt::MoveAction);
         event->accept();
-        const int target = listView1_->indexAt(event->position().toPoint()).row();
+        const int target = listView_->indexAt(event->position().toPoint()).row();
         if (target < 0 || model_->List().CurrentIndex() < 0) return;
         RunEdit([target](ImageFileList& list) {
             DropCurrentOnto(list, target);
@@ -308,18 +308,18 @@ void ImageListPanel::ListView1DragDrop(QDropEvent* event) {
     }
 }
 
-void ImageListPanel::ListView1ContextPopup(const QPoint& pos) {
-    popupMenu1_->popup(listView1_->viewport()->mapToGlobal(pos));
+void ImageListPanel::ShowContextMenu(const QPoint& pos) {
+    contextMenu_->popup(listView_->viewport()->mapToGlobal(pos));
 }
 
 // Shell actions, on the current entry
 
-void ImageListPanel::Open1Click() {
+void ImageListPanel::OpenSelected() {
     const int current = model_->List().CurrentIndex();
     if (current >= 0) ui::OpenWithDesktop(QUrl::fromLocalFile(model_->List().At(current).path));
 }
 
-void ImageListPanel::OpenFolderLocation1Click() {
+void ImageListPanel::ShowSelectedInFolder() {
     const int current = model_->List().CurrentIndex();
     if (current < 0) return;
     // Without a file manager the folder opens with the desktop's default program.
@@ -328,7 +328,7 @@ void ImageListPanel::OpenFolderLocation1Click() {
                                 [folder] { ui::OpenWithDesktop(QUrl::fromLocalFile(folder)); });
 }
 
-void ImageListPanel::Properties1Click() {
+void ImageListPanel::ShowSelectedProperties() {
     const int current = model_->List().CurrentIndex();
     if (current >= 0) ShowFileProperties(model_->List().At(current));
 }

@@ -22,7 +22,7 @@ class ImageListModel;
 class ImageListView;
 
 // The image list of the main window with everything that edits it: the list
-// view ListView1 (columns "Image Files", "Width", "Height"), the strip of move
+// view ListView (columns "Image Files", "Width", "Height"), the strip of move
 // buttons under it (ButtonUp, ButtonDown, ButtonTop, ButtonBottom), its pop-up
 // menu (Open, Open Folder Location..., Properties, Delete Selected, Delete
 // All), the Delete key and drag-to-reorder. Files are added off the
@@ -66,37 +66,37 @@ signals:
 
 public:
     // The controls, for the window's tab order and for tests.
-    ImageListView* ListView1() const { return listView1_; }
+    ImageListView* ListView() const { return listView_; }
     // The background work, for tests that wait for it.
     const ImageAdder& Adder() const { return adder_; }
     const ThumbnailMaker& Thumbnails() const { return thumbnails_; }
     ImageListModel* Model() const { return model_; }
-    QMenu* PopupMenu1() const { return popupMenu1_; }
+    QMenu* ContextMenu() const { return contextMenu_; }
 
     // Commands of the move buttons and the pop-up menu.
-    void ButtonUpClick();
-    void ButtonDownClick();
-    void ButtonTopClick();
-    void ButtonBottomClick();
-    void Delete1Click();
-    void DeleteAll1Click();
-    void Open1Click();
-    void OpenFolderLocation1Click();
-    void Properties1Click();
+    void MoveUp();
+    void MoveDown();
+    void MoveToTop();
+    void MoveToBottom();
+    void DeleteSelected();
+    void DeleteAll();
+    void OpenSelected();
+    void ShowSelectedInFolder();
+    void ShowSelectedProperties();
 
 private:
-    // Adding: the requests go to the adder; Ekle takes each result in list
+    // Adding: the requests go to the adder; AddProbedFile takes each result in list
     // order on this thread.
     void AddFolderFiles(const QString& foldername);
     void AddAllFilesInDir(const QString& dirName);
-    void Ekle(const ProbedFile& file);
-    void ResimSayisiDegisti();
+    void AddProbedFile(const ProbedFile& file);
+    void CountChanged();
 
     // The list view's keys, drags and pop-up menu.
-    void ListView1KeyDown(QKeyEvent* event);
-    void ListView1DragOver(QDragMoveEvent* event);
-    void ListView1DragDrop(QDropEvent* event);
-    void ListView1ContextPopup(const QPoint& pos);
+    void ListKeyPressed(QKeyEvent* event);
+    void ListDragMoved(QDragMoveEvent* event);
+    void ListDropped(QDropEvent* event);
+    void ShowContextMenu(const QPoint& pos);
 
     // The entries' flags mirror the view's selection at all times, so the
     // list edits see it. RunEdit runs one edit as one update and shows the
@@ -110,8 +110,8 @@ private:
                             void (ImageListPanel::*handler)());
 
     ImageListModel* model_;
-    ImageListView* listView1_;
-    QMenu* popupMenu1_;
+    ImageListView* listView_;
+    QMenu* contextMenu_;
     ImageAdder adder_;
     ThumbnailMaker thumbnails_;
 };

@@ -78,7 +78,7 @@ protected:
     }
 
     void Select(const QList<int>& rows) {
-        QItemSelectionModel* selection = panel_.ListView1()->selectionModel();
+        QItemSelectionModel* selection = panel_.ListView()->selectionModel();
         selection->clearSelection();
         for (int row : rows)
             selection->select(panel_.Model()->index(row, 0),
@@ -87,7 +87,7 @@ protected:
 
     QList<int> SelectedRows() const {
         QList<int> rows;
-        for (const QModelIndex& index : panel_.ListView1()->selectionModel()->selectedRows())
+        for (const QModelIndex& index : panel_.ListView()->selectionModel()->selectedRows())
             rows.append(index.row());
         std::sort(rows.begin(), rows.end());
         return rows;
@@ -192,7 +192,7 @@ TEST_F(ImageListPanelTest, DropAddsLocalImageFilesOnlyWithLongNamesWhole) {
     QMimeData files;
     files.setUrls(urls);
     QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
-    (panel_.ListView1()->*&DragHandlers::dropEvent)(&drop);
+    (panel_.ListView()->*&DragHandlers::dropEvent)(&drop);
     WaitForAdding();
     EXPECT_EQ(Paths(), (QStringList{longPath, upper, longPath, upper}));
 }
@@ -201,10 +201,10 @@ TEST_F(ImageListPanelTest, CountTextsAndIconStoreAcrossEmptying) {
     Fill(2);
     EXPECT_EQ(counts_, (QStringList{u"1 file"_s, u"2 files"_s}));
     Select({0});
-    panel_.Delete1Click();
+    panel_.DeleteSelected();
     EXPECT_EQ(counts_.last(), u"1 file"_s);
     EXPECT_EQ(panel_.Model()->Icons().Count(), 2);
-    panel_.DeleteAll1Click();
+    panel_.DeleteAll();
     EXPECT_EQ(counts_.last(), u"0 files"_s);
     EXPECT_EQ(panel_.Model()->Icons().Count(), 0);
     panel_.AddFiles({Write(u"again.png"_s, 3, 3)});
@@ -219,8 +219,8 @@ class DeleteKeyTest : public ImageListPanelTest,
 TEST_P(DeleteKeyTest, DeletesTheSelectionWhateverModifierIsHeld) {
     const QStringList paths = Fill(5);
     Select({1, 3});
-    panel_.ListView1()->setFocus();
-    QTest::keyClick(panel_.ListView1(), Qt::Key_Delete, GetParam());
+    panel_.ListView()->setFocus();
+    QTest::keyClick(panel_.ListView(), Qt::Key_Delete, GetParam());
     EXPECT_EQ(Paths(), (QStringList{paths[0], paths[2], paths[4]}));
     EXPECT_EQ(counts_.last(), u"3 files"_s);
     EXPECT_TRUE(SelectedRows().isEmpty());
@@ -254,7 +254,7 @@ TEST_F(ImageListPanelTest, MoveButtonsActOnTheViewsSelection) {
     QTest::mouseClick(button("ButtonTop"), Qt::LeftButton);
     EXPECT_EQ(Paths(), (QStringList{p[4], p[0], p[2], p[3], p[5], p[1]}));
     EXPECT_EQ(SelectedRows(), (QList<int>{0}));
-    EXPECT_EQ(panel_.ListView1()->currentIndex().row(), 0);
+    EXPECT_EQ(panel_.ListView()->currentIndex().row(), 0);
 
     QTest::mouseClick(button("ButtonUp"), Qt::LeftButton);
     EXPECT_EQ(Paths().first(), p[4]);
@@ -263,7 +263,7 @@ TEST_F(ImageListPanelTest, MoveButtonsActOnTheViewsSelection) {
 
 TEST_F(ImageListPanelTest, DragWithinTheListLandsBeforeTheTarget) {
     const QStringList p = Fill(5);
-    ImageListView* view = panel_.ListView1();
+    ImageListView* view = panel_.ListView();
     panel_.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel_));
     const auto dropOn = [&](int targetRow, QMimeData* data) {
@@ -314,29 +314,29 @@ TEST_F(ImageListPanelTest, ShellActionsAskForTheCurrentEntrysFile) {
     });
 
     // Nothing selected: nothing is asked.
-    panel_.Open1Click();
-    panel_.OpenFolderLocation1Click();
-    panel_.Properties1Click();
+    panel_.OpenSelected();
+    panel_.ShowSelectedInFolder();
+    panel_.ShowSelectedProperties();
     EXPECT_TRUE(opened.isEmpty());
     EXPECT_TRUE(calls.isEmpty());
 
     Select({0});
-    panel_.Open1Click();
+    panel_.OpenSelected();
     ASSERT_EQ(opened.size(), 1);
     EXPECT_EQ(opened[0].toLocalFile(), path);
 
     const QString uri = u"file://"_s + QString::fromLatin1(QUrl::toPercentEncoding(path, "/"));
     EXPECT_TRUE(uri.contains(u"my%20photos/50%25%20%231%20%3F.png"_s)) << qPrintable(uri);
-    panel_.OpenFolderLocation1Click();
-    panel_.Properties1Click();
+    panel_.ShowSelectedInFolder();
+    panel_.ShowSelectedProperties();
     EXPECT_EQ(calls, (QStringList{u"ShowItems "_s + uri, u"ShowItemProperties "_s + uri}));
 
     // Without a file manager: the folder opens, and our own dialog shows.
     fileManagerPresent = false;
-    panel_.OpenFolderLocation1Click();
+    panel_.ShowSelectedInFolder();
     ASSERT_EQ(opened.size(), 2);
     EXPECT_EQ(opened[1].toLocalFile(), QFileInfo(path).path());
-    panel_.Properties1Click();
+    panel_.ShowSelectedProperties();
     auto* dialog = panel_.window()->findChild<FilePropertiesDialog*>();
     ASSERT_NE(dialog, nullptr);
     const auto field = [dialog](const QString& accessibleName) {
@@ -364,9 +364,9 @@ TEST_F(ImageListPanelTest, ControlsCarryTheirNamesAndThePopupMenuItsItems) {
         EXPECT_FALSE(button->icon().isNull()) << name;
         EXPECT_NE(button->focusPolicy() & Qt::TabFocus, 0);
     }
-    EXPECT_FALSE(panel_.ListView1()->accessibleName().isEmpty());
+    EXPECT_FALSE(panel_.ListView()->accessibleName().isEmpty());
     QStringList items;
-    for (QAction* action : panel_.PopupMenu1()->actions())
+    for (QAction* action : panel_.ContextMenu()->actions())
         items.append(action->isSeparator() ? u"-"_s : action->text());
     EXPECT_EQ(items, (QStringList{u"Open"_s, u"Open Folder Location..."_s, u"Properties"_s, u"-"_s,
                                   u"Delete Selected"_s, u"Delete All"_s}));

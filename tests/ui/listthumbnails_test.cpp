@@ -55,7 +55,7 @@ protected:
         return panel_->Model()->data(panel_->Model()->index(row, 0), Qt::DecorationRole);
     }
     bool ShowsThumbnail(int row) const { return Decoration(row).typeId() == QMetaType::QPixmap; }
-    int RowHeight() const { return panel_->ListView1()->rowHeight(0); }
+    int RowHeight() const { return panel_->ListView()->rowHeight(0); }
 
     QTemporaryDir files_;
     QTemporaryDir cacheHome_;
@@ -94,7 +94,7 @@ TEST_F(ListThumbnailsTest, ThumbnailsReplaceTheIconsAndOffBringsTheIconsBack) {
     ASSERT_TRUE(WaitForIdle(panel_->Thumbnails().Channel()));
     EXPECT_EQ(Decoration(2).typeId(), QMetaType::QIcon);
     EXPECT_GE(RowHeight(), side);
-    EXPECT_EQ(panel_->ListView1()->iconSize(), QSize(side, side));
+    EXPECT_EQ(panel_->ListView()->iconSize(), QSize(side, side));
     // Made once and kept in the desktop's cache.
     EXPECT_TRUE(QFile::exists(ThumbnailCache(ThumbnailCache::DefaultRoot()).NormalPath(paths[0])));
     EXPECT_TRUE(ThumbnailCache::DefaultRoot().startsWith(cacheHome_.path()));
@@ -102,7 +102,7 @@ TEST_F(ListThumbnailsTest, ThumbnailsReplaceTheIconsAndOffBringsTheIconsBack) {
     panel_->ShowThumbnails(false);
     for (int row = 0; row < 3; ++row) EXPECT_EQ(Decoration(row).typeId(), QMetaType::QIcon) << row;
     EXPECT_EQ(RowHeight(), textRow);
-    EXPECT_LT(panel_->ListView1()->iconSize().height(), side);
+    EXPECT_LT(panel_->ListView()->iconSize().height(), side);
 }
 
 // A picture in the cache, magenta on the left and cyan on the right, stands
@@ -157,7 +157,7 @@ TEST_F(ListThumbnailsTest, SwitchedOffWhileMakingNoThumbnailArrivesLater) {
 
     // On again: every one comes, also after the list was emptied and filled anew.
     panel_->ShowThumbnails(true);
-    panel_->DeleteAll1Click();
+    panel_->DeleteAll();
     Add(paths.mid(0, 3));
     EXPECT_TRUE(QTest::qWaitFor(
         [this] { return ShowsThumbnail(0) && ShowsThumbnail(1) && ShowsThumbnail(2); }, 20000));
