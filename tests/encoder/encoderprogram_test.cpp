@@ -483,9 +483,9 @@ TEST_P(StopSignal, EndsChildrenAndRemovesTheOutputDuringAHold) {
     ASSERT_EQ(kill(pid_t(process.processId()), GetParam()), 0);
 
     ASSERT_TRUE(process.waitForFinished(30000)) << "the program hangs";
-    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
-    EXPECT_NE(process.exitCode(), 0);
     errorText += QString::fromUtf8(process.readAllStandardError());
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit) << qPrintable(errorText);
+    EXPECT_NE(process.exitCode(), 0);
     EXPECT_TRUE(errorText.contains(u"stopped by a signal"_s)) << qPrintable(errorText);
     for (const qint64 child : children) EXPECT_FALSE(testsupport::IsRunning(child)) << child;
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), staged);
