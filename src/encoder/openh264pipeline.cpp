@@ -97,9 +97,12 @@ int RunOpenH264Pipeline(const std::string& ffmpeg, const EncoderCommand& command
     }
     RepeatEncoder h264;
     const double framesPerSecond = imageRate ? imageRate->FramesPerSecond() : y4m.FramesPerSecond();
-    if (!h264.Open(y4m.Width(), y4m.Height(), framesPerSecond, error)) {
-        return Fail(kEncoding, error);
+    bool opened = false;
+    {
+        const StopSignalsBlocked onlyTheMainThreadIsStopped;
+        opened = h264.Open(y4m.Width(), y4m.Height(), framesPerSecond, error);
     }
+    if (!opened) return Fail(kEncoding, error);
 
     // -y truncates an existing output as soon as the muxer starts; without it the muxer leaves
     // an existing file alone, and so must the clean-up.
@@ -116,7 +119,10 @@ int RunOpenH264Pipeline(const std::string& ffmpeg, const EncoderCommand& command
         return Fail(kWriting, error);
     }
     stream.CloseRead();
-    muxerLog.Start();
+    {
+        const StopSignalsBlocked onlyTheMainThreadIsStopped;
+        muxerLog.Start();
+    }
 
     const auto fail = [&](const char* stage, const std::string& reason) {
         reader.Kill();

@@ -1,5 +1,6 @@
 #include "encoder/stopsignals.h"
 
+#include <pthread.h>
 #include <csignal>
 #include <initializer_list>
 
@@ -27,6 +28,17 @@ void InstallStopHandlers() {
 
 bool StopRequested() {
     return stopRequested != 0;
+}
+
+StopSignalsBlocked::StopSignalsBlocked() {
+    sigset_t stops;
+    sigemptyset(&stops);
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&stops, signal);
+    pthread_sigmask(SIG_BLOCK, &stops, &previous_);
+}
+
+StopSignalsBlocked::~StopSignalsBlocked() {
+    pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
 }
 
 }  // namespace encoder
