@@ -125,13 +125,12 @@ TEST_F(RunConversionTest, ASuccessfulRunIsLoggedReportedAndCleanedUp) {
                   QStringLiteral("frames: 0.jpg 1.jpg 2.jpg\n") + kClosing);
     EXPECT_FALSE(QDir(WorkingFolder()).exists());
 
-    // Progress: every frame staged, the encoder starting once, then its
-    // position; it ends before the result's box.
+    // Progress: every frame staged, then the encoder starting, once (this
+    // encoder reports no position); it ends before the result's box.
     QList<ConversionPhase> phases;
     for (const auto& p : host.progress)
         if (phases.isEmpty() || phases.last() != p.phase) phases << p.phase;
-    EXPECT_EQ(phases, (QList{ConversionPhase::Staging, ConversionPhase::StartingEncoder,
-                             ConversionPhase::Encoding}));
+    EXPECT_EQ(phases, (QList{ConversionPhase::Staging, ConversionPhase::StartingEncoder}));
     const auto starting =
         std::find_if(host.progress.begin(), host.progress.end(),
                      [](const auto& p) { return p.phase == ConversionPhase::StartingEncoder; });

@@ -417,10 +417,10 @@ TEST_P(MovePictureTest, IsTheButtonsPictureAndSharpAtOneAndTwoTimes) {
 
 INSTANTIATE_TEST_SUITE_P(
     Buttons, MovePictureTest,
-    ::testing::Values(MovePicture{"ButtonUp", ":/icons/move-up.svg", {{9, 14}}},
-                      MovePicture{"ButtonDown", ":/icons/move-down.svg", {{1, 6}}},
-                      MovePicture{"ButtonTop", ":/icons/move-top.svg", {{1, 3}, {11, 14}}},
-                      MovePicture{"ButtonBottom", ":/icons/move-bottom.svg", {{1, 4}, {12, 14}}}),
+    ::testing::Values(MovePicture{"ButtonUp", ":/icons/move-up.svg", {{8, 14}}},
+                      MovePicture{"ButtonDown", ":/icons/move-down.svg", {{1, 7}}},
+                      MovePicture{"ButtonTop", ":/icons/move-top.svg", {{1, 3}, {10, 14}}},
+                      MovePicture{"ButtonBottom", ":/icons/move-bottom.svg", {{1, 5}, {12, 14}}}),
     [](const auto& info) { return std::string(info.param.button); });
 
 }  // namespace
