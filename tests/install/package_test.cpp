@@ -8,31 +8,18 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include "support/programrun.h"
 #include "support/qtprint.h"
 
 namespace {
 
 using namespace Qt::StringLiterals;
 
-struct ProgramRun {
-    int exitCode = -1;
-    QString output;
-};
-
-ProgramRun RunProgram(const QString& program, const QStringList& args) {
-    QProcess process;
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(program, args);
-    ProgramRun run;
-    if (!process.waitForFinished(600000)) return run;
-    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.output = QString::fromUtf8(process.readAll());
-    return run;
-}
+using testsupport::ProgramRun;
+using testsupport::RunProgram;
 
 // The package that the fixture test package_build made.
 class PackageTest : public ::testing::Test {
