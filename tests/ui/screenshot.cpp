@@ -86,7 +86,7 @@ int main(int argc, char** argv) {
     store.WriteString(u"Settings"_s, u"Resolution"_s, u"1920 x 1080 (Full HD)"_s);
     store.WriteInteger(u"Settings"_s, u"Duration"_s, 2000);
     // Made wider than at the first start, as a user would, so the names show whole.
-    store.WriteString(u"Options"_s, u"WindowGeometry"_s, u"20,20,700,500"_s);
+    store.WriteString(u"Options"_s, u"WindowGeometry"_s, u"20,20,740,500"_s);
     store.UpdateFile();
 
     MainWindowContext context;
