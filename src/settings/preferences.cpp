@@ -96,12 +96,12 @@ bool Preferences::Thumbnails() const {
 }
 
 std::optional<QRect> Preferences::WindowGeometry() const {
-    const QStringList parts = store_.ReadString(kOptions, u"WindowGeometry", {}).split(u',');
-    if (parts.size() != 4) return std::nullopt;
+    const QStringList fields = store_.ReadString(kOptions, u"WindowGeometry", {}).split(u',');
+    if (fields.size() != 4) return std::nullopt;
     int values[4];
     for (int i = 0; i < 4; ++i) {
         bool ok = false;
-        values[i] = parts[i].trimmed().toInt(&ok);
+        values[i] = fields[i].trimmed().toInt(&ok);
         if (!ok) return std::nullopt;
     }
     const QRect geometry(values[0], values[1], values[2], values[3]);

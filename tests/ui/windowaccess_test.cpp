@@ -174,7 +174,7 @@ QString FieldValue(const QObject* object) {
     return {};
 }
 
-// Roles of the parts that hold controls or belong to one (a scroll bar, the
+// Roles of what holds controls or belongs to one (a scroll bar, the
 // size grip), read by their role alone: a screen reader names the window,
 // not its panes.
 bool IsContainer(QAccessible::Role role) {
