@@ -11,6 +11,7 @@
 #include "platform/stopsignals.h"
 #include "settings/settingsfolder.h"
 #include "ui/mainwindow.h"
+#include "ui/programicon.h"
 
 using namespace Qt::StringLiterals;
 
@@ -19,8 +20,7 @@ int main(int argc, char** argv) {
     // Held until the process ends; other instances start all the same.
     const platform::InstanceLock instance(platform::RuntimeFolder(), u"ZELPRAM_Imagoreel"_s);
     QApplication::setApplicationName(u"Imagoreel"_s);
-    // Lets the desktop match the window to the installed entry and its icon.
-    QGuiApplication::setDesktopFileName(u"imagoreel"_s);
+    ui::PresentToDesktop();
 
     MainWindowContext context;
     try {

@@ -4,6 +4,7 @@
 #include <QTextStream>
 #include <cstdio>
 
+#include "convert/progresstext.h"
 #include "platform/stopsignals.h"
 
 namespace {
@@ -73,9 +74,18 @@ void TerminalHost::ProcessPendingEvents() {
 
 void TerminalHost::ReportProgress(ConversionPhase phase, qint64 done, qint64 total) {
     if (!showProgress_ || !platform::StandardErrorIsTerminal() || total <= 0) return;
-    const QString line = phase == ConversionPhase::Staging
-                             ? QStringLiteral("Preparing frames: %1 of %2").arg(done).arg(total)
-                             : QStringLiteral("Encoding: %1%").arg(done * 100 / total);
+    QString line;
+    switch (phase) {
+        case ConversionPhase::Staging:
+            line = QStringLiteral("Preparing frames: %1 of %2").arg(done).arg(total);
+            break;
+        case ConversionPhase::StartingEncoder:
+            line = ProgressText(phase, done, total);
+            break;
+        case ConversionPhase::Encoding:
+            line = QStringLiteral("Encoding: %1%").arg(done * 100 / total);
+            break;
+    }
     if (line == lastLine_) return;
     lastLine_ = line;
     PrintText(stderr, QStringLiteral("\r\x1b[K") + line);

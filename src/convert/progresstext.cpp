@@ -18,6 +18,7 @@ QString VideoTime(qint64 ms) {
 QString ProgressText(ConversionPhase phase, qint64 done, qint64 total) {
     if (phase == ConversionPhase::Staging)
         return QStringLiteral("Preparing frames %1 of %2").arg(done).arg(total);
+    if (phase == ConversionPhase::StartingEncoder) return QStringLiteral("Starting the encoder…");
     return QStringLiteral("Encoding %1 of %2").arg(VideoTime(done), VideoTime(total));
 }
 

@@ -155,7 +155,11 @@ ConversionOutcome EncodeStagedFrames(const ConversionSettings& settings, qint64 
 
         OutputTail tail(kReasonLines);
         const qint64 videoLengthMs = frameCount * 1000 / kVideoFramesPerSecond;
+        // Between the last frame and the encoder's first report, which can
+        // take seconds (a large audio file, a high-quality GIF's palette).
+        host.ReportProgress(ConversionPhase::StartingEncoder, 0, videoLengthMs);
         const ConsoleRunResult run = RunEncoder(cmd, workingFolder, videoLengthMs, host, log, tail);
+        host.ProgressEnded();
         platform::DeleteFolderTree(workingFolder);
         if (run.cancelled) return ConversionOutcome::Cancelled;
         // A failed run can leave a partial, non-empty file: that is no success.
@@ -170,6 +174,7 @@ ConversionOutcome EncodeStagedFrames(const ConversionSettings& settings, qint64 
         if (!run.started) reason << QStringLiteral("The encoder program could not be started.");
         host.ShowErrorWithDetails(kNotCreated, kErrorCaption, reason.join(QLatin1Char('\n')));
     } catch (const std::exception& e) {
+        host.ProgressEnded();
         host.ShowError(QString::fromUtf8(e.what()), kErrorCaption);
     }
     return ConversionOutcome::Failed;

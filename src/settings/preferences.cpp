@@ -95,6 +95,20 @@ bool Preferences::Thumbnails() const {
     return OptionIs(u"Thumbnails", kOn);
 }
 
+std::optional<QRect> Preferences::WindowGeometry() const {
+    const QStringList fields = store_.ReadString(kOptions, u"WindowGeometry", {}).split(u',');
+    if (fields.size() != 4) return std::nullopt;
+    int values[4];
+    for (int i = 0; i < 4; ++i) {
+        bool ok = false;
+        values[i] = fields[i].trimmed().toInt(&ok);
+        if (!ok) return std::nullopt;
+    }
+    const QRect geometry(values[0], values[1], values[2], values[3]);
+    if (geometry.width() <= 0 || geometry.height() <= 0) return std::nullopt;
+    return geometry;
+}
+
 void Preferences::SetFit(ImageFit fit) {
     Write(kOptions, u"ImageFit", kFits[int(fit)]);
 }
@@ -113,6 +127,14 @@ void Preferences::SetAudioEnding(AudioEnd end) {
 
 void Preferences::SetThumbnails(bool on) {
     Write(kOptions, u"Thumbnails", on ? kOn : kOff);
+}
+
+void Preferences::SetWindowGeometry(const QRect& geometry) {
+    Write(kOptions, u"WindowGeometry",
+          u"%1,%2,%3,%4"_s.arg(geometry.x())
+              .arg(geometry.y())
+              .arg(geometry.width())
+              .arg(geometry.height()));
 }
 
 void Preferences::Write(QStringView section, QStringView key, const QString& value) {

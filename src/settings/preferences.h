@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QRect>
 #include <QString>
+#include <optional>
 
 #include "convert/conversiontypes.h"
 
@@ -43,12 +45,17 @@ public:
     GifQuality Gif() const;        // "GifQuality": High or Default; Default by default
     AudioEnd AudioEnding() const;  // "AudioEnd": Audio (play to the end) or Images
     bool Thumbnails() const;       // "Thumbnails": 1 or 0; off by default
+    // "WindowGeometry": the main window's place and size when it last closed,
+    // "x,y,width,height" in device-independent pixels; none at the first
+    // start or when the stored text is no such rectangle.
+    std::optional<QRect> WindowGeometry() const;
 
     void SetFit(ImageFit fit);
     void SetSmoothScaling(bool on);
     void SetGif(GifQuality quality);
     void SetAudioEnding(AudioEnd end);
     void SetThumbnails(bool on);
+    void SetWindowGeometry(const QRect& geometry);
 
 private:
     void Write(QStringView section, QStringView key, const QString& value);

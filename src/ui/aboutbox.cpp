@@ -19,6 +19,7 @@
 #include "about/weblinks.h"
 #include "platform/standardpaths.h"
 #include "ui/desktopopen.h"
+#include "ui/enterpressesbutton.h"
 #include "ui/messagebox.h"
 #include "ui/svgpicture.h"
 
@@ -212,6 +213,9 @@ void AboutBox::CreateControls(const QString& productName, const QString& version
     infoMenu_->addAction(u"License..."_s, this, &AboutBox::OpenLicense)
         ->setObjectName(u"LicensePrivacyPolicy1"_s);
 
+    // Enter presses the focused button; OK stays the default for Enter
+    // elsewhere.
+    ui::PressFocusedButtonOnEnter(this);
     setTabOrder(okButton_, infoButton_);
     setTabOrder(infoButton_, homePageLabel_);
     okButton_->setFocus();

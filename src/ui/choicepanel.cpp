@@ -51,7 +51,9 @@ void ChoicePanel::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void ChoicePanel::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Space) {
+    // Space, Enter and Return choose it, as they press a focused button.
+    if (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return ||
+        event->key() == Qt::Key_Enter) {
         emit clicked();
         return;
     }

@@ -8,7 +8,7 @@ class QPixmap;
 namespace ui {
 
 // A raised panel with an icon at its left edge and a caption, selected by a
-// click on it or its icon (or Space when it has the keyboard focus). Selected,
+// click on it or its icon (or Space, Enter or Return when it has the keyboard focus). Selected,
 // it shows the highlight colours and a lowered bevel; otherwise the button
 // face, the window-text colour and a raised bevel.
 class ChoicePanel : public QFrame {

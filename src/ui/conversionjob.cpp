@@ -37,6 +37,9 @@ public:
         job_.channel_.Post(
             [&job = job_, phase, done, total] { job.host_.ReportProgress(phase, done, total); });
     }
+    void ProgressEnded() override {
+        job_.channel_.Post([&job = job_] { job.host_.ProgressEnded(); });
+    }
     bool CancelRequested() override { return job_.channel_.Cancelled(); }
 
 private:

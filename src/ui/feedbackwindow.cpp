@@ -15,6 +15,7 @@
 #include "about/identity.h"
 #include "base/text.h"
 #include "ui/choicepanel.h"
+#include "ui/enterpressesbutton.h"
 #include "ui/feedbackpictures.h"
 #include "ui/messagebox.h"
 
@@ -129,6 +130,8 @@ FeedbackWindow::FeedbackWindow(QWidget* parent, online::ServerTarget target)
     connect(sendButton_, &QPushButton::clicked, this, &FeedbackWindow::Send);
     connect(textEdit_->document(), &QTextDocument::contentsChange, this,
             [this](int position, int, int added) { LimitText(position, added); });
+
+    PressFocusedButtonOnEnter(this);
 
     setFixedSize(525, 326);
     if (const QScreen* screen = QGuiApplication::primaryScreen())

@@ -11,7 +11,7 @@ struct IconNames {
     const char* bundled;
 };
 
-constexpr std::array<IconNames, 7> kIcons = {{
+constexpr std::array<IconNames, 11> kIcons = {{
     {AppIcon::AddFiles, "document-open", "add-files"},
     {AppIcon::AddFolder, "folder-open", "add-folder"},
     {AppIcon::Folder, "folder", "folder"},
@@ -19,6 +19,10 @@ constexpr std::array<IconNames, 7> kIcons = {{
     {AppIcon::About, "help-about", "about"},
     {AppIcon::Help, "help-contents", "help"},
     {AppIcon::Convert, "media-playback-start", "convert"},
+    {AppIcon::MoveUp, "go-up", "move-up"},
+    {AppIcon::MoveDown, "go-down", "move-down"},
+    {AppIcon::MoveToTop, "go-top", "move-top"},
+    {AppIcon::MoveToBottom, "go-bottom", "move-bottom"},
 }};
 
 bool ThemeHasAll() {

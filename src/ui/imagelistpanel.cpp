@@ -9,9 +9,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPointer>
-#include <QStyle>
 #include <QToolButton>
-#include <QTransform>
 #include <QVBoxLayout>
 
 #include "imagelist/addimages.h"
@@ -20,21 +18,12 @@
 #include "platform/filemanager.h"
 #include "ui/desktopopen.h"
 #include "ui/filepropertiesdialog.h"
+#include "ui/icons.h"
 #include "ui/imagelistmodel.h"
 #include "ui/imagelistview.h"
 #include "ui/messagebox.h"
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-// A quarter turn clockwise: the "skip to start" and "skip to end" pictures
-// of the style, which point sideways, become "to top" and "to bottom".
-QIcon Turned(const QIcon& icon) {
-    return QIcon(icon.pixmap(16, 16).transformed(QTransform().rotate(90)));
-}
-
-}  // namespace
 
 ImageListPanel::ImageListPanel(QWidget* parent)
     : QWidget(parent),
@@ -62,25 +51,17 @@ ImageListPanel::ImageListPanel(QWidget* parent)
     connect(listView_, &QWidget::customContextMenuRequested, this,
             &ImageListPanel::ShowContextMenu);
 
-    QStyle* s = style();
     auto* strip = new QHBoxLayout;
     strip->setContentsMargins(0, 2, 0, 2);
     strip->setSpacing(2);
-    strip->addWidget(MoveButton("ButtonUp", u"Up"_s,
-                                QIcon::fromTheme(u"go-up"_s, s->standardIcon(QStyle::SP_ArrowUp)),
-                                &ImageListPanel::MoveUp));
     strip->addWidget(
-        MoveButton("ButtonDown", u"Down"_s,
-                   QIcon::fromTheme(u"go-down"_s, s->standardIcon(QStyle::SP_ArrowDown)),
-                   &ImageListPanel::MoveDown));
-    strip->addWidget(MoveButton(
-        "ButtonTop", u"Top"_s,
-        QIcon::fromTheme(u"go-top"_s, Turned(s->standardIcon(QStyle::SP_MediaSkipBackward))),
-        &ImageListPanel::MoveToTop));
-    strip->addWidget(MoveButton(
-        "ButtonBottom", u"Bottom"_s,
-        QIcon::fromTheme(u"go-bottom"_s, Turned(s->standardIcon(QStyle::SP_MediaSkipForward))),
-        &ImageListPanel::MoveToBottom));
+        MoveButton("ButtonUp", u"Up"_s, ui::Icon(ui::AppIcon::MoveUp), &ImageListPanel::MoveUp));
+    strip->addWidget(MoveButton("ButtonDown", u"Down"_s, ui::Icon(ui::AppIcon::MoveDown),
+                                &ImageListPanel::MoveDown));
+    strip->addWidget(MoveButton("ButtonTop", u"Top"_s, ui::Icon(ui::AppIcon::MoveToTop),
+                                &ImageListPanel::MoveToTop));
+    strip->addWidget(MoveButton("ButtonBottom", u"Bottom"_s, ui::Icon(ui::AppIcon::MoveToBottom),
+                                &ImageListPanel::MoveToBottom));
     strip->addStretch();
 
     auto* layout = new QVBoxLayout(this);

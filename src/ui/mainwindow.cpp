@@ -29,6 +29,7 @@
 #include "settings/settingsreset.h"
 #include "ui/aboutbox.h"
 #include "ui/conversionjob.h"
+#include "ui/enterpressesbutton.h"
 #include "ui/feedbackwindow.h"
 #include "ui/filedialogs.h"
 #include "ui/icons.h"
@@ -39,6 +40,7 @@
 #include "ui/updatecheckcontroller.h"
 #include "ui/updatenotice.h"
 #include "ui/windowconversionhost.h"
+#include "ui/windowplacement.h"
 
 using namespace Qt::StringLiterals;
 
@@ -122,7 +124,9 @@ MainWindow::MainWindow(MainWindowContext context, QWidget* parent)
     statusBar()->setObjectName(u"StatusBar1"_s);
     countPanel_ = new QLabel(this);
     countPanel_->setObjectName(u"CountPanel"_s);
-    countPanel_->setAccessibleName(u"File count"_s);
+    // A screen reader reads the count itself ("5 files"); the description
+    // says what it is.
+    countPanel_->setAccessibleDescription(u"File count"_s);
     countPanel_->setMinimumWidth(kCountPanelWidth);
     statusBar()->addWidget(countPanel_);
     connect(panel_, &ImageListPanel::CountTextChanged, countPanel_, &QLabel::setText);
@@ -150,12 +154,28 @@ MainWindow::MainWindow(MainWindowContext context, QWidget* parent)
                                                      *context_.updateCheck);
 
     StartUp();
+    PlaceWindow();
+    ui::PressFocusedButtonOnEnter(this);
+    updateTimer_->start();
+}
 
-    // The client area of the original layout; the menu bar comes on top of it.
+// Where the window was when it last closed, while that is on a screen;
+// otherwise (the first start, a monitor that is gone) the client area of
+// the original layout, centred.
+void MainWindow::PlaceWindow() {
+    if (const std::optional<QRect> stored = preferences_.WindowGeometry()) {
+        QList<QRect> screens;
+        for (const QScreen* screen : QGuiApplication::screens())
+            screens.append(screen->availableGeometry());
+        if (ui::IsOnAScreen(*stored, screens)) {
+            setGeometry(*stored);
+            return;
+        }
+    }
+    // The menu bar comes on top of the client area.
     resize(kClientSize.width(), kClientSize.height() + menuBar()->sizeHint().height());
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
-    updateTimer_->start();
 }
 
 MainWindow::~MainWindow() {
@@ -648,5 +668,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         return;
     }
     job_->CancelAndWait();
+    // Kept for the next start; a maximised window keeps its normal place.
+    SavePreference([this] { preferences_.SetWindowGeometry(normalGeometry()); });
     event->accept();
 }

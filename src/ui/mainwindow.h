@@ -104,6 +104,7 @@ private:
     void CreateToolBar();
     QWidget* CreateSettingsColumn();
     void StartUp();
+    void PlaceWindow();
     void ApplyStoredSettings();
     void ConnectSettingWriters();
     // Runs one write of the preferences; a failure shows its box and the

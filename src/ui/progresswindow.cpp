@@ -9,6 +9,12 @@
 
 #include "convert/progresstext.h"
 
+namespace {
+
+constexpr int kBarSteps = 1000;  // ProgressPermille's range
+
+}  // namespace
+
 ProgressWindow::ProgressWindow(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint |
                           Qt::WindowCloseButtonHint),
@@ -22,7 +28,7 @@ ProgressWindow::ProgressWindow(QWidget* parent)
     stage_->setMinimumWidth(300);
     bar_->setObjectName(QStringLiteral("ProgressBar"));
     bar_->setAccessibleName(QStringLiteral("Progress"));
-    bar_->setRange(0, 1000);
+    bar_->setRange(0, kBarSteps);
     cancel_->setObjectName(QStringLiteral("CancelButton"));
     connect(cancel_, &QPushButton::clicked, this, &ProgressWindow::reject);
 
@@ -38,6 +44,7 @@ ProgressWindow::ProgressWindow(QWidget* parent)
 
 void ProgressWindow::Begin() {
     stage_->setText(QStringLiteral("Preparing frames"));
+    bar_->setRange(0, kBarSteps);
     bar_->setValue(0);
     cancel_->setEnabled(true);
     show();
@@ -47,6 +54,13 @@ void ProgressWindow::Begin() {
 void ProgressWindow::ShowProgress(ConversionPhase phase, qint64 done, qint64 total) {
     if (!cancel_->isEnabled()) return;  // keeps "Cancelling..." up
     stage_->setText(ProgressText(phase, done, total));
+    // While the encoder starts, how far it is is not known: the bar shows
+    // that it works instead of standing full.
+    if (phase == ConversionPhase::StartingEncoder) {
+        bar_->setRange(0, 0);
+        return;
+    }
+    bar_->setRange(0, kBarSteps);
     bar_->setValue(ProgressPermille(done, total));
 }
 

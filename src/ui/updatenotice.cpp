@@ -13,6 +13,7 @@
 
 #include "online/downloadaddress.h"
 #include "ui/desktopopen.h"
+#include "ui/programicon.h"
 
 namespace ui {
 
@@ -109,7 +110,7 @@ UpdateNotice::UpdateNotice(QWidget* owner, const QString& productName, const QSt
     connect(closeButton_, &QToolButton::clicked, this, &UpdateNotice::CloseNotice);
 
     // FormCreate: the icon, the place and the texts.
-    iconLabel_->setPixmap(QApplication::windowIcon().pixmap(32, 32));
+    iconLabel_->setPixmap(ProgramIcon().pixmap(iconLabel_->size(), devicePixelRatioF()));
     if (const QScreen* primary = QGuiApplication::primaryScreen()) {
         const QRect screen = primary->geometry();
         move(screen.x() + screen.width() - kWidth - 5, screen.y() + 5);

@@ -60,6 +60,10 @@ void WindowConversionHost::ReportProgress(ConversionPhase phase, qint64 done, qi
     progress_->ShowProgress(phase, done, total);
 }
 
+void WindowConversionHost::ProgressEnded() {
+    progress_->End();
+}
+
 void MemoConversionLog::Clear() {
     memo_->clear();
     endsWithBreak_ = true;

@@ -10,7 +10,8 @@ class ProgressWindow;
 
 // The main window's side of a conversion, on the user-interface thread: the
 // questions and boxes (over the progress window while it shows), the busy
-// pointer with the disabled Convert button and the progress window.
+// pointer with the disabled Convert button and the progress window, which
+// closes before the result's box opens.
 class WindowConversionHost : public ConversionHost {
 public:
     WindowConversionHost(QWidget* window, QAbstractButton* convertButton, ProgressWindow* progress);
@@ -24,6 +25,7 @@ public:
     void SetBusy(bool on) override;
     void ProcessPendingEvents() override;
     void ReportProgress(ConversionPhase phase, qint64 done, qint64 total) override;
+    void ProgressEnded() override;
 
 private:
     QWidget* BoxParent() const;

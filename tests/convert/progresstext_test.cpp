@@ -30,6 +30,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(TextCase{kStaging, 0, 50, "Preparing frames 0 of 50", 0},
                       TextCase{kStaging, 3, 50, "Preparing frames 3 of 50", 60},
                       TextCase{kStaging, 50, 50, "Preparing frames 50 of 50", 1000},
+                      TextCase{ConversionPhase::StartingEncoder, 0, 51000, "Starting the encoder…",
+                               0},
                       TextCase{kEncoding, 12400, 51000, "Encoding 0:12 of 0:51", 243},
                       TextCase{kEncoding, 61000, 605000, "Encoding 1:01 of 10:05", 100},
                       TextCase{kEncoding, 3599999, 3723000, "Encoding 59:59 of 1:02:03", 966},

@@ -1,8 +1,10 @@
 #include "convert/runconversion.h"
 
 #include <gtest/gtest.h>
+
 #include <signal.h>
 #include <sys/resource.h>
+#include <algorithm>
 
 #include <QDir>
 #include <QFile>
@@ -123,9 +125,21 @@ TEST_F(RunConversionTest, ASuccessfulRunIsLoggedReportedAndCleanedUp) {
                   QStringLiteral("frames: 0.jpg 1.jpg 2.jpg\n") + kClosing);
     EXPECT_FALSE(QDir(WorkingFolder()).exists());
 
-    // Progress: every frame staged, then the encoder's position.
-    ASSERT_FALSE(host.progress.isEmpty());
-    EXPECT_EQ(host.progress.first().phase, ConversionPhase::Staging);
+    // Progress: every frame staged, then the encoder starting, once (this
+    // encoder reports no position); it ends before the result's box.
+    QList<ConversionPhase> phases;
+    for (const auto& p : host.progress)
+        if (phases.isEmpty() || phases.last() != p.phase) phases << p.phase;
+    EXPECT_EQ(phases, (QList{ConversionPhase::Staging, ConversionPhase::StartingEncoder}));
+    const auto starting =
+        std::find_if(host.progress.begin(), host.progress.end(),
+                     [](const auto& p) { return p.phase == ConversionPhase::StartingEncoder; });
+    ASSERT_NE(starting, host.progress.end());
+    EXPECT_EQ(std::prev(starting)->done, std::prev(starting)->total);  // after the last frame
+    EXPECT_EQ(starting->done, 0);
+    EXPECT_EQ(starting->total, 2000);  // 50 frames at 25 per second
+    EXPECT_EQ(host.progressEndedAt,
+              host.calls.indexOf(QStringLiteral("info SUCCESS|Filename: ") + output));
 }
 
 TEST_F(RunConversionTest, NeverOverwritesAnExistingVideo) {

@@ -8,32 +8,17 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
-#include <QProcess>
 #include <QTemporaryDir>
 
+#include "support/programrun.h"
 #include "support/qtprint.h"
 
 namespace {
 
 using namespace Qt::StringLiterals;
 
-struct ProgramRun {
-    int exitCode = -1;
-    QString output;
-};
-
-ProgramRun RunProgram(const QString& program, const QStringList& args,
-                      const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment()) {
-    QProcess process;
-    process.setProcessEnvironment(env);
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(program, args);
-    ProgramRun run;
-    if (!process.waitForFinished(300000)) return run;
-    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.output = QString::fromUtf8(process.readAll());
-    return run;
-}
+using testsupport::ProgramRun;
+using testsupport::RunProgram;
 
 QByteArray Contents(const QString& path) {
     QFile file(path);

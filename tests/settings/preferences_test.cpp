@@ -48,6 +48,7 @@ TEST_F(PreferencesTest, AnEmptyFileReadsAsTheDefaults) {
     EXPECT_EQ(p.Gif(), GifQuality::Default);
     EXPECT_EQ(p.AudioEnding(), AudioEnd::PlayToEnd);
     EXPECT_FALSE(p.Thumbnails());
+    EXPECT_EQ(p.WindowGeometry(), std::nullopt);
 }
 
 // Each case: the file's [Settings] and [Options] lines, and what they read as.
@@ -109,6 +110,7 @@ TEST_F(PreferencesTest, EverySetterWritesItsKeyAndTheFileAtOnce) {
     p.SetGif(GifQuality::High);
     p.SetAudioEnding(AudioEnd::WithImages);
     p.SetThumbnails(false);
+    p.SetWindowGeometry(QRect(-20, 35, 640, 500));
     EXPECT_EQ(FileBytes(), QByteArray("\xEF\xBB\xBF[Settings]\r\n"
                                       "Audio=/music/a b.mp3\r\n"
                                       "Duration=250\r\n"
@@ -123,6 +125,7 @@ TEST_F(PreferencesTest, EverySetterWritesItsKeyAndTheFileAtOnce) {
                                       "GifQuality=High\r\n"
                                       "AudioEnd=Images\r\n"
                                       "Thumbnails=0\r\n"
+                                      "WindowGeometry=-20,35,640,500\r\n"
                                       "\r\n"));
     // And they read back as written.
     const Preferences again(store);
@@ -130,6 +133,7 @@ TEST_F(PreferencesTest, EverySetterWritesItsKeyAndTheFileAtOnce) {
     EXPECT_EQ(again.Fit(), ImageFit::Fill);
     EXPECT_EQ(again.AudioEnding(), AudioEnd::WithImages);
     EXPECT_EQ(again.Gif(), GifQuality::High);
+    EXPECT_EQ(again.WindowGeometry(), QRect(-20, 35, 640, 500));
 
     p.SetFit(ImageFit::Stretch);
     p.SetEncoder(EncoderChoice::OpenH264);
@@ -147,6 +151,27 @@ TEST_F(PreferencesTest, AValueTheFileCannotHoldIsRefusedAndNothingIsWritten) {
     EXPECT_THROW(p.SetDestination(u"a\nb"_s), SettingsError);
     EXPECT_FALSE(QFile::exists(Path()));
     EXPECT_EQ(p.Destination(), QString());
+}
+
+// A stored window geometry reads as a rectangle only when it is four whole
+// numbers with a positive size; anything else is no geometry at all.
+TEST_F(PreferencesTest, AStoredWindowGeometryReadsOnlyWhenItIsARectangle) {
+    const std::pair<const char*, std::optional<QRect>> cases[] = {
+        {"100,80,478,500", QRect(100, 80, 478, 500)},
+        {" -1920 , 0 , 800 , 600 ", QRect(-1920, 0, 800, 600)},
+        {"100,80,478", std::nullopt},
+        {"100,80,478,500,1", std::nullopt},
+        {"100,80,0,500", std::nullopt},
+        {"100,80,478,-5", std::nullopt},
+        {"a,b,c,d", std::nullopt},
+        {"100,80,478.5,500", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& [text, geometry] : cases) {
+        SCOPED_TRACE(text);
+        SettingsStore store = StoreWith(QByteArray("[Options]\r\nWindowGeometry=") + text + "\r\n");
+        EXPECT_EQ(Preferences(store).WindowGeometry(), geometry);
+    }
 }
 
 }  // namespace

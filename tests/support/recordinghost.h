@@ -29,6 +29,9 @@ public:
     QList<QString> errors;   // texts of ShowError, in order
     QList<QString> details;  // details of ShowErrorWithDetails, in order
     QList<Progress> progress;
+    // The size of calls when ProgressEnded came (the index of the call after
+    // it), or -1.
+    qsizetype progressEndedAt = -1;
 
     int Confirm(const QString& text, const QString& caption) override {
         calls.append(QStringLiteral("confirm ") + caption + u'|' + text);
@@ -58,6 +61,7 @@ public:
         progress.append({phase, done, total});
         if (onProgress) onProgress(progress.last());
     }
+    void ProgressEnded() override { progressEndedAt = calls.size(); }
     bool CancelRequested() override { return cancelWhen && cancelWhen(); }
 };
 

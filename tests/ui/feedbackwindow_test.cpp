@@ -386,6 +386,12 @@ TEST_F(FeedbackWindowTest, TheLastChoiceStaysSelectedAndIsNeverUndone) {
     like->setFocus();
     QTest::keyClick(like, Qt::Key_Space);
     EXPECT_EQ(form->Choice(), online::FeedbackChoice::Like);
+    // Enter and Return choose as Space does, as on a focused button.
+    dislike->setFocus();
+    QTest::keyClick(dislike, Qt::Key_Return);
+    EXPECT_EQ(form->Choice(), online::FeedbackChoice::Dislike);
+    QTest::keyClick(like, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(form->Choice(), online::FeedbackChoice::Like);
 }
 
 struct EscapeCase {

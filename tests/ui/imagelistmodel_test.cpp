@@ -44,6 +44,9 @@ TEST(ImageListModel, ShowsPathSizesAsDigitsIconAndTheFileNameToScreenReaders) {
     EXPECT_EQ(model.index(0, 1).data().toString(), u"4000"_s);
     EXPECT_EQ(model.index(0, 2).data().toString(), u"3000"_s);
     EXPECT_EQ(model.index(0, 0).data(Qt::AccessibleTextRole).toString(), u"IMG 0001.jpg"_s);
+    // A name cut short in a narrow column is shown whole in its tooltip.
+    EXPECT_EQ(model.index(0, 0).data(Qt::ToolTipRole).toString(), u"/photos/a b/IMG 0001.jpg"_s);
+    EXPECT_FALSE(model.index(0, 1).data(Qt::ToolTipRole).isValid());
     EXPECT_FALSE(model.index(0, 0).data(Qt::DecorationRole).value<QIcon>().isNull());
     EXPECT_FALSE(model.flags(model.index(0, 0)).testFlag(Qt::ItemIsEditable));
 }

@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QDir>
 #include <QDropEvent>
+#include <QImage>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
@@ -371,5 +372,55 @@ TEST_F(ImageListPanelTest, ControlsCarryTheirNamesAndThePopupMenuItsItems) {
     EXPECT_EQ(items, (QStringList{u"Open"_s, u"Open Folder Location..."_s, u"Properties"_s, u"-"_s,
                                   u"Delete Selected"_s, u"Delete All"_s}));
 }
+
+// The four move buttons show one set of pictures, drawn on the pixel grid:
+// rows that cross only straight edges hold no half-covered pixel at 1x or
+// 2x, so the pictures are sharp on ordinary and high-density screens.
+struct MovePicture {
+    const char* button;
+    const char* resource;
+    std::vector<std::pair<int, int>> straightRows;  // at 1x, first and last
+};
+
+void PrintTo(const MovePicture& c, std::ostream* os) {
+    *os << c.button;
+}
+
+class MovePictureTest : public ::testing::TestWithParam<MovePicture> {};
+
+TEST_P(MovePictureTest, IsTheButtonsPictureAndSharpAtOneAndTwoTimes) {
+    const MovePicture& c = GetParam();
+    const QIcon picture(QString::fromLatin1(c.resource));
+    ImageListPanel panel;
+    auto* button = panel.findChild<QToolButton*>(QString::fromLatin1(c.button));
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->icon().pixmap(QSize(16, 16)).toImage(),
+              picture.pixmap(QSize(16, 16)).toImage());
+    for (const int scale : {1, 2}) {
+        SCOPED_TRACE(scale);
+        const QImage image =
+            picture.pixmap(QSize(16, 16), scale).toImage().convertToFormat(QImage::Format_ARGB32);
+        ASSERT_EQ(image.size(), QSize(16, 16) * scale);
+        for (const auto& [first, last] : c.straightRows) {
+            for (int y = first * scale; y < (last + 1) * scale; ++y) {
+                int opaque = 0;
+                for (int x = 0; x < image.width(); ++x) {
+                    const int alpha = qAlpha(image.pixel(x, y));
+                    EXPECT_TRUE(alpha == 0 || alpha == 255) << "x " << x << " y " << y;
+                    opaque += alpha == 255;
+                }
+                EXPECT_GT(opaque, 0) << "y " << y;
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Buttons, MovePictureTest,
+    ::testing::Values(MovePicture{"ButtonUp", ":/icons/move-up.svg", {{8, 14}}},
+                      MovePicture{"ButtonDown", ":/icons/move-down.svg", {{1, 7}}},
+                      MovePicture{"ButtonTop", ":/icons/move-top.svg", {{1, 3}, {10, 14}}},
+                      MovePicture{"ButtonBottom", ":/icons/move-bottom.svg", {{1, 5}, {12, 14}}}),
+    [](const auto& info) { return std::string(info.param.button); });
 
 }  // namespace

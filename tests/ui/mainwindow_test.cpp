@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QAction>
@@ -13,13 +15,16 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QSpinBox>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -551,6 +556,69 @@ TEST_F(AppFormTest, EveryControlIsNamedAndEveryCommandReachableByKeyboard) {
         }
     for (QAction* a : form->menuBar()->actions()) EXPECT_TRUE(a->text().startsWith(u'&'));
     EXPECT_EQ(Find<QAction>(*form, "Help2")->shortcut(), QKeySequence(Qt::Key_F1));
+}
+
+// Where the window opens: the geometry it had when it last closed, kept in
+// [Options] with the other additions; the original size, centred, at the
+// first start and when the stored place is off every screen (a monitor that
+// is gone) or unreadable.
+TEST_F(AppFormTest, OpensWhereItLastClosedOrCentredWhenThatIsOffEveryScreen) {
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    QRect firstStart;
+    {
+        auto form = Open();
+        form->show();
+        firstStart = form->geometry();
+        EXPECT_EQ(firstStart.width(), 478);
+        EXPECT_LE((form->frameGeometry().center() - screen.center()).manhattanLength(), 8);
+        form->setGeometry(screen.x() + 40, screen.y() + 30, 700, 520);
+        ASSERT_TRUE(form->close());
+    }
+    EXPECT_TRUE(SettingsBytes().contains(
+        u"[Options]\r\nWindowGeometry=%1,%2,700,520\r\n"_s.arg(screen.x() + 40)
+            .arg(screen.y() + 30)
+            .toUtf8()))
+        << SettingsBytes().toStdString();
+    {
+        auto form = Open();
+        form->show();
+        EXPECT_EQ(form->geometry(), QRect(screen.x() + 40, screen.y() + 30, 700, 520));
+    }
+    const QString offScreen[] = {
+        u"%1,%2,700,520"_s.arg(screen.right() + 100).arg(screen.y()),   // right of it
+        u"%1,%2,700,520"_s.arg(screen.x() - 690).arg(screen.y() + 30),  // 10 pixels on it
+        u"%1,%2,700,520"_s.arg(screen.x()).arg(screen.bottom() - 10),   // below it
+        u"wide"_s,
+    };
+    for (const QString& stored : offScreen) {
+        SCOPED_TRACE(stored.toStdString());
+        WriteSettings("[Options]\r\nWindowGeometry=" + stored.toUtf8() + "\r\n");
+        auto form = Open();
+        form->show();
+        EXPECT_EQ(form->geometry(), firstStart);
+    }
+}
+
+// The file names take the width the window gives the list: the size
+// columns keep theirs, and a wider window widens only the names.
+TEST_F(AppFormTest, AWiderWindowWidensTheFileNames) {
+    auto form = Open();
+    form->show();
+    QTableView* list = form->findChild<QTableView*>(u"ListView1"_s);
+    ASSERT_NE(list, nullptr);
+    const QHeaderView* header = list->horizontalHeader();
+    const auto widths = [&] {
+        QCoreApplication::processEvents();
+        return std::array{header->sectionSize(0), header->sectionSize(1), header->sectionSize(2)};
+    };
+    const auto before = widths();
+    EXPECT_EQ(before[0] + before[1] + before[2], list->viewport()->width());
+    form->resize(form->width() + 300, form->height() + 100);
+    const auto after = widths();
+    EXPECT_EQ(after[0], before[0] + 300);
+    EXPECT_EQ(after[1], before[1]);
+    EXPECT_EQ(after[2], before[2]);
+    EXPECT_GT(list->height(), 100);
 }
 
 TEST(MemoConversionLog, AddsLinesAfterOutputThatDidNotEndWithABreak) {

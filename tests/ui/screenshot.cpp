@@ -17,6 +17,7 @@
 #include "ui/imagelistmodel.h"
 #include "ui/imagelistpanel.h"
 #include "ui/mainwindow.h"
+#include "ui/programicon.h"
 
 using namespace Qt::StringLiterals;
 
@@ -64,6 +65,7 @@ int main(int argc, char** argv) {
     qputenv("XDG_CACHE_HOME", cache.path().toLocal8Bit());
     QApplication app(argc, argv);
     QApplication::setApplicationName(u"Imagoreel"_s);
+    ui::PresentToDesktop();
     if (argc != 2 && argc != 3) {
         QTextStream(stderr) << "usage: imagoreel-screenshot OUTPUT.png [THUMBNAILS.png]\n";
         return 2;
@@ -83,6 +85,8 @@ int main(int argc, char** argv) {
     store.WriteString(u"Settings"_s, u"Destination"_s, u"/home/user/Videos"_s);
     store.WriteString(u"Settings"_s, u"Resolution"_s, u"1920 x 1080 (Full HD)"_s);
     store.WriteInteger(u"Settings"_s, u"Duration"_s, 2000);
+    // Made wider than at the first start, as a user would, so the names show whole.
+    store.WriteString(u"Options"_s, u"WindowGeometry"_s, u"20,20,740,500"_s);
     store.UpdateFile();
 
     MainWindowContext context;

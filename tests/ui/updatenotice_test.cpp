@@ -15,6 +15,7 @@
 #include "online/downloadaddress.h"
 #include "support/qtprint.h"
 #include "ui/desktopopen.h"
+#include "ui/programicon.h"
 
 namespace {
 
@@ -88,6 +89,12 @@ TEST_F(NewVer, FramelessOnTopWithoutTaskbarEntryAndItsTexts) {
     EXPECT_TRUE(window->closeButton_->text().isEmpty());
 
     EXPECT_EQ(window->iconLabel_->geometry(), QRect(4, 4, 60, 60));
+    // The program's icon fills its square, drawn for the screen's density.
+    const QPixmap icon = window->iconLabel_->pixmap();
+    EXPECT_EQ(icon.deviceIndependentSize(), QSizeF(60, 60));
+    EXPECT_EQ(icon.toImage(),
+              ui::ProgramIcon().pixmap(QSize(60, 60), window->devicePixelRatioF()).toImage());
+    EXPECT_EQ(qAlpha(icon.toImage().pixel(icon.width() / 2, icon.height() / 2)), 255);
     EXPECT_EQ(window->linkLabel_->mapTo(window.get(), QPoint(0, 0)), QPoint(67, 23));
     EXPECT_EQ(window->linkLabel_->size(), QSize(230, 44));
     EXPECT_EQ(window->closeButton_->mapTo(window.get(), QPoint(0, 0)), QPoint(297, 1));

@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -38,6 +39,7 @@ struct SeenBox {
     QString details;
     bool busyPointer;
     bool convertEnabled;
+    bool progressShown;
 };
 
 class WindowConversionTest : public ::testing::Test {
@@ -48,7 +50,8 @@ protected:
             const QCursor* cursor = QGuiApplication::overrideCursor();
             boxes_.append({box.windowTitle(), box.text(), box.icon(), box.detailedText(),
                            cursor && cursor->shape() == Qt::BusyCursor,
-                           form_->findChild<QPushButton*>(u"Button1"_s)->isEnabled()});
+                           form_->findChild<QPushButton*>(u"Button1"_s)->isEnabled(),
+                           form_->Progress()->isVisible()});
             QAbstractButton* answer = box.button(QMessageBox::No);
             (answer ? answer : box.button(QMessageBox::Ok))->click();
         });
@@ -133,6 +136,7 @@ TEST_F(WindowConversionTest, ConvertsThroughTheEngineAndReportsTheFile) {
     EXPECT_EQ(boxes_[0].icon, QMessageBox::Information);
     EXPECT_TRUE(boxes_[0].busyPointer);
     EXPECT_FALSE(boxes_[0].convertEnabled);
+    EXPECT_FALSE(boxes_[0].progressShown);  // no Cancel behind the result
     ExpectIdle();
 
     const testsupport::MediaInfo info = testsupport::ProbeMedia(output, true);
@@ -161,6 +165,7 @@ TEST_F(WindowConversionTest, AFailedEncoderRunShowsItsLastLinesBehindShowDetails
     EXPECT_EQ(boxes_[0].icon, QMessageBox::Critical);
     EXPECT_TRUE(boxes_[0].details.contains(u"Conversion failed!"_s))
         << boxes_[0].details.toStdString();
+    EXPECT_FALSE(boxes_[0].progressShown);
     ExpectIdle();
 }
 
@@ -219,6 +224,28 @@ TEST_F(WindowConversionTest, ClosingFromInsideTheJobsQuestionClosesOnceTheJobEnd
     ExpectIdle();
     EXPECT_FALSE(QDir(WorkingFolder()).exists());
     EXPECT_TRUE(QDir(OutputFolder()).entryList(QDir::Files).isEmpty());
+}
+
+// Between the last frame and the encoder's first report the window says the
+// encoder is starting, its bar busy rather than full; the encoder's reports
+// bring the bar back.
+TEST(ProgressWindowStages, StartingTheEncoderShowsABusyBarNotAFullOne) {
+    QWidget owner;
+    ProgressWindow progress(&owner);
+    progress.Begin();
+    auto* bar = progress.findChild<QProgressBar*>(u"ProgressBar"_s);
+    ASSERT_NE(bar, nullptr);
+    progress.ShowProgress(ConversionPhase::Staging, 12, 12);
+    EXPECT_EQ(bar->value(), bar->maximum());
+    progress.ShowProgress(ConversionPhase::StartingEncoder, 0, 48000);
+    EXPECT_EQ(progress.StageText(), u"Starting the encoder…"_s);
+    EXPECT_EQ(bar->minimum(), 0);
+    EXPECT_EQ(bar->maximum(), 0);  // busy
+    progress.ShowProgress(ConversionPhase::Encoding, 12000, 48000);
+    EXPECT_EQ(progress.StageText(), u"Encoding 0:12 of 0:48"_s);
+    EXPECT_EQ(bar->maximum(), 1000);
+    EXPECT_EQ(bar->value(), 250);
+    progress.End();
 }
 
 }  // namespace

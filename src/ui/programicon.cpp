@@ -1,0 +1,22 @@
+#include "ui/programicon.h"
+
+#include <QApplication>
+
+using namespace Qt::StringLiterals;
+
+namespace ui {
+
+QIcon ProgramIcon() {
+    return QIcon(u":/about/imagoreel.svg"_s);
+}
+
+QString DesktopFileName() {
+    return u"imagoreel"_s;
+}
+
+void PresentToDesktop() {
+    QApplication::setWindowIcon(ProgramIcon());
+    QGuiApplication::setDesktopFileName(DesktopFileName());
+}
+
+}  // namespace ui
