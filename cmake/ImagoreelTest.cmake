@@ -62,6 +62,13 @@ function(imagoreel_mark_if_threaded name)
   endif()
 endfunction()
 
+# A test's own code (its cases, GoogleTest's macros and the fixtures) is built
+# without optimisation, which halves its compile time; the code under test keeps
+# the preset's flags, sanitizers included.
+function(imagoreel_test_compile_options target)
+  target_compile_options(${target} PRIVATE -O0)
+endfunction()
+
 # imagoreel_add_test(NAME [OWN_MAIN] [WIDGETS] SOURCES... LIBS...)
 # Without OWN_MAIN the test gets a main() that creates a QCoreApplication, or
 # with WIDGETS a QApplication on the offscreen platform. A test that crosses
@@ -72,6 +79,12 @@ endfunction()
 function(imagoreel_add_test name)
   cmake_parse_arguments(T "OWN_MAIN;WIDGETS" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
+  imagoreel_test_compile_options(${name})
+  if(T_WIDGETS OR "imagoreel_ui" IN_LIST T_LIBS OR "Qt6::Widgets" IN_LIST T_LIBS)
+    imagoreel_use_pch(${name} widgettest)
+  else()
+    imagoreel_use_pch(${name} test)
+  endif()
   target_link_libraries(${name} PRIVATE imagoreel_settings imagoreel_testsupport ${T_LIBS}
     GTest::gtest GTest::gmock)
   if(T_WIDGETS)
