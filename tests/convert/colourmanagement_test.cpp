@@ -117,6 +117,50 @@ QByteArray ProfileBytes(Space space) {
     return Saved(MakeProfile(space));
 }
 
+// A CMYK profile of four inks that multiply, printed on white: 100 % cyan
+// alone gives kCyanInk, not the screen's cyan of the plain formula. Its
+// table holds the Lab colour of each of the 16 combinations of full inks.
+const QColor kCyanInk(0, 160, 220);
+
+QByteArray CmykProfile() {
+    const QColor inks[4] = {kCyanInk, QColor(220, 0, 120), QColor(255, 230, 0), QColor(30, 30, 30)};
+    const Profile srgb(cmsCreate_sRGBProfile());
+    const Profile lab(cmsCreateLab4Profile(nullptr));
+    const cmsHTRANSFORM toLab = cmsCreateTransform(srgb.get(), TYPE_RGB_DBL, lab.get(),
+                                                   TYPE_Lab_DBL, INTENT_RELATIVE_COLORIMETRIC, 0);
+    std::vector<cmsUInt16Number> table;
+    // lcms2's order: the first channel (cyan) changes slowest.
+    for (int corner = 0; corner < 16; ++corner) {
+        double rgb[3] = {1, 1, 1};
+        for (int ink = 0; ink < 4; ++ink) {
+            if (!((corner >> (3 - ink)) & 1)) continue;
+            rgb[0] *= inks[ink].redF();
+            rgb[1] *= inks[ink].greenF();
+            rgb[2] *= inks[ink].blueF();
+        }
+        cmsCIELab colour;
+        cmsDoTransform(toLab, rgb, &colour, 1);
+        cmsUInt16Number encoded[3];
+        cmsFloat2LabEncoded(encoded, &colour);
+        table.insert(table.end(), encoded, encoded + 3);
+    }
+    cmsDeleteTransform(toLab);
+    const Profile profile(cmsCreateProfilePlaceholder(nullptr));
+    cmsSetProfileVersion(profile.get(), 4.3);
+    cmsSetDeviceClass(profile.get(), cmsSigOutputClass);
+    cmsSetColorSpace(profile.get(), cmsSigCmykData);
+    cmsSetPCS(profile.get(), cmsSigLabData);
+    cmsPipeline* pipeline = cmsPipelineAlloc(nullptr, 4, 3);
+    cmsPipelineInsertStage(pipeline, cmsAT_END, cmsStageAllocToneCurves(nullptr, 4, nullptr));
+    cmsPipelineInsertStage(pipeline, cmsAT_END,
+                           cmsStageAllocCLut16bit(nullptr, 2, 4, 3, table.data()));
+    cmsPipelineInsertStage(pipeline, cmsAT_END, cmsStageAllocToneCurves(nullptr, 3, nullptr));
+    cmsWriteTag(profile.get(), cmsSigAToB0Tag, pipeline);
+    cmsPipelineFree(pipeline);
+    cmsWriteTag(profile.get(), cmsSigMediaWhitePointTag, cmsD50_XYZ());
+    return Saved(profile);
+}
+
 // A Display P3 profile made larger than a profile may be by a private tag
 // of zeros; lcms2 itself would read it.
 QByteArray OversizedProfile() {
@@ -451,6 +495,27 @@ TEST_F(ColourTest, ProfileSplitOverSeveralJpegChunksIsApplied) {
                                               IccChunks(ProfileBytes(Space::Rec2020), 3))));
     const QImage frame = QImage::fromData(StagedFrame(path, false));
     EXPECT_LT(DeltaE(Centre(frame), srgb), 3) << Centre(frame).name().toStdString();
+}
+
+// Four-colour JPEGs, inverted or not, CMYK or YCCK, go through their
+// profile: pure cyan comes out as the profile's cyan ink.
+TEST_F(ColourTest, CmykJpegsGoThroughTheirProfile) {
+    QImage cyan(64, 48, QImage::Format_RGB32);
+    cyan.fill(QColor(0, 255, 255));  // 100 % cyan, no other ink
+    ASSERT_GT(DeltaE(QColor(0, 255, 255), kCyanInk), 6);
+    const QList<QByteArray> chunks = IccChunks(CmykProfile(), 1);
+    for (const CmykKind kind : {CmykKind::AdobeCmyk, CmykKind::PlainCmyk, CmykKind::AdobeYcck}) {
+        const QString path = Path(u"cmyk.jpg"_s);
+        ASSERT_TRUE(WriteBytes(path, WithSegment(CmykJpegBytes(cyan, kind), 0xE2, chunks[0])));
+        for (const bool smooth : {false, true}) {
+            const QImage frame = QImage::fromData(StagedFrame(path, smooth));
+            EXPECT_LT(DeltaE(Centre(frame), kCyanInk), 3)
+                << int(kind) << " smooth " << smooth << ": " << Centre(frame).name().toStdString();
+        }
+        const base::Result<ThumbnailPicture> thumbnail = MakeThumbnailPicture(path, 16);
+        ASSERT_TRUE(thumbnail);
+        EXPECT_LT(DeltaE(Centre(thumbnail->picture), kCyanInk), 3) << int(kind);
+    }
 }
 
 // ---------------------------------------------------------------------------
