@@ -393,14 +393,15 @@ QByteArray RgbOf(const QImage& picture) {
     return rgb;
 }
 
-// Pixel-level noise made five times smaller: against a Lanczos resize of the
-// full decode, smooth frames score within 1 dB of swscale's area filter over
-// the full decode, encoded as a frame is (scaling in the DCT all the way down
-// would fold the noise into blotches and cost several dB), and far above
-// nearest sampling.
+// Pixel-level noise made about half as wide and a third as high (1080p from
+// 4000 x 3000 in small): against a Lanczos resize of the full decode, smooth
+// frames score as well as swscale's area filter over the full decode,
+// encoded as a frame is, to a fraction of a dB (scaling by half in the DCT
+// and leaving only the last 4 % of the width to the area filter costs 0.6 dB
+// here, more on photos), and far above nearest sampling.
 TEST_F(ResizeJpegTest, SmoothScalingKeepsFineDetailLikeAreaOverTheFullDecode) {
-    const QString source = Write(u"noise.jpg"_s, JpegBytes(NoisePicture(1600, 1200), 95));
-    const QSize size(320, 240);
+    const QString source = Write(u"noise.jpg"_s, JpegBytes(NoisePicture(2000, 1500), 95));
+    const QSize size(960, 540);
     const QByteArray lanczos = FfmpegResize(source, size, u"lanczos"_s);
     const QByteArray areaPixels = FfmpegResize(source, size, u"area"_s);
     ASSERT_EQ(areaPixels.size(), size.width() * size.height() * 3);
@@ -414,7 +415,7 @@ TEST_F(ResizeJpegTest, SmoothScalingKeepsFineDetailLikeAreaOverTheFullDecode) {
                                {.smoothScaling = smooth}));
         const double frame = Psnr(RgbOf(QImage(Path(u"frame.jpg"_s))), lanczos);
         if (smooth)
-            EXPECT_GT(frame, area - 1) << "area over the full decode: " << area << " dB";
+            EXPECT_GT(frame, area - 0.25) << "area over the full decode: " << area << " dB";
         else
             EXPECT_LT(frame, area - 6) << "area over the full decode: " << area << " dB";
     }
