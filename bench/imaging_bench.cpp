@@ -8,6 +8,7 @@
 //                                    jpgicc against jpgicc's sRGB of them and against the sRGB
 //                                    originals (PSNR)
 #include "bench/median.h"
+#include "bench/psnr.h"
 #include "bench/silenthost.h"
 #include "convert/framestaging.h"
 #include "imagelist/addimages.h"
@@ -322,16 +323,6 @@ QByteArray FrameOf(const QString& path) {
     const RgbImage image = reader.Decode();
     return QByteArray(reinterpret_cast<const char*>(image.pixels.data()),
                       qsizetype(image.pixels.size()));
-}
-
-double Psnr(const QByteArray& a, const QByteArray& b) {
-    if (a.size() != b.size() || a.isEmpty()) return 0;
-    double sum = 0;
-    for (qsizetype i = 0; i < a.size(); ++i) {
-        const double d = double(uchar(a[i])) - uchar(b[i]);
-        sum += d * d;
-    }
-    return 10 * std::log10(255.0 * 255.0 * double(a.size()) / sum);
 }
 
 bool RunJpgicc(const QStringList& arguments) {

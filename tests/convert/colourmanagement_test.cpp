@@ -518,6 +518,29 @@ TEST_F(ColourTest, CmykJpegsGoThroughTheirProfile) {
     }
 }
 
+// Staging on two threads: each makes its own transforms from the one lcms2
+// context of the process, and every frame gets its own picture's colours.
+TEST_F(ColourTest, FramesStagedOnSeveralThreadsEachGetTheirProfile) {
+    const QColor srgb(200, 120, 60);
+    ImageFileList list;
+    const Space spaces[] = {Space::DisplayP3, Space::AdobeRgb, Space::Rec2020, Space::LinearRec709};
+    for (int i = 0; i < 8; ++i) {
+        const Space space = spaces[i % 4];
+        const QString path =
+            Write(i % 2 ? Container::Jpeg : Container::Png, Uniform(Encoded(srgb, space), 64, 48),
+                  ProfileBytes(space), u"photo%1"_s.arg(i));
+        list.Append({.path = path, .width = 64, .height = 48});
+    }
+    const QString work = Path(u"work"_s);
+    QDir().mkpath(work);
+    RecordingHost host;
+    ASSERT_EQ(StageFrames(list, {32, 24}, {}, work, host, 2).frames, 8);
+    for (int i = 0; i < 8; ++i) {
+        const QImage frame(QDir(work).filePath(u"%1.jpg"_s.arg(i)));
+        EXPECT_LT(DeltaE(Centre(frame), srgb), 3) << "frame " << i;
+    }
+}
+
 // ---------------------------------------------------------------------------
 // 16-bit pictures with a linear-light profile are transformed before they
 // lose their low bits: a dark ramp keeps its steps instead of a few bands.
