@@ -3,10 +3,11 @@
 //   imaging_bench stage DIR          staging 100 photos to 1920x1080: 2 vs 1 threads, vs a bare
 //   loop imaging_bench probe DIR          learning the size of 200 files vs a full decode of each
 //   imaging_bench memory DIR         staging 4K frames; prints the peak resident size
-//   imaging_bench colour DIR         staging 100 photos tagged Display P3 vs untagged; frames of
-//                                    photos converted to Display P3 and linear Rec.2020 by
-//                                    jpgicc against jpgicc's sRGB of them and against the sRGB
-//                                    originals (PSNR)
+//   imaging_bench colour DIR         staging 100 photos tagged Display P3 vs untagged, and
+//                                    decoding with every pixel through the profile vs without
+//   imaging_bench twins DIR          frames of photos converted to Display P3 and linear
+//                                    Rec.2020 by jpgicc against jpgicc's sRGB of them and
+//                                    against the sRGB originals (PSNR)
 #include "bench/median.h"
 #include "bench/psnr.h"
 #include "bench/silenthost.h"
@@ -318,7 +319,8 @@ QByteArray FrameOf(const QString& path) {
     QTemporaryDir work;
     SilentHost host;
     StageFrames(list, {1920, 1080}, {}, work.path(), host, 1);
-    JpegReader reader(ReadAll(QDir(work.path()).filePath(u"0.jpg"_s)));
+    const QByteArray frame = ReadAll(QDir(work.path()).filePath(u"0.jpg"_s));
+    JpegReader reader(frame);
     if (!reader.ReadHeader()) return {};
     const RgbImage image = reader.Decode();
     return QByteArray(reinterpret_cast<const char*>(image.pixels.data()),
@@ -382,7 +384,14 @@ int Colour(const QString& dir) {
     std::printf("decoding 20 photos with every pixel through the profile / decoding alone = %.2f\n",
                 Median(decodeAndTransform) / Median(decodeOnly));
 
-    // Accuracy against lcms2's own jpgicc.
+    return 0;
+}
+
+// Accuracy against lcms2's own jpgicc.
+int Twins(const QString& dir) {
+    const QString folder = QDir(dir).filePath(u"colour"_s);
+    QDir().mkpath(folder);
+    const QByteArray p3 = DisplayP3();
     const QString p3File = QDir(folder).filePath(u"p3.icc"_s);
     const QString linearFile = QDir(folder).filePath(u"linear2020.icc"_s);
     WriteAll(p3File, p3);
@@ -400,8 +409,8 @@ int Colour(const QString& dir) {
             const QString back = QDir(folder).filePath(u"back.jpg"_s);
             const QString stripped = QDir(folder).filePath(u"stripped.jpg"_s);
             // Into the profile, which is embedded; back to sRGB by jpgicc.
-            if (!RunJpgicc({u"-o"_s + twin.profile, u"-e"_s, u"-q95"_s, original, converted}) ||
-                !RunJpgicc({u"-q95"_s, converted, back})) {
+            if (!RunJpgicc({u"-o"_s + twin.profile, u"-e"_s, u"-q100"_s, original, converted}) ||
+                !RunJpgicc({u"-q100"_s, converted, back})) {
                 std::fprintf(stderr, "jpgicc failed (bench/run-colour installs it)\n");
                 return 1;
             }
@@ -429,7 +438,7 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() != 3) {
-        std::fprintf(stderr, "usage: imaging_bench generate|stage|probe|memory|colour DIR\n");
+        std::fprintf(stderr, "usage: imaging_bench generate|stage|probe|memory|colour|twins DIR\n");
         return 2;
     }
     const QString& dir = args[2];
@@ -438,6 +447,7 @@ int main(int argc, char** argv) {
     if (args[1] == u"probe"_s) return Probe(dir);
     if (args[1] == u"memory"_s) return Memory(dir);
     if (args[1] == u"colour"_s) return Colour(dir);
+    if (args[1] == u"twins"_s) return Twins(dir);
     std::fprintf(stderr, "unknown command\n");
     return 2;
 }

@@ -235,9 +235,13 @@ int Detail(const QString& dir) {
             std::printf("%s to %dx%d, against ffmpeg's Lanczos resize:\n", picture.name, size.width,
                         size.height);
             const double area = psnr[std::size(ways) - 1];
-            for (std::size_t w = 0; w < std::size(ways); ++w)
-                std::printf("  %-24s %6.2f dB  (%+6.2f dB against area)  time %.2f x nearest\n",
-                            ways[w].name, psnr[w], psnr[w] - area, seconds[w] / seconds[0]);
+            for (std::size_t w = 0; w < std::size(ways); ++w) {
+                std::printf("  %-24s %6.2f dB  (%+6.2f dB against area)", ways[w].name, psnr[w],
+                            psnr[w] - area);
+                if (ways[w].headroom >= 0)
+                    std::printf("  time %.2f x nearest", seconds[w] / seconds[0]);
+                std::printf("\n");
+            }
         }
     }
     return 0;
