@@ -59,11 +59,13 @@ bool Formats(ColourTransform::Pixels pixels, cmsColorSpaceSignature space, cmsUI
     return false;
 }
 
-// Perceptual where the profile has it, relative colorimetric otherwise.
+// Perceptual where the profile has a table for it, relative colorimetric
+// otherwise. A matrix-and-curves profile (Display P3, Adobe RGB, Rec.2020,
+// linear light) renders all intents alike, and lcms2 takes its fastest path
+// for it only when asked colorimetrically.
 cmsUInt32Number Intent(void* profile) {
-    return cmsIsIntentSupported(profile, INTENT_PERCEPTUAL, LCMS_USED_AS_INPUT)
-               ? INTENT_PERCEPTUAL
-               : INTENT_RELATIVE_COLORIMETRIC;
+    return cmsIsCLUT(profile, INTENT_PERCEPTUAL, LCMS_USED_AS_INPUT) ? INTENT_PERCEPTUAL
+                                                                     : INTENT_RELATIVE_COLORIMETRIC;
 }
 
 // True when the profile leaves every colour of a grid of RGB (or grey)
@@ -71,8 +73,11 @@ cmsUInt32Number Intent(void* profile) {
 // calls itself, and its pixels need nothing.
 bool ActsAsSrgb(void* profile, void* srgb, cmsUInt32Number intent) {
     const bool grey = cmsGetColorSpace(profile) == cmsSigGrayData;
-    void* probe = cmsCreateTransformTHR(Context(), profile, grey ? TYPE_GRAY_16 : TYPE_RGB_16, srgb,
-                                        TYPE_RGB_16, intent, cmsFLAGS_NOCACHE);
+    // Not optimised: for a few hundred colours lcms2's tables would cost far
+    // more than they save.
+    void* probe =
+        cmsCreateTransformTHR(Context(), profile, grey ? TYPE_GRAY_16 : TYPE_RGB_16, srgb,
+                              TYPE_RGB_16, intent, cmsFLAGS_NOCACHE | cmsFLAGS_NOOPTIMIZE);
     if (!probe) return false;
     constexpr int kSteps = 9;
     std::vector<cmsUInt16Number> in;
