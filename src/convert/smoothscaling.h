@@ -4,10 +4,11 @@
 #include "imagelist/jpegcodec.h"
 
 // How many times the target's size a picture scaled in the DCT still keeps
-// at least. libjpeg's DCT scaling drops the finest frequencies block by block
-// and folds fine detail (foliage, fabric, noise) into blotches; kept to twice
-// the target, the area filter's own averaging hides that, so frames come
-// within a fraction of a dB of resampling the full decode (bench/run-scaling).
+// at least. A halving that leaves the area filter only a small last step
+// (4000 to 2000 to 1920 columns) loses fine detail: 2.7 dB against the area
+// filter over the full decode on photos made 1080p (bench/run-scaling).
+// With at least two pixels each way left to average, frames come within a
+// fraction of a dB of it.
 constexpr int kDctHeadroom = 2;
 
 // Draws the placement's source part of a JPEG's upright picture into its
