@@ -8,8 +8,8 @@
 //   imaging_bench twins DIR          frames of photos converted to Display P3 and linear
 //                                    Rec.2020 by jpgicc against jpgicc's sRGB of them and
 //                                    against the sRGB originals (PSNR)
+#include "bench/framecompare.h"
 #include "bench/median.h"
-#include "bench/psnr.h"
 #include "bench/silenthost.h"
 #include "convert/framestaging.h"
 #include "imagelist/addimages.h"
@@ -319,12 +319,7 @@ QByteArray FrameOf(const QString& path) {
     QTemporaryDir work;
     SilentHost host;
     StageFrames(list, {1920, 1080}, {}, work.path(), host, 1);
-    const QByteArray frame = ReadAll(QDir(work.path()).filePath(u"0.jpg"_s));
-    JpegReader reader(frame);
-    if (!reader.ReadHeader()) return {};
-    const RgbImage image = reader.Decode();
-    return QByteArray(reinterpret_cast<const char*>(image.pixels.data()),
-                      qsizetype(image.pixels.size()));
+    return FramePixels(QDir(work.path()).filePath(u"0.jpg"_s));
 }
 
 bool RunJpgicc(const QStringList& arguments) {

@@ -9,8 +9,8 @@
 //                              photos drawn smoothly with the DCT keeping 1, 2 or 4 times the
 //                              target (and not scaling at all: area over the full decode), and
 //                              sampled, against ffmpeg's Lanczos resize: PSNR, and drawing time
+#include "bench/framecompare.h"
 #include "bench/median.h"
-#include "bench/psnr.h"
 #include "bench/silenthost.h"
 #include "convert/framestaging.h"
 #include "convert/smoothscaling.h"
@@ -110,17 +110,6 @@ QByteArray Reference(const QString& photo, FrameSize frame = kFrame,
                                u"-f"_s, u"rawvideo"_s, u"-"_s});
     ffmpeg.waitForFinished(-1);
     return ffmpeg.readAllStandardOutput();
-}
-
-QByteArray FramePixels(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return {};
-    const QByteArray data = file.readAll();
-    JpegReader reader(data);
-    if (!reader.ReadHeader()) return {};
-    const RgbImage image = reader.Decode();
-    return QByteArray(reinterpret_cast<const char*>(image.pixels.data()),
-                      qsizetype(image.pixels.size()));
 }
 
 int Quality(const QString& dir) {
