@@ -3,9 +3,17 @@
 //   imaging_bench stage DIR          staging 100 photos to 1920x1080: 2 vs 1 threads, vs a bare
 //   loop imaging_bench probe DIR          learning the size of 200 files vs a full decode of each
 //   imaging_bench memory DIR         staging 4K frames; prints the peak resident size
+//   imaging_bench colour DIR         staging 100 photos tagged Display P3 vs untagged, and
+//                                    decoding with every pixel through the profile vs without
+//   imaging_bench twins DIR          frames of photos converted to Display P3 and linear
+//                                    Rec.2020 by jpgicc against jpgicc's sRGB of them and
+//                                    against the sRGB originals (PSNR)
+#include "bench/framecompare.h"
+#include "bench/median.h"
 #include "bench/silenthost.h"
 #include "convert/framestaging.h"
 #include "imagelist/addimages.h"
+#include "imagelist/colourprofile.h"
 #include "imagelist/imageprobe.h"
 #include "imagelist/jpegcodec.h"
 
@@ -13,12 +21,14 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 
 // clang-format off
 #include <cstdio>
 #include <jpeglib.h>
 // clang-format on
+#include <lcms2.h>
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -238,13 +248,192 @@ int Memory(const QString& dir) {
     return 0;
 }
 
+// A profile built by lcms2 from primaries and a curve, as ICC bytes.
+QByteArray RgbProfile(const cmsCIExyYTRIPLE& primaries, cmsToneCurve* curve) {
+    const cmsCIExyY d65{0.3127, 0.3290, 1};
+    cmsToneCurve* curves[] = {curve, curve, curve};
+    const cmsHPROFILE profile = cmsCreateRGBProfile(&d65, &primaries, curves);
+    cmsFreeToneCurve(curve);
+    cmsUInt32Number size = 0;
+    cmsSaveProfileToMem(profile, nullptr, &size);
+    QByteArray bytes(qsizetype(size), '\0');
+    cmsSaveProfileToMem(profile, bytes.data(), &size);
+    cmsCloseProfile(profile);
+    return bytes;
+}
+
+QByteArray DisplayP3() {
+    const double srgbCurve[] = {2.4, 1 / 1.055, 0.055 / 1.055, 1 / 12.92, 0.04045};
+    return RgbProfile({{0.680, 0.320, 1}, {0.265, 0.690, 1}, {0.150, 0.060, 1}},
+                      cmsBuildParametricToneCurve(nullptr, 4, srgbCurve));
+}
+
+QByteArray LinearRec2020() {
+    return RgbProfile({{0.708, 0.292, 1}, {0.170, 0.797, 1}, {0.131, 0.046, 1}},
+                      cmsBuildGamma(nullptr, 1.0));
+}
+
+// The JPEG with the profile in APP2 markers right after its start.
+QByteArray WithProfile(const QByteArray& jpeg, const QByteArray& profile) {
+    constexpr qsizetype kChunk = 65519;
+    const int count = int((profile.size() + kChunk - 1) / kChunk);
+    QByteArray segments;
+    for (int i = 0; i < count; ++i) {
+        const QByteArray payload = QByteArray("ICC_PROFILE", 12) + char(i + 1) + char(count) +
+                                   profile.mid(i * kChunk, kChunk);
+        const int length = int(payload.size()) + 2;
+        segments += QByteArray("\xff\xe2", 2) + char(length >> 8) + char(length & 0xff) + payload;
+    }
+    return jpeg.left(2) + segments + jpeg.mid(2);
+}
+
+// The JPEG without its APP2 markers: its numbers read as sRGB.
+QByteArray WithoutProfile(const QByteArray& jpeg) {
+    QByteArray out = jpeg.left(2);
+    qsizetype at = 2;
+    while (at + 4 <= jpeg.size() && uchar(jpeg[at]) == 0xff && uchar(jpeg[at + 1]) != 0xda) {
+        const qsizetype length = (uchar(jpeg[at + 2]) << 8 | uchar(jpeg[at + 3])) + 2;
+        if (uchar(jpeg[at + 1]) != 0xe2) out += jpeg.mid(at, length);
+        at += length;
+    }
+    return out + jpeg.mid(at);
+}
+
+// Stages the photos and gives the seconds it took on one thread.
+double StagingSeconds(const QStringList& paths, const FrameOptions& options) {
+    ImageFileList list;
+    for (const QString& path : paths)
+        list.Append({.path = path, .width = kPhotoWidth, .height = kPhotoHeight});
+    QTemporaryDir work;
+    SilentHost host;
+    QElapsedTimer timer;
+    timer.start();
+    StageFrames(list, {1920, 1080}, options, work.path(), host, 1);
+    return timer.nsecsElapsed() / 1e9;
+}
+
+// The pixels of the 1920 x 1080 frame staged from one picture.
+QByteArray FrameOf(const QString& path) {
+    ImageFileList list;
+    list.Append({.path = path, .width = kPhotoWidth, .height = kPhotoHeight});
+    QTemporaryDir work;
+    SilentHost host;
+    StageFrames(list, {1920, 1080}, {}, work.path(), host, 1);
+    return FramePixels(QDir(work.path()).filePath(u"0.jpg"_s));
+}
+
+bool RunJpgicc(const QStringList& arguments) {
+    QProcess jpgicc;
+    jpgicc.start(u"jpgicc"_s, arguments);
+    return jpgicc.waitForFinished(-1) && jpgicc.exitStatus() == QProcess::NormalExit &&
+           jpgicc.exitCode() == 0;
+}
+
+int Colour(const QString& dir) {
+    constexpr int kCount = 100;
+    constexpr int kRuns = 3;
+    const QString folder = QDir(dir).filePath(u"colour"_s);
+    QDir().mkpath(folder);
+    const QByteArray p3 = DisplayP3();
+    QStringList untagged, tagged;
+    for (int i = 0; i < kCount; ++i) {
+        untagged << PhotoPath(dir, i);
+        tagged << QDir(folder).filePath(u"p3-%1.jpg"_s.arg(i, 3, 10, QChar(u'0')));
+        if (!QFile::exists(tagged.last()))
+            WriteAll(tagged.last(), WithProfile(ReadAll(untagged.last()), p3));
+    }
+    StagingSeconds(untagged.mid(0, 4), {});  // warm the file cache
+    StagingSeconds(tagged.mid(0, 4), {});
+    for (const bool smooth : {false, true}) {
+        std::vector<double> plain, withProfile;
+        for (int run = 0; run < kRuns; ++run) {
+            plain.push_back(StagingSeconds(untagged, {.smoothScaling = smooth}));
+            withProfile.push_back(StagingSeconds(tagged, {.smoothScaling = smooth}));
+        }
+        std::printf("staging %d photos to 1920x1080 (%s): untagged %.2f s, Display P3 %.2f s\n",
+                    kCount, smooth ? "smooth" : "nearest", Median(plain), Median(withProfile));
+        std::printf("  Display P3 / untagged = %.3f  (target <= 1.10)\n",
+                    Median(withProfile) / Median(plain));
+    }
+
+    // The other way: every decoded pixel through the profile, not only the frame's.
+    const ColourTransform toSrgb =
+        ColourTransform::FromIccProfile(p3, ColourTransform::Pixels::Rgb8);
+    std::vector<double> decodeOnly, decodeAndTransform;
+    for (int run = 0; run < kRuns; ++run) {
+        for (const bool transform : {false, true}) {
+            QElapsedTimer timer;
+            timer.start();
+            for (int i = 0; i < 20; ++i) {
+                const QByteArray data = ReadAll(untagged[i]);
+                JpegReader reader(data);
+                if (!reader.ReadHeader()) return 1;
+                std::vector<unsigned char> out(std::size_t(kPhotoWidth) * 3);
+                reader.DecodeRows([&](int, const unsigned char* row) {
+                    if (transform) toSrgb.Apply(row, out.data(), std::size_t(kPhotoWidth));
+                });
+            }
+            (transform ? decodeAndTransform : decodeOnly).push_back(timer.nsecsElapsed() / 1e9);
+        }
+    }
+    std::printf("decoding 20 photos with every pixel through the profile / decoding alone = %.2f\n",
+                Median(decodeAndTransform) / Median(decodeOnly));
+
+    return 0;
+}
+
+// Accuracy against lcms2's own jpgicc.
+int Twins(const QString& dir) {
+    const QString folder = QDir(dir).filePath(u"colour"_s);
+    QDir().mkpath(folder);
+    const QByteArray p3 = DisplayP3();
+    const QString p3File = QDir(folder).filePath(u"p3.icc"_s);
+    const QString linearFile = QDir(folder).filePath(u"linear2020.icc"_s);
+    WriteAll(p3File, p3);
+    WriteAll(linearFile, LinearRec2020());
+    const struct {
+        const char* name;
+        QString profile;
+    } twins[] = {{"Display P3", p3File}, {"linear Rec.2020", linearFile}};
+    const int photos = 3;
+    for (const auto& twin : twins) {
+        double reference = 0, twinned = 0, asSrgb = 0;
+        for (int i = 0; i < photos; ++i) {
+            const QString original = PhotoPath(dir, i);
+            const QString converted = QDir(folder).filePath(u"twin.jpg"_s);
+            const QString back = QDir(folder).filePath(u"back.jpg"_s);
+            const QString stripped = QDir(folder).filePath(u"stripped.jpg"_s);
+            // Into the profile, which is embedded; back to sRGB by jpgicc.
+            if (!RunJpgicc({u"-o"_s + twin.profile, u"-e"_s, u"-q100"_s, original, converted}) ||
+                !RunJpgicc({u"-q100"_s, converted, back})) {
+                std::fprintf(stderr, "jpgicc failed (bench/run-colour installs it)\n");
+                return 1;
+            }
+            WriteAll(stripped, WithoutProfile(ReadAll(converted)));
+            const QByteArray frame = FrameOf(converted);
+            reference += Psnr(frame, FrameOf(back)) / photos;
+            twinned += Psnr(frame, FrameOf(original)) / photos;
+            asSrgb += Psnr(FrameOf(stripped), FrameOf(original)) / photos;
+        }
+        std::printf("%s twins of %d photos, frames at 1920x1080 (PSNR):\n", twin.name, photos);
+        std::printf("  tagged frame vs jpgicc's sRGB of it       %.2f dB\n", reference);
+        std::printf("  tagged frame vs the sRGB original         %.2f dB  (target >= 40)\n",
+                    twinned);
+        std::printf(
+            "  the same numbers read as sRGB vs original %.2f dB  (without colour "
+            "management)\n",
+            asSrgb);
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() != 3) {
-        std::fprintf(stderr, "usage: imaging_bench generate|stage|probe|memory DIR\n");
+        std::fprintf(stderr, "usage: imaging_bench generate|stage|probe|memory|colour|twins DIR\n");
         return 2;
     }
     const QString& dir = args[2];
@@ -252,6 +441,8 @@ int main(int argc, char** argv) {
     if (args[1] == u"stage"_s) return Stage(dir);
     if (args[1] == u"probe"_s) return Probe(dir);
     if (args[1] == u"memory"_s) return Memory(dir);
+    if (args[1] == u"colour"_s) return Colour(dir);
+    if (args[1] == u"twins"_s) return Twins(dir);
     std::fprintf(stderr, "unknown command\n");
     return 2;
 }

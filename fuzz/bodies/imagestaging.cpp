@@ -2,6 +2,7 @@
 #include "fuzzbodies.h"
 #include "imagelist/decodelimits.h"
 #include "imagelist/imageprobe.h"
+#include "imagelist/thumbnailpicture.h"
 
 #include <unistd.h>
 #include <QDir>
@@ -73,6 +74,14 @@ void FuzzImageStaging(const std::uint8_t* data, std::size_t size) {
                       "a frame that is not a JPEG of the asked size");
         }
     }
+    // The thumbnail reads the picture (and its colour profile) its own way: a small picture,
+    // or a failure with a reason.
+    const base::Result<ThumbnailPicture> thumbnail = MakeThumbnailPicture(path, 8);
+    if (thumbnail)
+        FuzzCheck(thumbnail->picture.width() <= 8 && thumbnail->picture.height() <= 8,
+                  "a thumbnail larger than asked");
+    else
+        FuzzCheck(!thumbnail.Error().reason.isEmpty(), "a thumbnail refused without a reason");
     folder.removeRecursively();
 }
 

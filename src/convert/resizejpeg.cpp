@@ -2,6 +2,7 @@
 
 #include "convert/smoothscaling.h"
 #include "convert/storedaxes.h"
+#include "imagelist/colourprofile.h"
 #include "imagelist/decodelimits.h"
 #include "imagelist/jpegcodec.h"
 #include "imagelist/readimagefile.h"
@@ -112,6 +113,14 @@ QByteArray EncodedFrame(JpegReader& reader, int quality, int width, int height,
             MakeSampling(reader.Width(), reader.Height(), reader.Orientation(), place, width),
             frame);
         reader.DecodeRows([&](int y, const unsigned char* row) { sampler.TakeRow(y, row); });
+    }
+    // Only the pixels that reach the frame go through the file's profile.
+    if (const ColourTransform& toSrgb = reader.ColourToSrgb()) {
+        const PixelRect& to = place.target;
+        for (int y = to.y; y < to.y + to.height; ++y) {
+            unsigned char* row = frame.pixels.data() + (std::size_t(y) * width + to.x) * 3;
+            toSrgb.Apply(row, row, std::size_t(to.width));
+        }
     }
     return EncodeJpeg(width, height, quality, [&](int y) { return frame.Row(y); });
 }

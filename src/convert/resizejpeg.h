@@ -12,7 +12,9 @@
 // (by default stretched over the whole frame, no bars; see PlacePicture),
 // scaled by nearest-neighbour sampling (rows and columns dropped or repeated,
 // no smoothing) or, with options.smoothScaling, resampled (see DrawSmoothly),
-// and written as a baseline 4:2:0 JPEG at the given IJG quality, replacing a
+// turned into sRGB by the file's ICC profile when it has one that is not
+// sRGB (only the frame's pixels, after scaling; see ColourTransform), and
+// written as a baseline 4:2:0 JPEG at the given IJG quality, replacing a
 // file at destination. Only the frame is held, never the whole picture.
 //
 // Fails, with the reason, when the source is missing, can't be read, has no

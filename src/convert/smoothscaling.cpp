@@ -34,10 +34,11 @@ struct SwsFree {
 };
 
 // The largest DCT scaling (8, 4, 2 or 1) that leaves the stored part at least
-// width x height.
-int DctScale(PixelRect part, int width, int height) {
+// headroom times width x height.
+int DctScale(PixelRect part, int width, int height, int headroom) {
     for (const int scale : {8, 4, 2}) {
-        if (part.width >= qint64(width) * scale && part.height >= qint64(height) * scale) {
+        if (part.width >= qint64(width) * scale * headroom &&
+            part.height >= qint64(height) * scale * headroom) {
             return scale;
         }
     }
@@ -95,14 +96,14 @@ void PlaceUpright(const Planes& part, int partWidth, int partHeight, StoredAxes 
 
 }  // namespace
 
-void DrawSmoothly(JpegReader& reader, const Placement& place, RgbImage& frame) {
+void DrawSmoothly(JpegReader& reader, const Placement& place, RgbImage& frame, int dctHeadroom) {
     const StoredAxes axes = AxesForOrientation(reader.Orientation());
     const PixelRect stored = StoredRect(place.source, axes, reader.Width(), reader.Height());
     // The target's size in the stored picture's direction.
     const int outWidth = axes.transposed ? place.target.height : place.target.width;
     const int outHeight = axes.transposed ? place.target.width : place.target.height;
 
-    const int scale = DctScale(stored, outWidth, outHeight);
+    const int scale = DctScale(stored, outWidth, outHeight, dctHeadroom);
     // Plain variables rather than structured bindings: the row lambda below
     // captures them, which clang 14 refuses for bindings.
     const std::pair<int, int> columns =
@@ -141,6 +142,6 @@ void DrawSmoothly(JpegReader& reader, const Placement& place, RgbImage& frame) {
                         std::size_t(inWidth) * 3);
             if (++sliceRows == kSliceRows || y == bottom - 1) flush();
         },
-        scale);
+        scale, inWidth >= 2 * outWidth && inHeight >= 2 * outHeight);
     PlaceUpright(part, outWidth, outHeight, axes, place.target, frame);
 }

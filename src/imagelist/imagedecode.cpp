@@ -1,16 +1,36 @@
 #include "imagelist/imagedecode.h"
 
+#include "imagelist/colourprofile.h"
 #include "imagelist/decodelimits.h"
 #include "imagelist/decodermessages.h"
 #include "imagelist/imagecompleteness.h"
 #include "imagelist/pngcodec.h"
 #include "imagelist/readimagefile.h"
+#include "imagelist/tiffprofile.h"
 
 #include <QBuffer>
 #include <QFileInfo>
 #include <QImageReader>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// A TIFF's picture turned into sRGB by its embedded profile, at 16 bits when
+// it has them; as it is without one, and any other picture as it is.
+QImage InSrgb(QImage image, QByteArrayView data) {
+    const QByteArray profile = TiffIccProfile(data);
+    if (profile.isEmpty()) return image;
+    const bool wide = image.depth() == 64 || image.format() == QImage::Format_Grayscale16;
+    const ColourTransform toSrgb = ColourTransform::FromIccProfile(
+        profile, wide ? ColourTransform::Pixels::Rgba16 : ColourTransform::Pixels::Rgba8);
+    if (!toSrgb) return image;
+    image = image.convertToFormat(wide ? QImage::Format_RGBA64 : QImage::Format_RGBA8888);
+    toSrgb.ApplyToImage(image);
+    return wide ? image.convertToFormat(QImage::Format_RGBA8888) : image;
+}
+
+}  // namespace
 
 base::Result<QImage> DecodeImageFile(const QString& path) {
     base::Result<QByteArray> read = ReadImageFile(path);
@@ -45,5 +65,5 @@ base::Result<QImage> DecodeImageFile(const QString& path) {
         return refused(u"The file ends before the image does"_s);
     QImage image = reader.read();
     if (image.isNull()) return refused(messages.WithDetails(reader.errorString()));
-    return image;
+    return InSrgb(std::move(image), data);
 }

@@ -1,5 +1,6 @@
 #include "imagelist/jpegcodec.h"
 
+#include "imagelist/colourprofile.h"
 #include "imagelist/decodelimits.h"
 #include "imagelist/exiforientation.h"
 
@@ -8,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <vector>
 #include <jpeglib.h>
 #include <jerror.h>
@@ -111,6 +113,32 @@ void CmykToRgb(const unsigned char* cmyk, unsigned char* rgb, int width, bool in
     }
 }
 
+// The ICC profile carried by the APP2 "ICC_PROFILE" markers: each chunk
+// holds its number (from 1) and how many there are. Empty when there is
+// none, or when the chunks are out of order, repeated or incomplete, or
+// together larger than a profile may be.
+QByteArray IccProfile(jpeg_saved_marker_ptr markers) {
+    static constexpr char kTag[] = "ICC_PROFILE";  // with its NUL
+    constexpr unsigned kHeader = sizeof kTag + 2;
+    QByteArray profile;
+    int next = 1;
+    int chunks = 0;
+    for (jpeg_saved_marker_ptr marker = markers; marker; marker = marker->next) {
+        if (marker->marker != JPEG_APP0 + 2 || marker->data_length < kHeader ||
+            std::memcmp(marker->data, kTag, sizeof kTag) != 0)
+            continue;
+        const int number = marker->data[sizeof kTag];
+        const int count = marker->data[sizeof kTag + 1];
+        if (number != next || count == 0 || (chunks != 0 && count != chunks)) return {};
+        chunks = count;
+        ++next;
+        const unsigned length = marker->data_length - kHeader;
+        if (std::size_t(profile.size()) + length > ColourTransform::kMaxProfileBytes) return {};
+        profile.append(reinterpret_cast<const char*>(marker->data + kHeader), qsizetype(length));
+    }
+    return next == chunks + 1 ? profile : QByteArray();
+}
+
 QString TooLarge(qint64 width, qint64 height) {
     return QStringLiteral("The image is too large to decode (%1 x %2 pixels)")
         .arg(width)
@@ -128,6 +156,9 @@ struct JpegReader::Context {
     bool created = false;
     bool headerRead = false;
     int orientation = 1;
+    QByteArray iccProfile;
+    // Made when first asked for: probing a size never needs it.
+    std::optional<ColourTransform> toSrgb;
 
     ~Context() {
         if (created) jpeg_destroy_decompress(&info);
@@ -157,6 +188,7 @@ base::Result<void> JpegReader::ReadHeader() {
         jpeg_mem_src(&c.info, reinterpret_cast<const unsigned char*>(c.data.data()),
                      static_cast<unsigned long>(c.data.size()));
         jpeg_save_markers(&c.info, JPEG_APP0 + 1, 0xffff);
+        jpeg_save_markers(&c.info, JPEG_APP0 + 2, 0xffff);
         result = jpeg_read_header(&c.info, TRUE);
     });
     if (!ok || result != JPEG_HEADER_OK) {
@@ -172,6 +204,7 @@ base::Result<void> JpegReader::ReadHeader() {
             break;
         }
     }
+    c.iccProfile = IccProfile(c.info.marker_list);
     c.headerRead = true;
     return base::Done();
 }
@@ -186,7 +219,20 @@ int JpegReader::Orientation() const {
     return context_->orientation;
 }
 
-void JpegReader::DecodeRows(const RgbRowSink& sink, int scaleDenom) {
+const ColourTransform& JpegReader::ColourToSrgb() {
+    Context& c = *context_;
+    if (!c.toSrgb) {
+        // Four-colour data goes through its profile while decoding.
+        const bool cmyk =
+            c.info.jpeg_color_space == JCS_CMYK || c.info.jpeg_color_space == JCS_YCCK;
+        c.toSrgb =
+            cmyk ? ColourTransform()
+                 : ColourTransform::FromIccProfile(c.iccProfile, ColourTransform::Pixels::Rgb8);
+    }
+    return *c.toSrgb;
+}
+
+void JpegReader::DecodeRows(const RgbRowSink& sink, int scaleDenom, bool blockyColour) {
     Context& c = *context_;
     if (!c.headerRead) throw JpegError("No JPEG header");
     // Checked on the stored size: the decoder's own buffers follow it even
@@ -196,6 +242,7 @@ void JpegReader::DecodeRows(const RgbRowSink& sink, int scaleDenom) {
     }
     c.info.scale_num = 1;
     c.info.scale_denom = static_cast<unsigned int>(scaleDenom);
+    c.info.do_fancy_upsampling = blockyColour ? FALSE : TRUE;
     // libjpeg turns four-colour (CMYK and YCCK) data into CMYK only; the step
     // to RGB is ours.
     const bool cmyk = c.info.jpeg_color_space == JCS_CMYK || c.info.jpeg_color_space == JCS_YCCK;
@@ -208,6 +255,11 @@ void JpegReader::DecodeRows(const RgbRowSink& sink, int scaleDenom) {
     const std::size_t decodedBytes = std::size_t(c.info.output_width) * (cmyk ? 4 : 3);
     std::vector<unsigned char> decoded(decodedBytes * kBatch);
     std::vector<unsigned char> converted(cmyk ? rgbBytes : 0);
+    const ColourTransform cmykToSrgb =
+        cmyk ? ColourTransform::FromIccProfile(
+                   c.iccProfile, c.info.saw_Adobe_marker ? ColourTransform::Pixels::InvertedCmyk8
+                                                         : ColourTransform::Pixels::Cmyk8)
+             : ColourTransform();
     JSAMPROW rows[kBatch];
     for (int i = 0; i < kBatch; ++i) rows[i] = decoded.data() + decodedBytes * i;
     while (c.info.output_scanline < c.info.output_height) {
@@ -216,7 +268,9 @@ void JpegReader::DecodeRows(const RgbRowSink& sink, int scaleDenom) {
         if (!Guarded(c.errors, [&] { read = int(jpeg_read_scanlines(&c.info, rows, kBatch)); }))
             c.Fail();
         for (int i = 0; i < read; ++i) {
-            if (cmyk) {
+            if (cmykToSrgb) {
+                cmykToSrgb.Apply(rows[i], converted.data(), c.info.output_width);
+            } else if (cmyk) {
                 CmykToRgb(rows[i], converted.data(), int(c.info.output_width),
                           c.info.saw_Adobe_marker);
             }

@@ -10,6 +10,8 @@
 
 #include "base/result.h"
 
+class ColourTransform;
+
 // Damaged or truncated JPEG data, an image beyond the decoding limits, or a
 // failure of the encoder. what() is the reason in English.
 class JpegError : public std::runtime_error {
@@ -26,7 +28,8 @@ struct RgbImage {
 };
 
 // Decodes one JPEG held in memory with libjpeg-turbo, to RGB whatever its
-// colour space (grey, YCbCr, RGB, CMYK or YCCK). Warnings about corrupt data
+// colour space (grey, YCbCr, RGB, CMYK or YCCK), in the file's own colours
+// (see ColourToSrgb). Warnings about corrupt data
 // (a truncated file, a premature end, bad codes) count as errors, so a
 // damaged image is refused rather than shown half grey; other warnings are
 // ignored.
@@ -49,6 +52,12 @@ public:
     int Height() const;
     int Orientation() const;
 
+    // After ReadHeader: what turns the decoded rows into sRGB when the file
+    // carries an ICC profile (APP2 markers) that is not sRGB; none
+    // otherwise. Four-colour files go through their profile while decoding,
+    // so their rows come out sRGB already and this is none.
+    const ColourTransform& ColourToSrgb();
+
     // Decodes every pixel at 1/scaleDenom of the stored size (1, 2, 4 or 8;
     // all the compressed data is read whatever the scale). Throws JpegError
     // for damaged data or an image beyond the decoding limits. Call once.
@@ -56,9 +65,12 @@ public:
 
     // Decodes like Decode without holding the picture: sink(y, row) gets each
     // row of R, G, B in order, valid only during the call. Call once, instead
-    // of Decode.
+    // of Decode. With blockyColour, colour planes stored at reduced size are
+    // widened by repeating their samples instead of interpolating them
+    // (libjpeg's merged upsampling): a faster decode, and the same picture
+    // once it is averaged down by two or more.
     using RgbRowSink = std::function<void(int y, const unsigned char* row)>;
-    void DecodeRows(const RgbRowSink& sink, int scaleDenom = 1);
+    void DecodeRows(const RgbRowSink& sink, int scaleDenom = 1, bool blockyColour = false);
 
 private:
     struct Context;

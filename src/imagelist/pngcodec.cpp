@@ -1,8 +1,11 @@
 #include "imagelist/pngcodec.h"
 
+#include "imagelist/colourprofile.h"
 #include "imagelist/decodelimits.h"
 
 #include <png.h>
+
+#include <QSysInfo>
 
 #include <cstdio>
 #include <cstring>
@@ -55,6 +58,28 @@ struct PngReader {
     ~PngReader() { png_destroy_read_struct(&png, &info, nullptr); }
 };
 
+// What turns the pixels into sRGB: the sRGB chunk means they are; else an
+// embedded ICC profile (iCCP); else the chromaticities (cHRM) and gamma
+// (gAMA). The getters never raise libpng errors.
+ColourTransform ColourToSrgb(png_structp png, png_infop info, ColourTransform::Pixels pixels) {
+    if (png_get_valid(png, info, PNG_INFO_sRGB)) return {};
+    png_charp name = nullptr;
+    int compression = 0;
+    png_bytep profile = nullptr;
+    png_uint_32 length = 0;
+    if (png_get_iCCP(png, info, &name, &compression, &profile, &length) == PNG_INFO_iCCP) {
+        return ColourTransform::FromIccProfile(
+            QByteArrayView(reinterpret_cast<const char*>(profile), qsizetype(length)), pixels);
+    }
+    ColourTransform::Chromaticities c{};
+    const bool hasChromaticities =
+        png_get_cHRM(png, info, &c.whiteX, &c.whiteY, &c.redX, &c.redY, &c.greenX, &c.greenY,
+                     &c.blueX, &c.blueY) == PNG_INFO_cHRM;
+    double gamma = 0;
+    if (png_get_gAMA(png, info, &gamma) != PNG_INFO_gAMA) gamma = 0;
+    return ColourTransform::FromPngChunks(hasChromaticities ? &c : nullptr, gamma, pixels);
+}
+
 }  // namespace
 
 bool IsPngData(QByteArrayView data) {
@@ -71,16 +96,32 @@ base::Result<QImage> DecodePng(QByteArrayView data) {
     png_set_read_fn(r.png, &source, OnRead);
     png_uint_32 width = 0;
     png_uint_32 height = 0;
+    bool sixteenBits = false;
+    if (!Guarded(r.png, [&] {
+            png_read_info(r.png, r.info);
+            width = png_get_image_width(r.png, r.info);
+            height = png_get_image_height(r.png, r.info);
+            sixteenBits = png_get_bit_depth(r.png, r.info) == 16;
+        }))
+        return Refused(QString::fromUtf8(source.message));
+    // 16-bit pictures are transformed at 16 bits and only then cut to 8,
+    // when the limits allow 16 bits.
+    const bool wide = sixteenBits && decodelimits::FitsLimits(width, height, 8);
+    const ColourTransform toSrgb = ColourToSrgb(
+        r.png, r.info, wide ? ColourTransform::Pixels::Rgba16 : ColourTransform::Pixels::Rgba8);
+    const bool keep16 = wide && toSrgb;
     const bool headerRead = Guarded(r.png, [&] {
-        png_read_info(r.png, r.info);
-        width = png_get_image_width(r.png, r.info);
-        height = png_get_image_height(r.png, r.info);
-        // Every kind of PNG becomes 8-bit RGBA: palettes and low bit depths
-        // expanded, transparency made alpha, grey made RGB, 16 bits cut.
+        // Every kind of PNG becomes RGBA: palettes and low bit depths
+        // expanded, transparency made alpha, grey made RGB, 16 bits cut
+        // unless they are to be transformed first.
         png_set_expand(r.png);
-        png_set_strip_16(r.png);
+        if (keep16) {
+            if (QSysInfo::ByteOrder == QSysInfo::LittleEndian) png_set_swap(r.png);
+        } else {
+            png_set_strip_16(r.png);
+        }
         png_set_gray_to_rgb(r.png);
-        png_set_filler(r.png, 0xff, PNG_FILLER_AFTER);
+        png_set_filler(r.png, keep16 ? 0xffff : 0xff, PNG_FILLER_AFTER);
         png_set_interlace_handling(r.png);
         png_read_update_info(r.png, r.info);
     });
@@ -88,7 +129,7 @@ base::Result<QImage> DecodePng(QByteArrayView data) {
     if (!decodelimits::FitsLimits(width, height, 4))
         return Refused(
             u"The image is too large to decode (%1 x %2 pixels)"_s.arg(width).arg(height));
-    QImage image(int(width), int(height), QImage::Format_RGBA8888);
+    QImage image(int(width), int(height), keep16 ? QImage::Format_RGBA64 : QImage::Format_RGBA8888);
     if (image.isNull()) return Refused(u"Not enough memory to decode the PNG image"_s);
     std::vector<png_bytep> rows(height);
     for (png_uint_32 y = 0; y < height; ++y) rows[y] = image.scanLine(int(y));
@@ -97,5 +138,7 @@ base::Result<QImage> DecodePng(QByteArrayView data) {
         png_read_end(r.png, nullptr);
     });
     if (!decoded) return Refused(QString::fromUtf8(source.message));
-    return image;
+    if (!toSrgb) return image;
+    toSrgb.ApplyToImage(image);
+    return keep16 ? image.convertToFormat(QImage::Format_RGBA8888) : image;
 }

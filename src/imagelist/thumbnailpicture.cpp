@@ -2,6 +2,7 @@
 
 #include <QTransform>
 
+#include "imagelist/colourprofile.h"
 #include "imagelist/exiforientation.h"
 #include "imagelist/imagedecode.h"
 #include "imagelist/imageextensions.h"
@@ -39,7 +40,9 @@ base::Result<ThumbnailPicture> FromJpeg(const QString& path, int maxSide) {
     const QImage decoded(rgb.pixels.data(), rgb.width, rgb.height, rgb.width * 3,
                          QImage::Format_RGB888);
     // A picture of its own: `decoded` only borrows the pixels of rgb.
-    const QImage small = Shrunk(decoded, maxSide).copy();
+    QImage small = Shrunk(decoded, maxSide).convertToFormat(QImage::Format_RGB888).copy();
+    // Shrunk first: the profile then has only the thumbnail's pixels to turn.
+    if (const ColourTransform& toSrgb = reader.ColourToSrgb()) toSrgb.ApplyToImage(small);
     const int orientation = reader.Orientation();
     const bool swap = OrientationSwapsSides(orientation);
     return ThumbnailPicture{

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QImageReader>
 #include <QPainter>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cmath>
@@ -314,8 +315,8 @@ std::vector<FitCase> FitCases() {
 INSTANTIATE_TEST_SUITE_P(Shapes, ResizeJpegFit, ::testing::ValuesIn(FitCases()));
 
 // One-pixel patterns in grey levels only (so the JPEG keeps them), scaled down
-// by a whole factor (1/4, all of it done in the DCT), by a fraction (halved in
-// the DCT, then resampled) and by an odd one. Nearest-neighbour sampling turns
+// by a whole factor (1/4: halved in the DCT, then averaged), by a fraction
+// (resampled from the full decode) and by an odd one. Nearest-neighbour sampling turns
 // them into moire or a flat colour; smooth scaling comes close to the exact
 // area average of the picture's pixels. The DCT's halving is no perfect
 // low-pass (libjpeg-turbo's reduced inverse DCT keeps some of the highest
@@ -357,6 +358,66 @@ TEST_F(ResizeJpegTest, SmoothScalingAveragesFineDetailThatSamplingAliases) {
         EXPECT_LT(smooth, c.smoothCeiling)
             << c.name << " " << c.size.width() << "x" << c.size.height();
         EXPECT_GT(nearest, 80.0) << c.name << " " << c.size.width() << "x" << c.size.height();
+    }
+}
+
+// ffmpeg's resize of a picture's full decode with the given swscale flags, as
+// RGB.
+QByteArray FfmpegResize(const QString& source, QSize size, const QString& flags) {
+    QProcess ffmpeg;
+    ffmpeg.start(u"ffmpeg"_s, {u"-v"_s, u"error"_s, u"-i"_s, source, u"-vf"_s,
+                               u"scale=%1:%2:flags=%3+accurate_rnd+full_chroma_int+"
+                               u"full_chroma_inp,format=rgb24"_s.arg(size.width())
+                                   .arg(size.height())
+                                   .arg(flags),
+                               u"-f"_s, u"rawvideo"_s, u"-"_s});
+    EXPECT_TRUE(ffmpeg.waitForFinished(60000));
+    return ffmpeg.readAllStandardOutput();
+}
+
+double Psnr(const QByteArray& a, const QByteArray& b) {
+    EXPECT_EQ(a.size(), b.size());
+    double sum = 0;
+    for (qsizetype i = 0; i < std::min(a.size(), b.size()); ++i) {
+        const double d = double(uchar(a[i])) - uchar(b[i]);
+        sum += d * d;
+    }
+    return 10 * std::log10(255.0 * 255.0 * double(a.size()) / sum);
+}
+
+QByteArray RgbOf(const QImage& picture) {
+    const QImage image = picture.convertToFormat(QImage::Format_RGB888);
+    QByteArray rgb;
+    for (int y = 0; y < image.height(); ++y)
+        rgb.append(reinterpret_cast<const char*>(image.constScanLine(y)), image.width() * 3);
+    return rgb;
+}
+
+// Pixel-level noise made about half as wide and a third as high (1080p from
+// 4000 x 3000 in small): against a Lanczos resize of the full decode, smooth
+// frames score as well as swscale's area filter over the full decode,
+// encoded as a frame is, to a fraction of a dB (scaling by half in the DCT
+// and leaving only the last 4 % of the width to the area filter costs 0.6 dB
+// here, more on photos), and far above nearest sampling.
+TEST_F(ResizeJpegTest, SmoothScalingKeepsFineDetailLikeAreaOverTheFullDecode) {
+    const QString source = Write(u"noise.jpg"_s, JpegBytes(NoisePicture(2000, 1500), 95));
+    const QSize size(960, 540);
+    const QByteArray lanczos = FfmpegResize(source, size, u"lanczos"_s);
+    const QByteArray areaPixels = FfmpegResize(source, size, u"area"_s);
+    ASSERT_EQ(areaPixels.size(), size.width() * size.height() * 3);
+    const QByteArray areaFrame = EncodeJpeg(size.width(), size.height(), 95, [&](int y) {
+        return reinterpret_cast<const unsigned char*>(areaPixels.constData()) +
+               qsizetype(y) * size.width() * 3;
+    });
+    const double area = Psnr(RgbOf(QImage::fromData(areaFrame)), lanczos);
+    for (const bool smooth : {false, true}) {
+        ASSERT_TRUE(ResizeJpeg(source, Path(u"frame.jpg"_s), 95, size.width(), size.height(),
+                               {.smoothScaling = smooth}));
+        const double frame = Psnr(RgbOf(QImage(Path(u"frame.jpg"_s))), lanczos);
+        if (smooth)
+            EXPECT_GT(frame, area - 0.25) << "area over the full decode: " << area << " dB";
+        else
+            EXPECT_LT(frame, area - 6) << "area over the full decode: " << area << " dB";
     }
 }
 
