@@ -133,8 +133,8 @@ const std::array<unsigned char, kLinearOne + 1>& SrgbEncoding() {
 // sRGB's linear light, and sRGB's curve as a table. lcms2 evaluates the
 // curves and the matrix; per pixel this is six lookups and nine integer
 // multiplications, where lcms2's own transform unpacks every pixel to 16
-// bits, runs its stages through function pointers and packs it again (about
-// three times the time).
+// bits, runs its stages through function pointers and packs it again (twice
+// the time: imaging_bench colour).
 struct ColourTransform::MatrixShaper {
     std::array<std::array<std::int32_t, 256>, 3> linear;
     std::array<std::array<std::int32_t, 3>, 3> matrix;
