@@ -356,9 +356,41 @@ int Colour(const QString& dir) {
                     Median(withProfile) / Median(plain));
     }
 
-    // The other way: every decoded pixel through the profile, not only the frame's.
+    // One frame's pixels through the profile: lcms2's own optimised 8-bit
+    // transform against ours.
     const ColourTransform toSrgb =
         ColourTransform::FromIccProfile(p3, ColourTransform::Pixels::Rgb8);
+    {
+        constexpr std::size_t kFramePixels = std::size_t(1440) * 1080;
+        std::vector<unsigned char> frame(kFramePixels * 3);
+        for (std::size_t i = 0; i < frame.size(); ++i) frame[i] = uchar(i * 2654435761u >> 13);
+        cmsHPROFILE profile = cmsOpenProfileFromMem(p3.data(), cmsUInt32Number(p3.size()));
+        cmsHPROFILE srgb = cmsCreate_sRGBProfile();
+        cmsHTRANSFORM lcms = cmsCreateTransform(profile, TYPE_RGB_8, srgb, TYPE_RGB_8,
+                                                INTENT_RELATIVE_COLORIMETRIC, cmsFLAGS_NOCACHE);
+        std::vector<double> theirs, ours;
+        for (int run = 0; run < 7; ++run) {
+            for (const bool own : {false, true}) {
+                QElapsedTimer timer;
+                timer.start();
+                for (std::size_t row = 0; row < 1080; ++row) {
+                    unsigned char* at = frame.data() + row * 1440 * 3;
+                    if (own)
+                        toSrgb.Apply(at, at, 1440);
+                    else
+                        cmsDoTransform(lcms, at, at, 1440);
+                }
+                (own ? ours : theirs).push_back(timer.nsecsElapsed() / 1e6);
+            }
+        }
+        cmsDeleteTransform(lcms);
+        cmsCloseProfile(srgb);
+        cmsCloseProfile(profile);
+        std::printf("one 1440x1080 frame through Display P3: lcms2 %.1f ms, ours %.1f ms\n",
+                    Median(theirs), Median(ours));
+    }
+
+    // The other way: every decoded pixel through the profile, not only the frame's.
     std::vector<double> decodeOnly, decodeAndTransform;
     for (int run = 0; run < kRuns; ++run) {
         for (const bool transform : {false, true}) {

@@ -17,7 +17,9 @@ constexpr int kDctHeadroom = 2;
 // by 1/2, 1/4 or 1/8 in its DCT, as far as the part still keeps at least
 // dctHeadroom times the target's size, so a large photo costs little more
 // than decoding it; then the rows are resampled as they are decoded and only
-// the scaled part is held. The pixels stay in the file's own colours. Throws
+// the scaled part is held. Where 2.5 or more pixels each way would be
+// averaged, 2 x 2 blocks are averaged exactly first and a remaining step of
+// less than two is interpolated (bicubic) instead. The pixels stay in the file's own colours. Throws
 // JpegError as decoding does.
 void DrawSmoothly(JpegReader& reader, const Placement& place, RgbImage& frame,
                   int dctHeadroom = kDctHeadroom);

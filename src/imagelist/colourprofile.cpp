@@ -3,7 +3,9 @@
 #include <lcms2.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <vector>
 
@@ -102,7 +104,111 @@ bool ActsAsSrgb(void* profile, void* srgb, cmsUInt32Number intent) {
     return true;
 }
 
+// Fixed point of the linear values between the tables and the matrix: 1.0 is
+// 1 << kLinearBits, as in lcms2's own 8-bit matrix-shaper path.
+constexpr int kLinearBits = 14;
+constexpr int kLinearOne = 1 << kLinearBits;
+
+// sRGB's curve from linear light, evaluated by lcms2 (its inverse
+// parametric sRGB curve), for every linear value of kLinearBits.
+const std::array<unsigned char, kLinearOne + 1>& SrgbEncoding() {
+    static const std::array<unsigned char, kLinearOne + 1> table = [] {
+        std::array<unsigned char, kLinearOne + 1> made{};
+        const double srgbCurve[] = {2.4, 1 / 1.055, 0.055 / 1.055, 1 / 12.92, 0.04045};
+        cmsToneCurve* encode = cmsBuildParametricToneCurve(Context(), -4, srgbCurve);
+        for (int i = 0; i <= kLinearOne; ++i) {
+            const double v = cmsEvalToneCurveFloat(encode, cmsFloat32Number(i) / kLinearOne);
+            made[std::size_t(i)] = (unsigned char)std::lround(std::clamp(v, 0.0, 1.0) * 255);
+        }
+        cmsFreeToneCurve(encode);
+        return made;
+    }();
+    return table;
+}
+
 }  // namespace
+
+// A matrix-and-curves RGB profile's transform to sRGB for 8-bit pixels: the
+// profile's three curves as tables to linear light, one 3 x 3 matrix to
+// sRGB's linear light, and sRGB's curve as a table. lcms2 evaluates the
+// curves and the matrix; per pixel this is six lookups and nine integer
+// multiplications, where lcms2's own transform unpacks every pixel to 16
+// bits, runs its stages through function pointers and packs it again (twice
+// the time: imaging_bench colour).
+struct ColourTransform::MatrixShaper {
+    std::array<std::array<std::int32_t, 256>, 3> linear;
+    std::array<std::array<std::int32_t, 3>, 3> matrix;
+
+    static std::shared_ptr<const MatrixShaper> FromProfile(void* profile, void* linearSrgb,
+                                                           cmsUInt32Number intent);
+    void Apply(const unsigned char* in, unsigned char* out, std::size_t count, int stride) const;
+};
+
+std::shared_ptr<const ColourTransform::MatrixShaper> ColourTransform::MatrixShaper::FromProfile(
+    void* profile, void* linearSrgb, cmsUInt32Number intent) {
+    if (cmsGetColorSpace(profile) != cmsSigRgbData || !cmsIsMatrixShaper(profile) ||
+        cmsIsCLUT(profile, intent, LCMS_USED_AS_INPUT)) {
+        return nullptr;
+    }
+    auto made = std::make_shared<MatrixShaper>();
+    const cmsTagSignature curveTags[] = {cmsSigRedTRCTag, cmsSigGreenTRCTag, cmsSigBlueTRCTag};
+    std::array<double, 3> full{};  // each curve at 1.0
+    for (int c = 0; c < 3; ++c) {
+        const auto* curve = static_cast<const cmsToneCurve*>(cmsReadTag(profile, curveTags[c]));
+        if (!curve) return nullptr;
+        // Black must stay black for the matrix below to be read from pure
+        // primaries; curves that lift it are left to lcms2.
+        if (cmsEvalToneCurveFloat(curve, 0) != 0) return nullptr;
+        full[std::size_t(c)] = cmsEvalToneCurveFloat(curve, 1);
+        if (full[std::size_t(c)] <= 0) return nullptr;
+        for (int v = 0; v < 256; ++v) {
+            const double value = cmsEvalToneCurveFloat(curve, cmsFloat32Number(v) / 255);
+            made->linear[std::size_t(c)][std::size_t(v)] =
+                std::int32_t(std::lround(std::clamp(value, 0.0, 1.0) * kLinearOne));
+        }
+    }
+    // The matrix's columns are where lcms2 takes pure red, green and blue
+    // in sRGB's linear light, unclipped.
+    void* toLinear =
+        cmsCreateTransformTHR(Context(), profile, TYPE_RGB_DBL, linearSrgb, TYPE_RGB_DBL, intent,
+                              cmsFLAGS_NOCACHE | cmsFLAGS_NOOPTIMIZE);
+    if (!toLinear) return nullptr;
+    const double primaries[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    double columns[9] = {};
+    cmsDoTransform(toLinear, primaries, columns, 3);
+    cmsDeleteTransform(toLinear);
+    double rowSum = 0;
+    for (int row = 0; row < 3; ++row) {
+        double sum = 0;
+        for (int column = 0; column < 3; ++column) {
+            const double m = columns[column * 3 + row] / full[std::size_t(column)];
+            sum += std::abs(m);
+            made->matrix[std::size_t(row)][std::size_t(column)] =
+                std::int32_t(std::lround(m * kLinearOne));
+        }
+        rowSum = std::max(rowSum, sum);
+    }
+    // Products are held in 32 bits: 1.0 * 1.0 is 1 << 28.
+    if (!(rowSum < 7)) return nullptr;
+    return made;
+}
+
+void ColourTransform::MatrixShaper::Apply(const unsigned char* in, unsigned char* out,
+                                          std::size_t count, int stride) const {
+    const std::array<unsigned char, kLinearOne + 1>& encode = SrgbEncoding();
+    for (std::size_t i = 0; i < count; ++i, in += stride, out += stride) {
+        const std::int32_t r = linear[0][in[0]];
+        const std::int32_t g = linear[1][in[1]];
+        const std::int32_t b = linear[2][in[2]];
+        for (std::size_t c = 0; c < 3; ++c) {
+            const std::array<std::int32_t, 3>& m = matrix[c];
+            const std::int32_t value =
+                (m[0] * r + m[1] * g + m[2] * b + kLinearOne / 2) >> kLinearBits;
+            out[c] = encode[std::size_t(std::clamp(value, 0, kLinearOne))];
+        }
+        if (stride == 4 && out != in) out[3] = in[3];
+    }
+}
 
 ColourTransform ColourTransform::FromIccProfile(QByteArrayView data, Pixels pixels) {
     if (data.isEmpty() || std::size_t(data.size()) > kMaxProfileBytes) return {};
@@ -119,6 +225,23 @@ ColourTransform ColourTransform::FromProfile(void* profile, Pixels pixels) {
     const cmsUInt32Number intent = Intent(profile);
     const bool cmyk = pixels == Pixels::Cmyk8 || pixels == Pixels::InvertedCmyk8;
     if (!cmyk && ActsAsSrgb(profile, srgb.get(), intent)) return {};
+    if (pixels == Pixels::Rgb8 || pixels == Pixels::Rgba8) {
+        // sRGB's primaries and white with straight-line curves.
+        const cmsCIExyY d65{0.3127, 0.3290, 1.0};
+        const cmsCIExyYTRIPLE rec709{{0.64, 0.33, 1.0}, {0.30, 0.60, 1.0}, {0.15, 0.06, 1.0}};
+        cmsToneCurve* straight = cmsBuildGamma(Context(), 1.0);
+        cmsToneCurve* straights[3] = {straight, straight, straight};
+        const Profile linearSrgb(cmsCreateRGBProfileTHR(Context(), &d65, &rec709, straights));
+        cmsFreeToneCurve(straight);
+        if (linearSrgb) {
+            if (auto table = MatrixShaper::FromProfile(profile, linearSrgb.get(), intent)) {
+                ColourTransform made;
+                made.matrixShaper_ = std::move(table);
+                made.stride_ = pixels == Pixels::Rgb8 ? 3 : 4;
+                return made;
+            }
+        }
+    }
     // No cache: it holds the last pixel, which rows of a photo seldom repeat.
     // A grey profile is made into a table of lcms2's usual few points, whose
     // straight lines between them would flatten the shadows of a linear
@@ -165,6 +288,11 @@ ColourTransform ColourTransform::FromPngChunks(const Chromaticities* chromaticit
 }
 
 void ColourTransform::Apply(const void* in, void* out, std::size_t count) const {
+    if (matrixShaper_) {
+        matrixShaper_->Apply(static_cast<const unsigned char*>(in),
+                             static_cast<unsigned char*>(out), count, stride_);
+        return;
+    }
     cmsDoTransform(transform_.get(), in, out, cmsUInt32Number(count));
 }
 

@@ -42,7 +42,7 @@ public:
     static ColourTransform FromPngChunks(const Chromaticities* chromaticities, double fileGamma,
                                          Pixels pixels);
 
-    explicit operator bool() const { return transform_ != nullptr; }
+    explicit operator bool() const { return transform_ || matrixShaper_; }
 
     // Transforms count pixels from in to out (which may be in itself for the
     // layouts that stay the same size).
@@ -56,5 +56,11 @@ private:
     // From an open lcms2 profile (a cmsHPROFILE).
     static ColourTransform FromProfile(void* profile, Pixels pixels);
 
+    struct MatrixShaper;
+
     std::shared_ptr<void> transform_;
+    // For 8-bit RGB pixels and a matrix-and-curves profile, in place of
+    // transform_.
+    std::shared_ptr<const MatrixShaper> matrixShaper_;
+    int stride_ = 3;  // bytes a pixel for matrixShaper_
 };

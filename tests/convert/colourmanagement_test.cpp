@@ -4,6 +4,7 @@
 // builds the profiles, libjpeg (through Qt's writer), libpng and libtiff
 // embed them.
 #include "convert/framestaging.h"
+#include "imagelist/colourprofile.h"
 #include "imagelist/imagedecode.h"
 #include "imagelist/thumbnailpicture.h"
 
@@ -576,6 +577,57 @@ TEST_F(ColourTest, SixteenBitLinearPicturesKeepTheirShadows) {
         for (int x = 0; x < kWidth; ++x) levels.insert(decoded->pixelColor(x, 1).green());
         EXPECT_GE(levels.size(), 24) << c.name << " " << levels.size();
         EXPECT_LE(*std::max_element(levels.begin(), levels.end()), 27) << c.name;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// 8-bit pixels of a matrix-and-curves profile come out as lcms2's own 8-bit
+// transform makes them, within one step, over a dense grid of colours
+// (including those outside sRGB, which both clip), in RGB and RGBA.
+
+TEST_F(ColourTest, EightBitMatrixProfilesMatchLcms2OnADenseGrid) {
+    std::vector<unsigned char> grid;
+    for (int r = 0; r < 256; r += 3)
+        for (int g = 0; g < 256; g += 3)
+            for (int b = 0; b < 256; b += 3)
+                grid.insert(grid.end(), {uchar(r), uchar(g), uchar(b)});
+    const std::size_t count = grid.size() / 3;
+    const Profile srgb(cmsCreate_sRGBProfile());
+    for (const Space space :
+         {Space::DisplayP3, Space::AdobeRgb, Space::Rec2020, Space::LinearRec709}) {
+        const Profile profile = MakeProfile(space);
+        void* reference = cmsCreateTransform(profile.get(), TYPE_RGB_8, srgb.get(), TYPE_RGB_8,
+                                             INTENT_RELATIVE_COLORIMETRIC, cmsFLAGS_NOCACHE);
+        ASSERT_NE(reference, nullptr) << Name(space);
+        std::vector<unsigned char> expected(grid.size());
+        cmsDoTransform(reference, grid.data(), expected.data(), cmsUInt32Number(count));
+        cmsDeleteTransform(reference);
+
+        const ColourTransform rgb =
+            ColourTransform::FromIccProfile(Saved(profile), ColourTransform::Pixels::Rgb8);
+        const ColourTransform rgba =
+            ColourTransform::FromIccProfile(Saved(profile), ColourTransform::Pixels::Rgba8);
+        ASSERT_TRUE(rgb && rgba) << Name(space);
+        std::vector<unsigned char> inPlace = grid;
+        rgb.Apply(inPlace.data(), inPlace.data(), count);
+        std::vector<unsigned char> withAlpha;
+        for (std::size_t i = 0; i < count; ++i) {
+            withAlpha.insert(withAlpha.end(), grid.begin() + 3 * i, grid.begin() + 3 * i + 3);
+            withAlpha.push_back(uchar(i * 7));
+        }
+        rgba.Apply(withAlpha.data(), withAlpha.data(), count);
+
+        int worst = 0, worstAlpha = 0;
+        for (std::size_t i = 0; i < count; ++i) {
+            for (std::size_t c = 0; c < 3; ++c) {
+                const int want = expected[3 * i + c];
+                worst = std::max({worst, std::abs(inPlace[3 * i + c] - want),
+                                  std::abs(withAlpha[4 * i + c] - want)});
+            }
+            worstAlpha = std::max(worstAlpha, std::abs(withAlpha[4 * i + 3] - uchar(i * 7)));
+        }
+        EXPECT_LE(worst, 1) << Name(space);
+        EXPECT_EQ(worstAlpha, 0) << Name(space);
     }
 }
 

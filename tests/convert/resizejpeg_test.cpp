@@ -394,30 +394,49 @@ QByteArray RgbOf(const QImage& picture) {
 }
 
 // Pixel-level noise made about half as wide and a third as high (1080p from
-// 4000 x 3000 in small): against a Lanczos resize of the full decode, smooth
+// 4000 x 3000 in small), and a third as wide and a quarter as high (720p
+// from 4000 x 3000: halved by exact 2 x 2 averages, the rest interpolated),
+// also from odd sizes: against a Lanczos resize of the full decode, smooth
 // frames score as well as swscale's area filter over the full decode,
 // encoded as a frame is, to a fraction of a dB (scaling by half in the DCT
 // and leaving only the last 4 % of the width to the area filter costs 0.6 dB
 // here, more on photos), and far above nearest sampling.
 TEST_F(ResizeJpegTest, SmoothScalingKeepsFineDetailLikeAreaOverTheFullDecode) {
-    const QString source = Write(u"noise.jpg"_s, JpegBytes(NoisePicture(2000, 1500), 95));
-    const QSize size(960, 540);
-    const QByteArray lanczos = FfmpegResize(source, size, u"lanczos"_s);
-    const QByteArray areaPixels = FfmpegResize(source, size, u"area"_s);
-    ASSERT_EQ(areaPixels.size(), size.width() * size.height() * 3);
-    const QByteArray areaFrame = EncodeJpeg(size.width(), size.height(), 95, [&](int y) {
-        return reinterpret_cast<const unsigned char*>(areaPixels.constData()) +
-               qsizetype(y) * size.width() * 3;
-    });
-    const double area = Psnr(RgbOf(QImage::fromData(areaFrame)), lanczos);
-    for (const bool smooth : {false, true}) {
-        ASSERT_TRUE(ResizeJpeg(source, Path(u"frame.jpg"_s), 95, size.width(), size.height(),
-                               {.smoothScaling = smooth}));
-        const double frame = Psnr(RgbOf(QImage(Path(u"frame.jpg"_s))), lanczos);
-        if (smooth)
-            EXPECT_GT(frame, area - 0.25) << "area over the full decode: " << area << " dB";
-        else
-            EXPECT_LT(frame, area - 6) << "area over the full decode: " << area << " dB";
+    const struct {
+        QSize picture;
+        QSize frame;
+    } cases[] = {
+        {{2000, 1500}, {960, 540}},
+        {{2000, 1500}, {640, 360}},
+        {{1999, 1499}, {640, 360}},
+    };
+    for (const auto& c : cases) {
+        const QString source = Write(
+            u"noise.jpg"_s, JpegBytes(NoisePicture(c.picture.width(), c.picture.height()), 95));
+        const QSize size = c.frame;
+        const QByteArray lanczos = FfmpegResize(source, size, u"lanczos"_s);
+        const QByteArray areaPixels = FfmpegResize(source, size, u"area"_s);
+        ASSERT_EQ(areaPixels.size(), size.width() * size.height() * 3);
+        const QByteArray areaFrame = EncodeJpeg(size.width(), size.height(), 95, [&](int y) {
+            return reinterpret_cast<const unsigned char*>(areaPixels.constData()) +
+                   qsizetype(y) * size.width() * 3;
+        });
+        const double area = Psnr(RgbOf(QImage::fromData(areaFrame)), lanczos);
+        for (const bool smooth : {false, true}) {
+            ASSERT_TRUE(ResizeJpeg(source, Path(u"frame.jpg"_s), 95, size.width(), size.height(),
+                                   {.smoothScaling = smooth}));
+            const double frame = Psnr(RgbOf(QImage(Path(u"frame.jpg"_s))), lanczos);
+            const QString what =
+                u"%1x%2 from %3x%4, area over the full decode: %5 dB"_s.arg(size.width())
+                    .arg(size.height())
+                    .arg(c.picture.width())
+                    .arg(c.picture.height())
+                    .arg(area);
+            if (smooth)
+                EXPECT_GT(frame, area - 0.25) << what.toStdString();
+            else
+                EXPECT_LT(frame, area - 6) << what.toStdString();
+        }
     }
 }
 
