@@ -171,8 +171,14 @@ int RunOpenH264Pipeline(const std::string& ffmpeg, const EncoderCommand& command
             }
             encoded.clear();
             encoding.Start();
-            const bool encodedOk =
-                h264.Encode(frame.data(), sameAsBefore || copy > 0, encoded, error);
+            bool encodedOk = false;
+            {
+                // OpenH264 waits for its slice threads here, and a wait a signal cut short
+                // would let it return while they still work on the picture. A stop signal
+                // stays pending until the picture is done and is seen on the next turn.
+                const StopSignalsBlocked encodingIsNotInterrupted;
+                encodedOk = h264.Encode(frame.data(), sameAsBefore || copy > 0, encoded, error);
+            }
             encoding.Stop();
             if (!encodedOk) return fail(kEncoding, error);
             if (programStream) PadAccessUnit(encoded, kProgramStreamPacketBytes);

@@ -12,7 +12,9 @@ bool StopRequested();
 // Blocks the stop signals in the calling thread for its lifetime, so that the threads started
 // meanwhile (OpenH264's slice threads, the muxer log's reader) inherit the block and a stop
 // signal always interrupts the main thread, whose blocked read or write then returns. A signal
-// taken by another thread would wake that thread's own waits instead.
+// taken by another thread would wake that thread's own waits instead. The main thread also
+// holds it while OpenH264 encodes a picture, whose waits for its slice threads must not be cut
+// short either.
 class StopSignalsBlocked {
 public:
     StopSignalsBlocked();
