@@ -11,12 +11,11 @@ set(imagoreel_pch_core_headers
   <algorithm> <atomic> <functional> <memory> <mutex> <optional> <string> <utility> <vector>
   <QByteArray> <QDir> <QFile> <QFileInfo> <QList> <QObject> <QString> <QStringList>)
 set(imagoreel_pch_gui_headers ${imagoreel_pch_core_headers} <QColor> <QImage> <QPainter>)
-set(imagoreel_pch_widgets_headers ${imagoreel_pch_gui_headers}
-  <QApplication> <QDialog> <QLabel> <QLineEdit> <QPushButton> <QWidget>)
+set(imagoreel_widget_headers <QApplication> <QDialog> <QLabel> <QLineEdit> <QPushButton> <QWidget>)
+set(imagoreel_pch_widgets_headers ${imagoreel_pch_gui_headers} ${imagoreel_widget_headers})
 set(imagoreel_pch_test_headers ${imagoreel_pch_gui_headers}
   <gmock/gmock.h> <gtest/gtest.h> <QCoreApplication> <QProcess> <QTemporaryDir>)
-set(imagoreel_pch_widgettest_headers ${imagoreel_pch_test_headers}
-  <QApplication> <QDialog> <QLabel> <QLineEdit> <QPushButton> <QWidget>)
+set(imagoreel_pch_widgettest_headers ${imagoreel_pch_test_headers} ${imagoreel_widget_headers})
 
 # The target that makes the header of one kind, made the first time a target
 # of that kind asks for it. Test kinds compile like the tests (see
