@@ -193,8 +193,8 @@ int Detail(const QString& dir) {
     // ffmpeg's own area resize of its full decode.
     const Way ways[] = {{"nearest", 0},   {"DCT to 1x", 1},       {"DCT to 2x", 2},
                         {"DCT to 4x", 4}, {"no DCT scaling", 64}, {"ffmpeg area, full decode", -1}};
-    for (const FrameSize size :
-         {FrameSize{1280, 720}, FrameSize{1920, 1080}, FrameSize{640, 360}}) {
+    for (const FrameSize size : {FrameSize{1440, 1080}, FrameSize{1280, 720}, FrameSize{1920, 1080},
+                                 FrameSize{640, 360}}) {
         struct Picture {
             const char* name;
             QStringList paths;

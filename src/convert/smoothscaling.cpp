@@ -3,6 +3,7 @@
 #include "convert/storedaxes.h"
 
 extern "C" {
+#include <libavutil/pixdesc.h>
 #include <libswscale/swscale.h>
 }
 
@@ -16,7 +17,7 @@ namespace {
 
 // Area averaging: each target pixel is the mean of the source pixels it
 // covers, so fine detail becomes its average instead of aliasing. After an
-// exact 2 x 2 averaging (see DrawSmoothly) a last step of less than two is
+// exact 2 x 2 averaging (see DrawFromRgb) a last step of less than two is
 // left to bicubic interpolation, which keeps the detail the area filter's
 // coarse footprint would blur there.
 int Filter(bool halved, int inWidth, int inHeight, int outWidth, int outHeight) {
@@ -113,36 +114,78 @@ void PlaceUpright(const Planes& part, int partWidth, int partHeight, StoredAxes 
     }
 }
 
-}  // namespace
+// The YUV pixel format with colour planes 1 << shiftX by 1 << shiftY times
+// smaller, or AV_PIX_FMT_NONE.
+AVPixelFormat YuvFormat(int shiftX, int shiftY) {
+    for (const AVPixelFormat format :
+         {AV_PIX_FMT_YUV444P, AV_PIX_FMT_YUV422P, AV_PIX_FMT_YUV420P, AV_PIX_FMT_YUV440P,
+          AV_PIX_FMT_YUV411P, AV_PIX_FMT_YUV410P}) {
+        int x = 0, y = 0;
+        av_pix_fmt_get_chroma_sub_sample(format, &x, &y);
+        if (x == shiftX && y == shiftY) return format;
+    }
+    return AV_PIX_FMT_NONE;
+}
 
-void DrawSmoothly(JpegReader& reader, const Placement& place, RgbImage& frame, int dctHeadroom) {
-    const StoredAxes axes = AxesForOrientation(reader.Orientation());
-    const PixelRect stored = StoredRect(place.source, axes, reader.Width(), reader.Height());
-    // The target's size in the stored picture's direction.
-    const int outWidth = axes.transposed ? place.target.height : place.target.width;
-    const int outHeight = axes.transposed ? place.target.width : place.target.height;
+// Resamples the stored part [left, left + width) x [top, top + height) of a
+// YCbCr JPEG straight from its planes as decoded, into part: the widening of
+// the colour planes and the step to RGB happen at the target's size. False
+// when the picture is not stored that way (nothing decoded then).
+bool DrawFromYcbcr(JpegReader& reader, int scale, int left, int top, int width, int height,
+                   int outWidth, int outHeight, Planes& part) {
+    std::unique_ptr<SwsContext, SwsFree> context;
+    JpegReader::YcbcrLayout layout;
+    int sliceStart = 0;
+    const auto begin = [&](const JpegReader::YcbcrLayout& l) {
+        const AVPixelFormat format = YuvFormat(l.chromaShiftX, l.chromaShiftY);
+        if (format == AV_PIX_FMT_NONE) return false;
+        layout = l;
+        // The colour planes' samples stay whole: the part starts on one.
+        left &= ~((1 << l.chromaShiftX) - 1);
+        top &= ~((1 << l.chromaShiftY) - 1);
+        width = std::min(width, l.width - left);
+        height = std::min(height, l.height - top);
+        context.reset(
+            sws_getContext(width, height, format, outWidth, outHeight, AV_PIX_FMT_GBRP,
+                           SWS_AREA | SWS_ACCURATE_RND | SWS_FULL_CHR_H_INT | SWS_FULL_CHR_H_INP,
+                           nullptr, nullptr, nullptr));
+        if (!context) throw JpegError("The picture could not be resampled");
+        // JPEG's YCbCr: BT.601 over the full range of values.
+        const int* const bt601 = sws_getCoefficients(SWS_CS_ITU601);
+        sws_setColorspaceDetails(context.get(), bt601, 1, bt601, 1, 0, 1 << 16, 1 << 16);
+        return true;
+    };
+    const auto band = [&](int first, int rows, const unsigned char* const planes[3],
+                          const int strides[3]) {
+        const int from = std::max(first, top);
+        const int to = std::min(first + rows, top + height);
+        if (from >= to) return;
+        const uint8_t* in[3];
+        for (int p = 0; p < 3; ++p) {
+            const int shiftX = p ? layout.chromaShiftX : 0;
+            const int shiftY = p ? layout.chromaShiftY : 0;
+            in[p] = planes[p] + std::ptrdiff_t((from - first) >> shiftY) * strides[p] +
+                    (left >> shiftX);
+        }
+        uint8_t* const out[] = {part.Plane(0), part.Plane(1), part.Plane(2)};
+        const int outStride[] = {int(part.rowBytes), int(part.rowBytes), int(part.rowBytes)};
+        sws_scale(context.get(), in, strides, sliceStart, to - from, out, outStride);
+        sliceStart += to - from;
+    };
+    return reader.DecodeYcbcr(begin, band, scale);
+}
 
-    const int scale = DctScale(stored, outWidth, outHeight, dctHeadroom);
-    // Plain variables rather than structured bindings: the row lambda below
-    // captures them, which clang 14 refuses for bindings.
-    const std::pair<int, int> columns =
-        ScaledRange(stored.x, stored.width, scale, (reader.Width() + scale - 1) / scale);
-    const std::pair<int, int> rows =
-        ScaledRange(stored.y, stored.height, scale, (reader.Height() + scale - 1) / scale);
-    const int left = columns.first, right = columns.second;
-    const int top = rows.first, bottom = rows.second;
-    const int inWidth = right - left;
-    const int inHeight = bottom - top;
-
+// Resamples the stored part [left, left + width) x [top, top + height) of the
+// picture decoded as RGB into part (any JPEG: grey, RGB or four-colour ones
+// too).
+void DrawFromRgb(JpegReader& reader, int scale, int left, int top, int inWidth, int inHeight,
+                 int outWidth, int outHeight, Planes& part) {
+    const int bottom = top + inHeight;
     // Where the area filter would average 2.5 pixels or more each way (the
-    // DCT stopped short of a halving that would leave less than dctHeadroom
+    // DCT stopped short of a halving that would leave less than the headroom
     // times the target), 2 x 2 blocks are averaged exactly first and the
     // remaining step of 1.25 or more is left to bicubic interpolation: a
-    // sharper frame for a quarter of the scaler's work (4000 to 1280
-    // columns: 1.7 dB closer to a Lanczos resize on photos). Below that the
-    // area filter keeps the whole step: halving 4000 columns and leaving
-    // 2000 to 1920 to interpolation loses 2.2 dB on photos, whether the
-    // halving is the DCT's or this one.
+    // sharper frame for a quarter of the scaler's work.
     const bool halve = qint64(inWidth) * 2 >= qint64(outWidth) * 5 &&
                        qint64(inHeight) * 2 >= qint64(outHeight) * 5;
     const int srcWidth = halve ? (inWidth + 1) / 2 : inWidth;
@@ -157,7 +200,6 @@ void DrawSmoothly(JpegReader& reader, const Placement& place, RgbImage& frame, i
     const std::size_t sliceRowBytes = RowBytes(srcWidth * 3);
     std::vector<unsigned char> slice(sliceRowBytes * kSliceRows + kPadding);
     std::vector<unsigned char> pending(halve ? std::size_t(inWidth) * 3 : 0);
-    Planes part(outWidth, outHeight);
     int sliceStart = 0;  // the first row in the slice, counted from top
     int sliceRows = 0;
     const auto flush = [&] {
@@ -186,5 +228,28 @@ void DrawSmoothly(JpegReader& reader, const Placement& place, RgbImage& frame, i
             if (++sliceRows == kSliceRows || y == bottom - 1) flush();
         },
         scale, inWidth >= 2 * outWidth && inHeight >= 2 * outHeight);
+}
+
+}  // namespace
+
+void DrawSmoothly(JpegReader& reader, const Placement& place, RgbImage& frame, int dctHeadroom) {
+    const StoredAxes axes = AxesForOrientation(reader.Orientation());
+    const PixelRect stored = StoredRect(place.source, axes, reader.Width(), reader.Height());
+    // The target's size in the stored picture's direction.
+    const int outWidth = axes.transposed ? place.target.height : place.target.width;
+    const int outHeight = axes.transposed ? place.target.width : place.target.height;
+
+    const int scale = DctScale(stored, outWidth, outHeight, dctHeadroom);
+    const auto [left, right] =
+        ScaledRange(stored.x, stored.width, scale, (reader.Width() + scale - 1) / scale);
+    const auto [top, bottom] =
+        ScaledRange(stored.y, stored.height, scale, (reader.Height() + scale - 1) / scale);
+
+    Planes part(outWidth, outHeight);
+    if (!DrawFromYcbcr(reader, scale, left, top, right - left, bottom - top, outWidth, outHeight,
+                       part)) {
+        DrawFromRgb(reader, scale, left, top, right - left, bottom - top, outWidth, outHeight,
+                    part);
+    }
     PlaceUpright(part, outWidth, outHeight, axes, place.target, frame);
 }

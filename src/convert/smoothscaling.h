@@ -15,11 +15,12 @@ constexpr int kDctHeadroom = 2;
 // target part of the frame, resampled with libswscale's area filter. The
 // reader (its header read, nothing decoded yet) first scales the picture down
 // by 1/2, 1/4 or 1/8 in its DCT, as far as the part still keeps at least
-// dctHeadroom times the target's size, so a large photo costs little more
-// than decoding it; then the rows are resampled as they are decoded and only
-// the scaled part is held. Where 2.5 or more pixels each way would be
-// averaged, 2 x 2 blocks are averaged exactly first and a remaining step of
-// less than two is interpolated (bicubic) instead. The pixels stay in the file's own colours. Throws
-// JpegError as decoding does.
+// dctHeadroom times the target's size; then the rows are resampled as they
+// are decoded and only the scaled part is held. A YCbCr picture (nearly every
+// photo) is resampled from its planes as decoded, so the colour planes are
+// widened and turned into RGB only at the target's size: at the cost of
+// nearest sampling, which does both for every decoded pixel. Other pictures
+// are resampled from their RGB rows. The pixels stay in the file's own
+// colours. Throws JpegError as decoding does.
 void DrawSmoothly(JpegReader& reader, const Placement& place, RgbImage& frame,
                   int dctHeadroom = kDctHeadroom);

@@ -5,6 +5,7 @@
 #include "imagelist/exiforientation.h"
 
 // clang-format off
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
@@ -278,6 +279,78 @@ void JpegReader::DecodeRows(const RgbRowSink& sink, int scaleDenom, bool blockyC
         }
     }
     if (!Guarded(c.errors, [&] { jpeg_finish_decompress(&c.info); })) c.Fail();
+}
+
+bool JpegReader::DecodeYcbcr(const std::function<bool(const YcbcrLayout&)>& begin,
+                             const YcbcrBandSink& sink, int scaleDenom) {
+    Context& c = *context_;
+    if (!c.headerRead) throw JpegError("No JPEG header");
+    if (c.info.jpeg_color_space != JCS_YCbCr || c.info.num_components != 3) return false;
+    if (!decodelimits::FitsLimits(c.info.image_width, c.info.image_height, 3)) {
+        throw JpegError(TooLarge(c.info.image_width, c.info.image_height).toStdString());
+    }
+    c.info.scale_num = 1;
+    c.info.scale_denom = static_cast<unsigned int>(scaleDenom);
+    c.info.raw_data_out = TRUE;
+    c.info.out_color_space = JCS_YCbCr;
+    if (!Guarded(c.errors, [&] { jpeg_calc_output_dimensions(&c.info); })) c.Fail();
+    // The luma plane's band, and each colour plane's part of it: the colour
+    // planes must divide it by 1, 2 or 4 each way.
+    const jpeg_component_info* const comp = c.info.comp_info;
+    const int bandRows = c.info.max_v_samp_factor * c.info.min_DCT_scaled_size;
+    int planeRows[3], planeWidths[3], planeStrides[3];
+    for (int p = 0; p < 3; ++p) {
+        planeRows[p] = comp[p].v_samp_factor * comp[p].DCT_scaled_size;
+        planeWidths[p] = int(comp[p].downsampled_width);
+        planeStrides[p] = int(comp[p].width_in_blocks) * comp[p].DCT_scaled_size;
+    }
+    // log2 of whole / part when that is 1, 2 or 4; -1 otherwise.
+    const auto shift = [](int whole, int part) {
+        for (int s = 0; s <= 2; ++s) {
+            if (whole == part << s) return s;
+        }
+        return -1;
+    };
+    YcbcrLayout layout{int(c.info.output_width),
+                       int(c.info.output_height),
+                       planeWidths[1],
+                       int(comp[1].downsampled_height),
+                       shift(comp[0].h_samp_factor * comp[0].DCT_scaled_size,
+                             comp[1].h_samp_factor * comp[1].DCT_scaled_size),
+                       shift(bandRows, planeRows[1])};
+    const bool plain = planeRows[0] == bandRows && planeRows[1] == planeRows[2] &&
+                       comp[1].h_samp_factor == comp[2].h_samp_factor &&
+                       comp[1].DCT_scaled_size == comp[2].DCT_scaled_size &&
+                       layout.chromaShiftX >= 0 && layout.chromaShiftY >= 0;
+    if (!plain || !begin(layout)) {
+        c.info.raw_data_out = FALSE;
+        return false;
+    }
+    if (!Guarded(c.errors, [&] { jpeg_start_decompress(&c.info); })) c.Fail();
+    const int height = layout.height;
+
+    std::vector<unsigned char> planes[3];
+    std::vector<JSAMPROW> rowPointers[3];
+    for (int p = 0; p < 3; ++p) {
+        // Room past the last row for resamplers that read whole vectors.
+        planes[p].resize(std::size_t(planeStrides[p]) * planeRows[p] + 64);
+        rowPointers[p].resize(planeRows[p]);
+        for (int r = 0; r < planeRows[p]; ++r)
+            rowPointers[p][r] = planes[p].data() + std::size_t(planeStrides[p]) * r;
+    }
+    JSAMPARRAY arrays[3] = {rowPointers[0].data(), rowPointers[1].data(), rowPointers[2].data()};
+    while (c.info.output_scanline < c.info.output_height) {
+        const int first = int(c.info.output_scanline);
+        if (!Guarded(c.errors,
+                     [&] { jpeg_read_raw_data(&c.info, arrays, JDIMENSION(bandRows)); })) {
+            c.Fail();
+        }
+        const unsigned char* const bands[3] = {planes[0].data(), planes[1].data(),
+                                               planes[2].data()};
+        sink(first, std::min(bandRows, height - first), bands, planeStrides);
+    }
+    if (!Guarded(c.errors, [&] { jpeg_finish_decompress(&c.info); })) c.Fail();
+    return true;
 }
 
 RgbImage JpegReader::Decode(int scaleDenom) {

@@ -72,6 +72,30 @@ public:
     using RgbRowSink = std::function<void(int y, const unsigned char* row)>;
     void DecodeRows(const RgbRowSink& sink, int scaleDenom = 1, bool blockyColour = false);
 
+    // The planes of a three-component YCbCr picture as the decoder holds them
+    // before it widens the colour planes and turns them into RGB.
+    struct YcbcrLayout {
+        int width = 0;  // luma, after DCT scaling
+        int height = 0;
+        int chromaWidth = 0;  // each colour plane
+        int chromaHeight = 0;
+        int chromaShiftX = 0;  // the colour planes are 1 << shift times smaller
+        int chromaShiftY = 0;
+    };
+    // A band of rows: luma rows [firstRow, firstRow + rows) and the colour
+    // planes' rows that go with them; planes[p] points at the band's first
+    // row of plane p (Y, Cb, Cr), strides[p] bytes apart. Valid only during
+    // the call.
+    using YcbcrBandSink = std::function<void(
+        int firstRow, int rows, const unsigned char* const planes[3], const int strides[3])>;
+    // When the picture is stored as YCbCr in three components with colour
+    // planes at full, half or quarter size each way and begin(layout) takes
+    // that layout, sink gets every band in order and true is returned.
+    // Otherwise nothing is decoded and false is returned (DecodeRows can
+    // still be called). Throws JpegError as DecodeRows does. Call once.
+    bool DecodeYcbcr(const std::function<bool(const YcbcrLayout&)>& begin,
+                     const YcbcrBandSink& sink, int scaleDenom = 1);
+
 private:
     struct Context;
     std::unique_ptr<Context> context_;

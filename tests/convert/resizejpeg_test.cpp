@@ -440,6 +440,39 @@ TEST_F(ResizeJpegTest, SmoothScalingKeepsFineDetailLikeAreaOverTheFullDecode) {
     }
 }
 
+// Smooth scaling resamples YCbCr photos from their planes as decoded: every
+// way of storing the colour planes (and progressive data) scores as well as
+// swscale's area filter over ffmpeg's full decode; a layout the planes'
+// resampler does not take (colour 4 x 2 times coarser) still gets there
+// through the RGB rows.
+TEST_F(ResizeJpegTest, SmoothScalingTakesEveryColourPlaneLayout) {
+    const struct {
+        int lumaColumns, lumaRows;
+        bool progressive;
+    } layouts[] = {{1, 1, false}, {2, 1, false}, {2, 2, false}, {1, 2, false},
+                   {4, 1, false}, {4, 2, false}, {2, 2, true}};
+    const QImage picture = NoisePicture(999, 749);
+    const QSize size(640, 360);
+    for (const auto& l : layouts) {
+        const QString source = Write(
+            u"layout.jpg"_s, YcbcrJpegBytes(picture, l.lumaColumns, l.lumaRows, l.progressive));
+        const QByteArray lanczos = FfmpegResize(source, size, u"lanczos"_s);
+        // ffmpeg's area resize, encoded as a frame is.
+        const QByteArray areaPixels = FfmpegResize(source, size, u"area"_s);
+        ASSERT_EQ(areaPixels.size(), size.width() * size.height() * 3);
+        const QImage area =
+            QImage::fromData(EncodeJpeg(size.width(), size.height(), 95, [&](int y) {
+                return reinterpret_cast<const unsigned char*>(areaPixels.constData()) +
+                       qsizetype(y) * size.width() * 3;
+            }));
+        ASSERT_TRUE(ResizeJpeg(source, Path(u"frame.jpg"_s), 95, size.width(), size.height(),
+                               {.smoothScaling = true}));
+        EXPECT_GT(Psnr(RgbOf(QImage(Path(u"frame.jpg"_s))), lanczos),
+                  Psnr(RgbOf(area), lanczos) - 0.25)
+            << l.lumaColumns << "x" << l.lumaRows << (l.progressive ? " progressive" : "");
+    }
+}
+
 // Pictures of one pixel, or a line of them, in every fit, sampled and smooth:
 // a frame of the asked size showing the picture where it lies (white, which
 // the frame's subsampled colour keeps even in a one-pixel line).

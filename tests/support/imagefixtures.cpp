@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <vector>
 
 #include <jpeglib.h>
@@ -137,7 +138,14 @@ QByteArray WithSegment(const QByteArray& jpeg, int marker, const QByteArray& pay
     return jpeg.left(2) + segment + jpeg.mid(2);
 }
 
-QByteArray CmykJpegBytes(const QImage& picture, CmykKind kind) {
+namespace {
+
+// Encodes a picture with libjpeg at quality 95: `components` bytes a pixel of
+// colour space `in`, each written by pixel(rgb, out); configure sets what
+// differs from libjpeg's defaults.
+QByteArray LibjpegBytes(const QImage& picture, int components, J_COLOR_SPACE in,
+                        const std::function<void(jpeg_compress_struct&)>& configure,
+                        const std::function<void(QRgb, unsigned char*)>& pixel) {
     struct Encoder {
         jpeg_compress_struct info = {};
         jpeg_error_mgr errors = {};
@@ -153,28 +161,57 @@ QByteArray CmykJpegBytes(const QImage& picture, CmykKind kind) {
     jpeg_mem_dest(&e.info, &e.output, &e.size);
     e.info.image_width = JDIMENSION(picture.width());
     e.info.image_height = JDIMENSION(picture.height());
-    e.info.input_components = 4;
-    e.info.in_color_space = JCS_CMYK;
+    e.info.input_components = components;
+    e.info.in_color_space = in;
     jpeg_set_defaults(&e.info);
-    jpeg_set_colorspace(&e.info, kind == CmykKind::AdobeYcck ? JCS_YCCK : JCS_CMYK);
-    // The Adobe marker says that the inks are stored inverted.
-    const bool inverted = kind != CmykKind::PlainCmyk;
-    e.info.write_Adobe_marker = inverted;
     jpeg_set_quality(&e.info, 95, TRUE);
+    configure(e.info);
     jpeg_start_compress(&e.info, TRUE);
-    std::vector<unsigned char> row(std::size_t(picture.width()) * 4);
+    std::vector<unsigned char> row(std::size_t(picture.width()) * components);
     for (int y = 0; y < picture.height(); ++y) {
-        for (int x = 0; x < picture.width(); ++x) {
-            const QRgb rgb = picture.pixel(x, y);
-            const int ink[4] = {255 - qRed(rgb), 255 - qGreen(rgb), 255 - qBlue(rgb), 0};
-            for (int i = 0; i < 4; ++i)
-                row[std::size_t(x) * 4 + i] = inverted ? 255 - ink[i] : ink[i];
-        }
+        for (int x = 0; x < picture.width(); ++x)
+            pixel(picture.pixel(x, y), row.data() + std::size_t(x) * components);
         JSAMPROW line = row.data();
         jpeg_write_scanlines(&e.info, &line, 1);
     }
     jpeg_finish_compress(&e.info);
     return QByteArray(reinterpret_cast<const char*>(e.output), qsizetype(e.size));
+}
+
+}  // namespace
+
+QByteArray CmykJpegBytes(const QImage& picture, CmykKind kind) {
+    // The Adobe marker says that the inks are stored inverted.
+    const bool inverted = kind != CmykKind::PlainCmyk;
+    return LibjpegBytes(
+        picture, 4, JCS_CMYK,
+        [&](jpeg_compress_struct& info) {
+            jpeg_set_colorspace(&info, kind == CmykKind::AdobeYcck ? JCS_YCCK : JCS_CMYK);
+            info.write_Adobe_marker = inverted;
+        },
+        [&](QRgb rgb, unsigned char* out) {
+            const int ink[4] = {255 - qRed(rgb), 255 - qGreen(rgb), 255 - qBlue(rgb), 0};
+            for (int i = 0; i < 4; ++i) out[i] = inverted ? 255 - ink[i] : ink[i];
+        });
+}
+
+QByteArray YcbcrJpegBytes(const QImage& picture, int lumaColumns, int lumaRows, bool progressive) {
+    return LibjpegBytes(
+        picture, 3, JCS_RGB,
+        [&](jpeg_compress_struct& info) {
+            info.comp_info[0].h_samp_factor = lumaColumns;
+            info.comp_info[0].v_samp_factor = lumaRows;
+            for (int c = 1; c < 3; ++c) {
+                info.comp_info[c].h_samp_factor = 1;
+                info.comp_info[c].v_samp_factor = 1;
+            }
+            if (progressive) jpeg_simple_progression(&info);
+        },
+        [](QRgb rgb, unsigned char* out) {
+            out[0] = static_cast<unsigned char>(qRed(rgb));
+            out[1] = static_cast<unsigned char>(qGreen(rgb));
+            out[2] = static_cast<unsigned char>(qBlue(rgb));
+        });
 }
 
 QByteArray WithDeclaredJpegSize(const QByteArray& jpeg, int width, int height) {

@@ -43,6 +43,12 @@ QByteArray WithSegment(const QByteArray& jpeg, int marker, const QByteArray& pay
 enum class CmykKind { AdobeCmyk, PlainCmyk, AdobeYcck };
 QByteArray CmykJpegBytes(const QImage& picture, CmykKind kind);
 
+// A YCbCr JPEG made with libjpeg whose luma is stored lumaColumns x lumaRows
+// times as finely as each colour plane (2 x 2 is the usual 4:2:0), baseline
+// or progressive.
+QByteArray YcbcrJpegBytes(const QImage& picture, int lumaColumns, int lumaRows,
+                          bool progressive = false);
+
 // A JPEG whose frame header declares another size.
 QByteArray WithDeclaredJpegSize(const QByteArray& jpeg, int width, int height);
 
