@@ -189,7 +189,9 @@ TEST_F(ImageProbeTest, OnlyRegularFilesAreReadAndNeverBeyondTheLimit) {
     };
     for (const auto& c : cases) {
         const QString path = folder + u'/' + QLatin1String(c.name);
-        for (const auto& [reader, read] : readers) {
+        for (const auto& [reader, readFile] : readers) {
+            // A named reference: clang 14 can't capture a structured binding.
+            const auto& read = readFile;
             QString reason;
             EXPECT_TRUE(ReturnsWithoutHanging([&] { reason = read(path); },
                                               [&] { ReleaseFifoReaders(path); }))
