@@ -1,5 +1,3 @@
-include(GoogleTest)
-
 # The test executables that cross threads; the tsan preset builds only these.
 add_custom_target(imagoreel_threaded_tests)
 
@@ -40,8 +38,10 @@ function(imagoreel_links_threads out)
   endwhile()
 endfunction()
 
-# Runs once every target is known: a test crosses threads when it links a
-# threaded library or when its own sources start a thread.
+# Runs at the end of the test's folder, when its links and sources are all
+# known: a test crosses threads when it links a threaded library or when its
+# own sources start a thread. Such a test gets the label "threaded", by which
+# the tsan test preset picks what its tree built.
 function(imagoreel_mark_if_threaded name)
   imagoreel_links_threads(threaded ${name})
   if(NOT threaded)
@@ -59,6 +59,7 @@ function(imagoreel_mark_if_threaded name)
   endif()
   if(threaded)
     add_dependencies(imagoreel_threaded_tests ${name})
+    set_tests_properties(${name} PROPERTIES LABELS threaded)
   endif()
 endfunction()
 
@@ -73,9 +74,11 @@ endfunction()
 # Without OWN_MAIN the test gets a main() that creates a QCoreApplication, or
 # with WIDGETS a QApplication on the offscreen platform. A test that crosses
 # threads is found by imagoreel_mark_if_threaded: the tsan preset builds only
-# those and runs what it built. One test executable per unit. Tests run from
-# the build's bin folder so that they find the encoder program and font.ttf
-# like the program does.
+# those and runs what it built. One test executable per unit, run by ctest as
+# one test: all its cases in one process, which spares each case the start of
+# a sanitized process with Qt (a fifth of a second under ThreadSanitizer, as
+# long as many cases take). Tests run from the build's bin folder so that
+# they find the encoder program and font.ttf like the program does.
 function(imagoreel_add_test name)
   cmake_parse_arguments(T "OWN_MAIN;WIDGETS" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
@@ -92,14 +95,11 @@ function(imagoreel_add_test name)
   elseif(NOT T_OWN_MAIN)
     target_link_libraries(${name} PRIVATE imagoreel_testmain)
   endif()
-  # Deferred to the end of the configuration, when every link is known; a
-  # deferred call reads variables when it runs, so the name is spelled out now.
-  cmake_language(EVAL CODE "cmake_language(DEFER DIRECTORY [[${CMAKE_SOURCE_DIR}]]
-    CALL imagoreel_mark_if_threaded [[${name}]])")
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-  gtest_discover_tests(${name}
-    DISCOVERY_MODE PRE_TEST
-    DISCOVERY_TIMEOUT 60
-    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;IMAGOREEL_BIN_DIR=${IMAGOREEL_BIN_DIR}")
+  add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  set_tests_properties(${name} PROPERTIES
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;IMAGOREEL_BIN_DIR=${IMAGOREEL_BIN_DIR}")
+  # Deferred to the end of the folder, when every link is known; a deferred
+  # call reads variables when it runs, so the name is spelled out now.
+  cmake_language(EVAL CODE "cmake_language(DEFER CALL imagoreel_mark_if_threaded [[${name}]])")
 endfunction()
