@@ -1,0 +1,116 @@
+#include "convert/panzoom.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+constexpr FrameSize kLandscape{1920, 1080};
+
+struct Picture {
+    const char* name;
+    int width;
+    int height;
+    ImageFit fit;
+};
+
+// Every side of the view stays within the picture.
+void ExpectInside(const ViewRect& v, const Picture& p) {
+    EXPECT_GE(v.x, 0);
+    EXPECT_GE(v.y, 0);
+    EXPECT_LE(v.x + v.width, p.width + 1e-9);
+    EXPECT_LE(v.y + v.height, p.height + 1e-9);
+}
+
+ViewRect At(const Picture& p, int position, double time) {
+    return PanZoomView(p.width, p.height, PlacePicture(p.width, p.height, kLandscape, p.fit),
+                       kLandscape, position, time);
+}
+
+class PanZoom : public ::testing::TestWithParam<Picture> {};
+
+// At its ends the view is the source enlarged by the two zoom factors, at
+// one end of its room and the other; even positions zoom in, odd ones out.
+TEST_P(PanZoom, EndsAtTheTwoZoomsAndTheEndsOfItsRoom) {
+    const Picture& p = GetParam();
+    const Placement place = PlacePicture(p.width, p.height, kLandscape, p.fit);
+    for (const int position : {0, 1, 2, 3}) {
+        const ViewRect first = At(p, position, 0);
+        const ViewRect last = At(p, position, 1);
+        const double zoomFirst = position % 2 == 0 ? kLeastZoom : kMostZoom;
+        const double zoomLast = position % 2 == 0 ? kMostZoom : kLeastZoom;
+        EXPECT_DOUBLE_EQ(first.width, place.source.width / zoomFirst);
+        EXPECT_DOUBLE_EQ(last.height, place.source.height / zoomLast);
+        ExpectInside(first, p);
+        ExpectInside(last, p);
+        // Panning takes the view from one edge of the picture to the other.
+        const bool vertical =
+            qint64(p.width) * kLandscape.height < qint64(p.height) * kLandscape.width;
+        const double firstStart = vertical ? first.y : first.x;
+        const double lastEnd = vertical ? last.y + last.height : last.x + last.width;
+        const double length = vertical ? p.height : p.width;
+        if ((position / 2) % 2 == 0) {
+            EXPECT_NEAR(lastEnd, length, 1e-9);  // forwards: ends at the far edge
+        } else {
+            EXPECT_NEAR(firstStart + (vertical ? first.height : first.width), length, 1e-9);
+        }
+    }
+}
+
+// Between its ends every edge moves steadily one way, by steps that are not
+// whole pixels; the same arguments always give the same view.
+TEST_P(PanZoom, MovesMonotonicallyBySubPixelSteps) {
+    const Picture& p = GetParam();
+    constexpr int kFrames = 75;  // 3 s at 25 fps
+    for (const int position : {0, 1}) {
+        ViewRect previous = At(p, position, 0);
+        double firstStep = -1;
+        bool fractional = false;
+        for (int k = 1; k <= kFrames; ++k) {
+            const ViewRect v = At(p, position, double(k) / kFrames);
+            ExpectInside(v, p);
+            const double steps[] = {v.x - previous.x, v.y - previous.y, v.width - previous.width};
+            if (firstStep < 0) firstStep = std::abs(steps[0]) + std::abs(steps[1]);
+            // Linear: every step the same, in the same direction.
+            EXPECT_NEAR(std::abs(steps[0]) + std::abs(steps[1]), firstStep, 1e-6) << k;
+            EXPECT_EQ(steps[2] < 0, position % 2 == 0) << "zooming the wrong way at " << k;
+            fractional |=
+                std::abs(v.x - std::round(v.x)) > 0.01 || std::abs(v.y - std::round(v.y)) > 0.01;
+            previous = v;
+        }
+        EXPECT_TRUE(fractional);
+        const ViewRect again = At(p, position, 0.37);
+        const ViewRect once = At(p, position, 0.37);
+        EXPECT_EQ(again.x, once.x);
+        EXPECT_EQ(again.y, once.y);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Pictures, PanZoom,
+                         ::testing::Values(Picture{"LandscapeFill", 4000, 3000, ImageFit::Fill},
+                                           Picture{"PortraitFill", 3000, 4000, ImageFit::Fill},
+                                           Picture{"PortraitFit", 3000, 4000, ImageFit::Fit},
+                                           Picture{"FrameSized", 1920, 1080, ImageFit::Stretch},
+                                           Picture{"Small", 640, 480, ImageFit::Stretch}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A portrait picture in a landscape frame pans up or down, a landscape one
+// from side to side.
+TEST(PanZoomDirection, FollowsThePicturesShape) {
+    for (const ImageFit fit : {ImageFit::Fill, ImageFit::Fit, ImageFit::Stretch}) {
+        const Picture portrait{"Portrait", 3000, 4000, fit};
+        const ViewRect a = At(portrait, 0, 0);
+        const ViewRect b = At(portrait, 0, 1);
+        EXPECT_GT(std::abs(b.y + b.height / 2 - (a.y + a.height / 2)), 100) << int(fit);
+        EXPECT_NEAR(b.x + b.width / 2, a.x + a.width / 2, 1e-9) << int(fit);
+
+        const Picture landscape{"Landscape", 4000, 2000, fit};
+        const ViewRect c = At(landscape, 0, 0);
+        const ViewRect d = At(landscape, 0, 1);
+        EXPECT_GT(std::abs(d.x + d.width / 2 - (c.x + c.width / 2)), 100) << int(fit);
+        EXPECT_NEAR(d.y + d.height / 2, c.y + c.height / 2, 1e-9) << int(fit);
+    }
+}
+
+}  // namespace
