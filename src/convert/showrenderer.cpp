@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 
+#include "convert/framesource.h"
 #include "convert/showpicture.h"
 #include "convert/showtimeline.h"
 #include "convert/transitionblend.h"
@@ -81,6 +82,8 @@ private:
 
     Loaded Load(int entry) {
         for (; entry < paths_.size() && !Stopped(); ++entry) {
+            // Files of other kinds are left out without a word, as staging leaves them.
+            if (FrameSourceKindOf(paths_.at(entry)) == FrameSourceKind::None) continue;
             base::Result<ShowPicture> picture =
                 LoadShowPicture(paths_.at(entry), settings_.frame, settings_.options,
                                 settings_.motion, [this] { return Stopped(); });

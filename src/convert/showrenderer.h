@@ -49,7 +49,8 @@ struct ShowResult {
 // each picture owns its duration (ShowTimeline), still or moving, and
 // transitions blend each into the next. A picture that can't be decoded is
 // reported through onFailure and left out, so the video is as long as the
-// pictures shown. Each picture is decoded once; the next one is decoded on a
+// pictures shown; a file that is no picture by its extension is left out
+// without a report. Each picture is decoded once; the next one is decoded on a
 // second thread while the frames of the current one are made, and at most
 // two are held at a time. Frames that show the same still picture are the
 // same bytes, so an encoder can tell repeats.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
+#include <atomic>
 #include <cstdlib>
 
 #include "convert/encodercommand.h"
@@ -50,6 +51,7 @@ protected:
             lumas.push_back(double(sum) / (y.width * y.height));
             repeats.push_back(!frame.bytes.empty() && frame.bytes == previous);
             previous = frame.bytes;
+            ++written;
             return true;
         };
         return RenderShow(paths, settings, hooks);
@@ -61,6 +63,8 @@ protected:
     std::vector<double> lumas;
     std::vector<bool> repeats;
     std::vector<std::uint8_t> previous;
+    // Frames taken, for a stop that both of the renderer's threads ask.
+    std::atomic<qint64> written{0};
 };
 
 // However many pictures, each is decoded once and no more than two are held;
@@ -105,12 +109,15 @@ TEST_F(ShowRendererTest, HoldsRepeatAndTransitionsBlendBetweenThem) {
     }
 }
 
-// A picture that can't be decoded is reported in its place and left out: the
-// video is as long as the pictures shown.
+// A picture that can't be decoded is reported in its place and left out, a
+// file of another kind left out silently: the video is as long as the
+// pictures shown.
 TEST_F(ShowRendererTest, LeavesOutAPictureThatFailsAndGoesOn) {
     const QString broken = dir.filePath(QStringLiteral("broken.jpg"));
     ASSERT_TRUE(testsupport::WriteBytes(broken, "not a picture"));
-    const QStringList paths = {Picture(0, 40), broken, Picture(2, 200)};
+    const QString notes = dir.filePath(QStringLiteral("notes.txt"));
+    ASSERT_TRUE(testsupport::WriteBytes(notes, "no picture, and not meant to be one"));
+    const QStringList paths = {Picture(0, 40), broken, notes, Picture(2, 200)};
     const ShowResult result = Render(paths, Settings(Transition::Wipe, Motion::PanAndZoom));
     EXPECT_EQ(result.pictures, 2);
     EXPECT_EQ(result.frames, VideoFrameCount(2, kDurationMs));
@@ -126,7 +133,7 @@ TEST_F(ShowRendererTest, StopsMidTransition) {
     const ShowTimeline timeline(kDurationMs, kDefaultTransitionMs, 25);
     const qint64 stopAt = timeline.TransitionStart(1) + timeline.TransitionFrames() / 2;
     const ShowResult result = Render(paths, Settings(Transition::Slide, Motion::PanAndZoom),
-                                     [&] { return qint64(lumas.size()) >= stopAt; });
+                                     [&] { return written >= stopAt; });
     EXPECT_TRUE(result.ended);
     EXPECT_EQ(result.frames, stopAt);
     EXPECT_EQ(counts.held, 0);
