@@ -11,6 +11,8 @@ namespace platform {
 
 namespace {
 
+constexpr int kPipeBytes = 1 << 20;
+
 void Close(int& fd) {
     if (fd >= 0) ::close(fd);
     fd = -1;
@@ -23,6 +25,10 @@ InputPipe::InputPipe() {
     if (::pipe2(fds, O_CLOEXEC) != 0) return;
     readFd_ = fds[0];
     writeFd_ = fds[1];
+    // Room for a megabyte ahead of the reader, so that the writer
+    // can go on with the next frame while the reader takes this one; the
+    // default 64 KB stands when the system refuses.
+    ::fcntl(writeFd_, F_SETPIPE_SZ, kPipeBytes);
 }
 
 InputPipe::~InputPipe() {
