@@ -96,16 +96,9 @@ private:
         return {nullptr, entry};
     }
 
-    // How far the picture shown as number `shown` is through its time on screen at a frame.
-    double Time(int shown, qint64 frame) const {
-        const qint64 from = timeline_.TransitionStart(shown);
-        const qint64 until = timeline_.TransitionStart(shown + 1) + timeline_.TransitionFrames();
-        return (frame - from + 0.5) / double(until - from);
-    }
-
     const YuvFrame& PictureFrame(const Loaded& loaded, int shown, YuvFrame& scratch) const {
         return ShowPictureFrame(loaded.picture->Picture(), settings_.frame, shown,
-                                Time(shown, result_.frames), scratch);
+                                timeline_.MotionTime(shown, result_.frames), scratch);
     }
 
     bool Write(const YuvFrame& frame) {

@@ -14,10 +14,8 @@ qint64 ShowTimeline::Start(qint64 picture) const {
     return (picture * durationMs_ * framesPerSecond_ + 500) / 1000;
 }
 
-qint64 ShowTimeline::VisibleFrom(qint64 picture) const {
-    return picture == 0 ? 0 : TransitionStart(picture);
-}
-
-qint64 ShowTimeline::VisibleUntil(qint64 picture, bool last) const {
-    return last ? Start(picture + 1) : TransitionStart(picture + 1) + transitionFrames_;
+double ShowTimeline::MotionTime(qint64 picture, qint64 frame) const {
+    const qint64 from = TransitionStart(picture);
+    const qint64 until = TransitionStart(picture + 1) + transitionFrames_;
+    return (frame - from + 0.5) / double(until - from);
 }

@@ -24,10 +24,12 @@ public:
     // 0 and 1, by equal steps.
     double Progress(int k) const { return (k + 1.0) / (transitionFrames_ + 1.0); }
 
-    // The frames on which picture i is seen at all, transitions included,
-    // when `last` is the show's last picture: [first, end).
-    qint64 VisibleFrom(qint64 picture) const;
-    qint64 VisibleUntil(qint64 picture, bool last) const;
+    // How far picture i is through its time on screen at a frame: from the
+    // first frame of the transition into it to the last of the transition out
+    // of it, the centres of the frames spread evenly between 0 and 1 (the
+    // first picture's time starts, the last one's ends, as if a transition
+    // were there, so every picture moves at the same pace).
+    double MotionTime(qint64 picture, qint64 frame) const;
 
 private:
     qint64 durationMs_;

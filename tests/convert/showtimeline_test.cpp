@@ -26,15 +26,18 @@ TEST_P(ShowTimelineTest, KeepsTheVideosLengthAndPutsTransitionsBetweenPictures) 
     EXPECT_EQ(timeline.TransitionFrames(), c.expectedFrames);
     for (const qint64 pictures : {1, 2, 7, 500}) {
         EXPECT_EQ(timeline.Start(pictures), VideoFrameCount(pictures, c.durationMs));
-        EXPECT_EQ(timeline.VisibleFrom(0), 0);
-        EXPECT_EQ(timeline.VisibleUntil(pictures - 1, true),
-                  VideoFrameCount(pictures, c.durationMs));
         for (qint64 i = 1; i < pictures; ++i) {
             // A transition ends before the next one starts.
-            EXPECT_LE(timeline.VisibleUntil(i - 1, false), timeline.VisibleUntil(i, false));
             EXPECT_LE(timeline.TransitionStart(i) + timeline.TransitionFrames(),
                       timeline.TransitionStart(i + 1));
             EXPECT_GE(timeline.TransitionStart(i), timeline.Start(i - 1));
+            // A picture's motion runs over every frame it is seen on, in
+            // equal steps, within its ends.
+            const qint64 first = timeline.TransitionStart(i);
+            const qint64 last = timeline.TransitionStart(i + 1) + timeline.TransitionFrames() - 1;
+            EXPECT_GT(timeline.MotionTime(i, first), 0.0);
+            EXPECT_LT(timeline.MotionTime(i, last), 1.0);
+            EXPECT_NEAR(timeline.MotionTime(i, first) + timeline.MotionTime(i, last), 1.0, 1e-9);
         }
     }
     for (int k = 0; k < timeline.TransitionFrames(); ++k) {
