@@ -6,6 +6,10 @@
 //   show_bench memory DIR COUNT  peak memory (maximum resident set) rendering COUNT
 //                                entries (the photos in turn) with Crossfade and Pan
 //                                and Zoom at 1080p, frames written to /dev/null
+//   show_bench smoothness        a picture of fine noise panned over 75 frames at
+//                                1080p: the displacement between consecutive frames
+//                                at the centre, found to a fraction of a pixel by the
+//                                least squared difference, and how much it varies
 #include "bench/benchphotos.h"
 #include "bench/median.h"
 #include "convert/showpicture.h"
@@ -17,7 +21,12 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QImage>
+#include <QPointF>
+#include <QTemporaryDir>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <functional>
 
@@ -121,6 +130,73 @@ int Memory(const QString& dir, int count) {
     return 0;
 }
 
+// How far the centre of frame b lies from frame a's (in luma pixels): the
+// whole shift with the least squared difference over a central square, then a
+// parabola through its neighbours on each axis.
+QPointF Displacement(const YuvFrame& a, const YuvFrame& b) {
+    constexpr int kSide = 256;
+    constexpr int kReach = 8;
+    const YuvPlane pa = a.Plane(0);
+    const YuvPlane pb = b.Plane(0);
+    const int x0 = pa.width / 2 - kSide / 2;
+    const int y0 = pa.height / 2 - kSide / 2;
+    const auto ssd = [&](int dx, int dy) {
+        double sum = 0;
+        for (int y = 0; y < kSide; ++y) {
+            const std::uint8_t* ra = pa.Row(y0 + y) + x0;
+            const std::uint8_t* rb = pb.Row(y0 + y - dy) + x0 - dx;
+            for (int x = 0; x < kSide; ++x) sum += double(ra[x] - rb[x]) * (ra[x] - rb[x]);
+        }
+        return sum;
+    };
+    int bestX = 0, bestY = 0;
+    double best = ssd(0, 0);
+    for (int dy = -kReach; dy <= kReach; ++dy)
+        for (int dx = -kReach; dx <= kReach; ++dx)
+            if (const double v = ssd(dx, dy); v < best) {
+                best = v;
+                bestX = dx;
+                bestY = dy;
+            }
+    const auto vertex = [](double before, double at, double after) {
+        const double curve = before - 2 * at + after;
+        return curve > 0 ? (before - after) / (2 * curve) : 0.0;
+    };
+    return {bestX + vertex(ssd(bestX - 1, bestY), best, ssd(bestX + 1, bestY)),
+            bestY + vertex(ssd(bestX, bestY - 1), best, ssd(bestX, bestY + 1))};
+}
+
+int Smoothness() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"noise.jpg"_s);
+    QImage noise(4000, 2250, QImage::Format_RGB888);
+    quint32 seed = 12345;
+    for (int y = 0; y < noise.height(); ++y) {
+        uchar* row = noise.scanLine(y);
+        for (int x = 0; x < noise.width() * 3; x += 3) {
+            seed = seed * 1664525u + 1013904223u;
+            row[x] = row[x + 1] = row[x + 2] = uchar(seed >> 24);
+        }
+    }
+    if (!noise.save(path, "JPEG", 95)) return 1;
+    const ShowPicture picture = Load(path, Motion::PanAndZoom);
+    constexpr int kPan = 75;  // 3 s
+    std::vector<YuvFrame> frames(2, YuvFrame(kFrame.width, kFrame.height));
+    std::vector<double> steps;
+    for (int k = 0; k < kPan; ++k) {
+        ShowPictureFrame(picture, kFrame, 1, (k + 0.5) / kPan, frames[k % 2]);
+        if (k == 0) continue;
+        const QPointF d = Displacement(frames[(k - 1) % 2], frames[k % 2]);
+        steps.push_back(std::hypot(d.x(), d.y()));
+    }
+    const auto [least, most] = std::minmax_element(steps.begin(), steps.end());
+    std::printf(
+        "pan of fine noise at 1080p, %d frames: displacement %.3f to %.3f px a frame "
+        "(varies by %.3f)\n",
+        kPan, *least, *most, *most - *least);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -128,6 +204,7 @@ int main(int argc, char** argv) {
     const QStringList args = app.arguments();
     if (args.size() >= 3 && args[1] == u"frames"_s) return Frames(args[2]);
     if (args.size() >= 4 && args[1] == u"memory"_s) return Memory(args[2], args[3].toInt());
-    std::fprintf(stderr, "usage: show_bench frames DIR | memory DIR COUNT\n");
+    if (args.size() >= 2 && args[1] == u"smoothness"_s) return Smoothness();
+    std::fprintf(stderr, "usage: show_bench frames DIR | memory DIR COUNT | smoothness\n");
     return 2;
 }

@@ -45,6 +45,20 @@ ViewRect PanZoomView(int pictureWidth, int pictureHeight, const Placement& place
     };
     const ViewRect first = viewAt(zoomIn ? kLeastZoom : kMostZoom, !forwards);
     const ViewRect last = viewAt(zoomIn ? kMostZoom : kLeastZoom, forwards);
-    return {Lerp(first.x, last.x, time), Lerp(first.y, last.y, time),
-            Lerp(first.width, last.width, time), Lerp(first.height, last.height, time)};
+    const double width = Lerp(first.width, last.width, time);
+    const double height = Lerp(first.height, last.height, time);
+    // The size changes linearly. The centre moves along the pan by steps in
+    // proportion to the size, so that on screen the picture pans by the same
+    // distance every frame while it zooms: the pan's share by time t is the
+    // integral of the size up to t over its integral up to 1.
+    const double panShare = (first.width * time + (last.width - first.width) * time * time / 2) /
+                            ((first.width + last.width) / 2);
+    const auto centreAt = [&](double a, double aLength, double b, double bLength, bool panned) {
+        return Lerp(a + aLength / 2, b + bLength / 2, panned ? panShare : time);
+    };
+    const double x = centreAt(first.x, first.width, last.x, last.width, !vertical) - width / 2;
+    const double y = centreAt(first.y, first.height, last.y, last.height, vertical) - height / 2;
+    // Within the picture, as both ends are: only rounding could take it out.
+    return {std::clamp(x, 0.0, std::max(0.0, pictureWidth - width)),
+            std::clamp(y, 0.0, std::max(0.0, pictureHeight - height)), width, height};
 }

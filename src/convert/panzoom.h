@@ -27,8 +27,10 @@ constexpr double kMostZoom = 1.2;
 //   vertically when the picture is narrower than the frame's aspect (a portrait
 //   picture in a landscape frame), horizontally otherwise; the direction turns
 //   every second picture. Across the pan it stays centred on the source.
-// - Every edge moves linearly with time, so the motion is steady and its
-//   positions are not rounded to whole pixels.
+// - The size changes linearly with time, and the centre pans by steps in
+//   proportion to the size, so on screen the picture pans by the same
+//   distance every frame while it zooms; every edge moves one way only and
+//   no position is rounded to whole pixels.
 // A pure function of its arguments: the same list gives the same motion.
 ViewRect PanZoomView(int pictureWidth, int pictureHeight, const Placement& place, FrameSize frame,
                      int position, double time);

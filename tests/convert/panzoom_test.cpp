@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace {
 
@@ -58,23 +60,38 @@ TEST_P(PanZoom, EndsAtTheTwoZoomsAndTheEndsOfItsRoom) {
     }
 }
 
-// Between its ends every edge moves steadily one way, by steps that are not
-// whole pixels; the same arguments always give the same view.
+// Between its ends the size changes steadily and the pan, as seen on screen
+// (the centre's step over the view's size), is the same every frame; every
+// edge moves one way only, by steps that are not whole pixels; the same
+// arguments always give the same view.
 TEST_P(PanZoom, MovesMonotonicallyBySubPixelSteps) {
     const Picture& p = GetParam();
     constexpr int kFrames = 75;  // 3 s at 25 fps
-    for (const int position : {0, 1}) {
+    const bool vertical = qint64(p.width) * kLandscape.height < qint64(p.height) * kLandscape.width;
+    for (const int position : {0, 1, 2, 3}) {
         ViewRect previous = At(p, position, 0);
-        double firstStep = -1;
+        double firstPan = 0;
+        double firstEdges[4] = {};
         bool fractional = false;
         for (int k = 1; k <= kFrames; ++k) {
             const ViewRect v = At(p, position, double(k) / kFrames);
             ExpectInside(v, p);
-            const double steps[] = {v.x - previous.x, v.y - previous.y, v.width - previous.width};
-            if (firstStep < 0) firstStep = std::abs(steps[0]) + std::abs(steps[1]);
-            // Linear: every step the same, in the same direction.
-            EXPECT_NEAR(std::abs(steps[0]) + std::abs(steps[1]), firstStep, 1e-6) << k;
-            EXPECT_EQ(steps[2] < 0, position % 2 == 0) << "zooming the wrong way at " << k;
+            const double along = vertical ? v.y + v.height / 2 - previous.y - previous.height / 2
+                                          : v.x + v.width / 2 - previous.x - previous.width / 2;
+            const double pan =
+                along / (vertical ? v.height + previous.height : v.width + previous.width);
+            const double edges[4] = {v.x - previous.x, v.y - previous.y,
+                                     v.x + v.width - previous.x - previous.width,
+                                     v.y + v.height - previous.y - previous.height};
+            if (k == 1) {
+                firstPan = pan;
+                std::copy(std::begin(edges), std::end(edges), firstEdges);
+            }
+            EXPECT_NEAR(pan, firstPan, std::abs(firstPan) * 1e-3) << k;
+            for (int e = 0; e < 4; ++e)
+                EXPECT_GE(edges[e] * firstEdges[e], 0) << "edge " << e << " turned at " << k;
+            EXPECT_EQ(v.width < previous.width, position % 2 == 0)
+                << "zooming the wrong way at " << k;
             fractional |=
                 std::abs(v.x - std::round(v.x)) > 0.01 || std::abs(v.y - std::round(v.y)) > 0.01;
             previous = v;
