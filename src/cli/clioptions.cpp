@@ -66,6 +66,14 @@ const std::pair<const char*, GifQuality> kGifQualities[] = {{"default", GifQuali
                                                             {"high", GifQuality::High}};
 const std::pair<const char*, AudioEnd> kAudioEnds[] = {{"audio", AudioEnd::PlayToEnd},
                                                        {"images", AudioEnd::WithImages}};
+const std::pair<const char*, Transition> kTransitions[] = {
+    {"none", Transition::None},
+    {"crossfade", Transition::Crossfade},
+    {"fade-black", Transition::FadeThroughBlack},
+    {"slide", Transition::Slide},
+    {"wipe", Transition::Wipe}};
+const std::pair<const char*, Motion> kMotions[] = {{"none", Motion::None},
+                                                   {"pan-zoom", Motion::PanAndZoom}};
 
 // Sets *choice from text as ParseChoice does; a usage error with `refusal`
 // when no name matches.
@@ -78,9 +86,10 @@ base::Result<void> SetChoice(const QString& text, const std::pair<const char*, T
 
 // The options that take a value: the argument after them.
 const QLatin1String kValueOptions[] = {
-    QLatin1String("--duration"),    QLatin1String("--format"),    QLatin1String("--resolution"),
-    QLatin1String("--encoder"),     QLatin1String("--fit"),       QLatin1String("--audio"),
-    QLatin1String("--gif-quality"), QLatin1String("--audio-end"), QLatin1String("--dest"),
+    QLatin1String("--duration"),    QLatin1String("--format"),        QLatin1String("--resolution"),
+    QLatin1String("--encoder"),     QLatin1String("--fit"),           QLatin1String("--audio"),
+    QLatin1String("--gif-quality"), QLatin1String("--audio-end"),     QLatin1String("--dest"),
+    QLatin1String("--transition"),  QLatin1String("--transition-ms"), QLatin1String("--motion"),
 };
 
 // Sets the option `name` (one of kValueOptions) to `value`.
@@ -113,6 +122,15 @@ base::Result<void> SetValueOption(const QString& name, const QString& value, con
         return SetChoice(value, kAudioEnds, &s.audioEnd, "--audio-end takes audio or images");
     } else if (name == QLatin1String("--dest")) {
         s.destinationFolder = here.absoluteFilePath(value);
+    } else if (name == QLatin1String("--transition")) {
+        return SetChoice(value, kTransitions, &s.transition,
+                         "--transition takes none, crossfade, fade-black, slide or wipe");
+    } else if (name == QLatin1String("--transition-ms")) {
+        if (!ParseDuration(value, &s.transitionMs))
+            return UsageError(
+                QStringLiteral("--transition-ms takes whole milliseconds from 1 to 999999999"));
+    } else if (name == QLatin1String("--motion")) {
+        return SetChoice(value, kMotions, &s.motion, "--motion takes none or pan-zoom");
     }
     return base::Done();
 }
@@ -155,6 +173,11 @@ base::Result<CliOptions> ParseCliOptions(const QStringList& args, const QString&
     }
     if (options.paths.isEmpty())
         return UsageError(QStringLiteral("no image files or folders given"));
+    // Every image is shown whole between two transitions.
+    const ConversionSettings& s = options.settings;
+    if (s.transition != Transition::None && s.transitionMs > s.durationMs / 2)
+        return UsageError(QStringLiteral("--transition-ms is at most half of the duration (%1 ms)")
+                              .arg(s.durationMs / 2));
     return options;
 }
 
@@ -188,6 +211,12 @@ QString CliUsage() {
                "                     and the audio fades out over its last second\n"
                "  --gif-quality Q    default (the fixed palette) or high (a palette made from\n"
                "                     the images: truer colours, a somewhat larger file)\n"
+               "  --transition T     how one image gives way to the next: none (default),\n"
+               "                     crossfade, fade-black, slide or wipe\n"
+               "  --transition-ms MS how long a transition takes, at most half of the\n"
+               "                     duration (default 500)\n"
+               "  --motion M         none (default) or pan-zoom: each image slightly enlarged,\n"
+               "                     panning slowly while it zooms in or out\n"
                "  --dest DIR         folder for the video (default: the current folder); the\n"
                "                     file is named Imagoreel.<format>, never overwriting a file\n"
                "  --yes              answer Yes when the images differ in size; otherwise a\n"

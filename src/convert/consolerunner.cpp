@@ -3,10 +3,12 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <thread>
 
 #include "convert/consoletext.h"
 #include "convert/conversionlog.h"
 #include "platform/childprocesssetup.h"
+#include "platform/inputpipe.h"
 #include "platform/outputpipe.h"
 
 namespace {
@@ -51,6 +53,7 @@ void ReadToEnd(platform::OutputPipe& pipe, QProcess& process, ConversionLog& log
             sinceCancel.start();
         }
         if (result.cancelled && sinceCancel.hasExpired(kTermGraceMs)) return;
+        if (hooks.onPoll) hooks.onPoll();
         const qint64 n = pipe.Read(buffer, kReadChunk, kPollMs);
         if (n == 0) return;
         if (n > 0) Append(buffer, n, decoder, log, hooks);
@@ -78,17 +81,30 @@ ConsoleRunResult RunConsoleCommand(const QString& program, const QStringList& ar
                                                           : QDir(workingFolder).filePath(program));
     process.setArguments(arguments);
     const int outputFd = pipe.WriteEnd();
+    platform::InputPipe input;
+    const int inputFd = hooks.feedInput ? input.ReadEnd() : -1;
     const qint64 parentId = platform::CurrentProcessId();
-    process.setChildProcessModifier(
-        [outputFd, parentId] { platform::SetUpChildBeforeExec(outputFd, parentId); });
-    if (pipe.IsOpen()) process.start(QIODevice::ReadOnly);
-    const bool started = pipe.IsOpen() && process.waitForStarted(-1);
+    process.setChildProcessModifier([outputFd, parentId, inputFd] {
+        platform::SetUpChildBeforeExec(outputFd, parentId, inputFd);
+    });
+    const bool pipesOpen = pipe.IsOpen() && (!hooks.feedInput || input.IsOpen());
+    if (pipesOpen) process.start(QIODevice::ReadOnly);
+    const bool started = pipesOpen && process.waitForStarted(-1);
     pipe.CloseWriteEnd();
+    input.CloseReadEnd();
 
     if (started) {
         result.started = true;
+        std::thread feeder;
+        if (hooks.feedInput) {
+            feeder = std::thread([&] {
+                hooks.feedInput(input.WriteEnd());
+                input.CloseWriteEnd();
+            });
+        }
         ReadToEnd(pipe, process, log, hooks, result);
         process.waitForFinished(-1);
+        if (feeder.joinable()) feeder.join();
         result.exitedNormally = process.exitStatus() == QProcess::NormalExit;
         result.exitCode = process.exitCode();
     }

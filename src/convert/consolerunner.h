@@ -20,11 +20,20 @@ struct ConsoleRunHooks {
     std::function<bool()> cancelRequested;
     // Every decoded piece of output, as it is appended to the log.
     std::function<void(const QString&)> onOutput;
+    // Called between reads, at least every 100 ms while the child runs.
+    std::function<void()> onPoll;
+    // When set, the child's standard input is a pipe, and feedInput is
+    // called with the pipe's write end on a thread of its own once the child
+    // has started; the end is closed when it returns (the end of the input),
+    // and the run ends only after it has returned. A write after the child
+    // has gone fails (platform::WriteToPipe).
+    std::function<void(int writeFd)> feedInput;
 };
 
 // Runs program (a file name looked up in workingFolder, or a path) with the
 // given arguments in workingFolder, with no shell, standard output and
-// standard error joined into one pipe and no standard input. Writes
+// standard error joined into one pipe and no standard input (unless
+// hooks.feedInput gives it one). Writes
 // "Commencing processing...", then the child's output as it arrives (read in
 // pieces of at most 255 bytes, decoded as UTF-8 without splitting a
 // character) until everything the child and the processes it started have

@@ -31,6 +31,24 @@ enum class AudioEnd {
     WithImages,  // the video ends with the last picture; the audio fades out over its last second
 };
 
+// How one picture gives way to the next.
+enum class Transition {
+    None,              // a cut
+    Crossfade,         // the next picture blends in over the one before
+    FadeThroughBlack,  // the picture fades out to black, the next fades in from it
+    Slide,             // the next picture pushes the one before out to the left
+    Wipe,              // the next picture is uncovered from left to right
+};
+
+// How a picture moves while it is shown.
+enum class Motion {
+    None,        // still
+    PanAndZoom,  // slightly enlarged, panning slowly while zooming in or out
+};
+
+// The longest transition by default, in milliseconds.
+constexpr int kDefaultTransitionMs = 500;
+
 // What the main window (or another front end) hands to a conversion.
 struct ConversionSettings {
     QString audioPath;
@@ -44,4 +62,9 @@ struct ConversionSettings {
     bool smoothScaling = false;  // a resampling filter instead of nearest-neighbour sampling
     GifQuality gifQuality = GifQuality::Default;
     AudioEnd audioEnd = AudioEnd::PlayToEnd;
+    // With either of these the frames are rendered rather than staged; the
+    // transition takes at most half of durationMs.
+    Transition transition = Transition::None;
+    int transitionMs = kDefaultTransitionMs;
+    Motion motion = Motion::None;
 };

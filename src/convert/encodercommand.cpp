@@ -73,38 +73,34 @@ bool UsesAudio(const ConversionSettings& settings) {
     return false;
 }
 
+bool RendersFrames(const ConversionSettings& settings) {
+    return settings.transition != Transition::None || settings.motion != Motion::None;
+}
+
 bool UsesOpenH264(const ConversionSettings& settings) {
     return !IsGifFormat(settings.formatText) && settings.encoder == EncoderChoice::OpenH264;
 }
 
-EncoderCommand BuildEncoderCommand(const ConversionSettings& settings, const QString& outputPath,
-                                   qint64 frameCount) {
+namespace {
+
+// The pieces after the video input, the same for both kinds of input: the
+// audio input, the codec, the filters (none when videoFilters is empty), the
+// overwrite flag and the output.
+void AppendOutput(EncoderCommand& cmd, const ConversionSettings& settings,
+                  const QString& outputPath, qint64 frameCount, const QString& videoFilters) {
     const bool audio = UsesAudio(settings);
-    const bool openH264 = UsesOpenH264(settings);
-    const QString seconds = SecondsText(settings.durationMs);
-
-    EncoderCommand cmd;
-    cmd.program = platform::EncoderProgramName();
-    cmd.arguments = {
-        QStringLiteral("-r"), QStringLiteral("1/") + seconds, QStringLiteral("-start_number"),
-        QStringLiteral("0"),  QStringLiteral("-i"),           QStringLiteral("%d.jpg")};
-
-    cmd.text = cmd.program + QStringLiteral(" -r 1/") + seconds +
-               QStringLiteral(" -start_number 0 -i %d.jpg ");
     if (audio) {
         cmd.text += QStringLiteral("-i ") + Quoted(settings.audioPath);
         cmd.arguments << QStringLiteral("-i") << settings.audioPath;
     }
-    if (openH264) {
+    if (UsesOpenH264(settings)) {
         cmd.text += QStringLiteral(" -vcodec libopenh264");
         cmd.arguments << QStringLiteral("-vcodec") << QStringLiteral("libopenh264");
     }
-    const bool highQualityGif =
-        IsGifFormat(settings.formatText) && settings.gifQuality == GifQuality::High;
-    const QString filters =
-        highQualityGif ? HighQualityGifFilterChain(frameCount) : FilterChain(frameCount);
-    cmd.text += QStringLiteral(" -vf ") + Quoted(filters);
-    cmd.arguments << QStringLiteral("-vf") << filters;
+    if (!videoFilters.isEmpty()) {
+        cmd.text += QStringLiteral(" -vf ") + Quoted(videoFilters);
+        cmd.arguments << QStringLiteral("-vf") << videoFilters;
+    }
     if (audio && settings.audioEnd == AudioEnd::WithImages) {
         const QString audioFilters = AudioEndFilter(frameCount);
         cmd.text += QStringLiteral(" -af ") + Quoted(audioFilters);
@@ -113,5 +109,43 @@ EncoderCommand BuildEncoderCommand(const ConversionSettings& settings, const QSt
     cmd.text += QStringLiteral(" -y ");
     cmd.arguments << QStringLiteral("-y") << outputPath;
     cmd.text += QStringLiteral("  ") + Quoted(outputPath);
+}
+
+bool HighQualityGif(const ConversionSettings& settings) {
+    return IsGifFormat(settings.formatText) && settings.gifQuality == GifQuality::High;
+}
+
+}  // namespace
+
+EncoderCommand BuildEncoderCommand(const ConversionSettings& settings, const QString& outputPath,
+                                   qint64 frameCount) {
+    const QString seconds = SecondsText(settings.durationMs);
+    EncoderCommand cmd;
+    cmd.program = platform::EncoderProgramName();
+    cmd.arguments = {
+        QStringLiteral("-r"), QStringLiteral("1/") + seconds, QStringLiteral("-start_number"),
+        QStringLiteral("0"),  QStringLiteral("-i"),           QStringLiteral("%d.jpg")};
+    cmd.text = cmd.program + QStringLiteral(" -r 1/") + seconds +
+               QStringLiteral(" -start_number 0 -i %d.jpg ");
+    AppendOutput(
+        cmd, settings, outputPath, frameCount,
+        HighQualityGif(settings) ? HighQualityGifFilterChain(frameCount) : FilterChain(frameCount));
+    return cmd;
+}
+
+EncoderCommand BuildStreamCommand(const ConversionSettings& settings, const QString& outputPath,
+                                  qint64 frameCount) {
+    EncoderCommand cmd;
+    cmd.program = platform::EncoderProgramName();
+    cmd.arguments = {QStringLiteral("-f"), QStringLiteral("yuv4mpegpipe"), QStringLiteral("-i"),
+                     QStringLiteral("pipe:0")};
+    cmd.text = cmd.program + QStringLiteral(" -f yuv4mpegpipe -i pipe:0 ");
+    // The frames come at the video's rate, size and pixel format already;
+    // only a high-quality GIF's palette is made here, from all of them.
+    AppendOutput(cmd, settings, outputPath, frameCount,
+                 HighQualityGif(settings)
+                     ? QStringLiteral("split[a][b];[a]palettegen=stats_mode=full[p];"
+                                      "[b][p]paletteuse=dither=bayer:bayer_scale=3")
+                     : QString());
     return cmd;
 }

@@ -46,3 +46,14 @@ qint64 VideoFrameCount(qint64 images, int durationMs);
 // with settings.gifQuality High gets a palette made from its images.
 EncoderCommand BuildEncoderCommand(const ConversionSettings& settings, const QString& outputPath,
                                    qint64 frameCount);
+
+// True when the frames are rendered (a transition or motion is chosen)
+// rather than staged as JPEG files.
+bool RendersFrames(const ConversionSettings& settings);
+
+// The command for a video whose frames arrive rendered, as a y4m stream on
+// the encoder's standard input at the video's frame rate; the audio, codec,
+// GIF palette and output pieces are those of BuildEncoderCommand. frameCount
+// is the video's length in frames, for the audio's end.
+EncoderCommand BuildStreamCommand(const ConversionSettings& settings, const QString& outputPath,
+                                  qint64 frameCount);

@@ -1,16 +1,14 @@
 #include "convert/framestaging.h"
 
+#include "convert/framesource.h"
 #include "convert/resizejpeg.h"
 #include "imagelist/imagedecode.h"
-#include "imagelist/imageextensions.h"
 #include "imagelist/jpegcodec.h"
 #include "imagelist/orderedwork.h"
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QImage>
-#include <QPainter>
 
 #include <vector>
 
@@ -19,40 +17,21 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr int kFrameQuality = 95;
-constexpr int kIntermediateQuality = 90;
 
-enum class Outcome { Made, Skipped, NotValidJpeg, NotValidImage, Gone, NotWritten };
+enum class Outcome { Made, Skipped, NotValidJpeg, NotValidImage, NotWritten };
 
 struct EntryResult {
     Outcome outcome = Outcome::Skipped;
     QString writeError;  // the system's reason, for NotWritten
 };
 
-bool IsOtherImageExtension(const QString& extension) {
-    return extension == u".png"_s || extension == u".bmp"_s || extension == u".gif"_s ||
-           extension == u".tif"_s || extension == u".tiff"_s;
-}
-
 QString FramePath(const QString& folder, int number) {
     return QDir(folder).filePath(QString::number(number) + u".jpg"_s);
 }
 
-// The picture drawn over white at its own size, so transparent parts are
-// white whatever was staged before it, then encoded as the intermediate JPEG.
-QByteArray IntermediateJpeg(const QImage& picture) {
-    QImage surface(picture.size(), QImage::Format_RGB888);
-    surface.fill(Qt::white);
-    {
-        QPainter painter(&surface);
-        painter.drawImage(0, 0, picture);
-    }
-    return EncodeJpeg(surface.width(), surface.height(), kIntermediateQuality,
-                      [&](int y) { return surface.constScanLine(y); });
-}
-
 EntryResult StageOne(const QString& path, const QString& frame, FrameSize size,
                      const FrameOptions& options) {
-    const QString extension = LowerCaseExtension(path);
+    const FrameSourceKind kind = FrameSourceKindOf(path);
     EntryResult result;
     // A failure that names the frame is the working folder's; any other is
     // the picture's, shown with the product's own words for it.
@@ -62,11 +41,11 @@ EntryResult StageOne(const QString& path, const QString& frame, FrameSize size,
         result.writeError = made.Error().reason;
         return Outcome::NotWritten;
     };
-    if (extension == u".jpg"_s || extension == u".jpeg"_s) {
+    if (kind == FrameSourceKind::Jpeg) {
         result.outcome =
             judged(ResizeJpeg(path, frame, kFrameQuality, size.width, size.height, options),
                    Outcome::NotValidJpeg);
-    } else if (IsOtherImageExtension(extension)) {
+    } else if (kind == FrameSourceKind::OtherImage) {
         const base::Result<QImage> picture = DecodeImageFile(path);
         result.outcome = Outcome::NotValidImage;
         if (picture) {
@@ -80,10 +59,6 @@ EntryResult StageOne(const QString& path, const QString& frame, FrameSize size,
             }
         }
     }
-    // Moved or deleted since it was added: that, not its content, is the reason.
-    const bool notValid =
-        result.outcome == Outcome::NotValidJpeg || result.outcome == Outcome::NotValidImage;
-    if (notValid && !QFileInfo::exists(path)) result.outcome = Outcome::Gone;
     return result;
 }
 
@@ -129,16 +104,10 @@ StagingResult StageFrames(const ImageFileList& entries, FrameSize frameSize,
                     staging.status = StagingStatus::FolderFailed;
                     break;
                 case Outcome::NotValidJpeg:
-                    host.ShowError(path + u" is NOT a valid JPEG file!"_s, u"ERROR"_s);
+                    host.ShowError(FrameFailureText(path, FrameSourceKind::Jpeg), u"ERROR"_s);
                     break;
                 case Outcome::NotValidImage:
-                    host.ShowError(path + u" is NOT a valid image file!"_s, u"ERROR"_s);
-                    break;
-                case Outcome::Gone:
-                    host.ShowError(path +
-                                       u" no longer exists: it was moved or deleted after "
-                                       u"it was added to the list."_s,
-                                   u"ERROR"_s);
+                    host.ShowError(FrameFailureText(path, FrameSourceKind::OtherImage), u"ERROR"_s);
                     break;
                 case Outcome::Skipped:
                     break;

@@ -92,10 +92,9 @@ private:
     std::size_t next_ = 0;
 };
 
-// The frame encoded as a JPEG; JpegError for damaged data behind a valid
-// header, or a picture or frame beyond the decoding limits.
-QByteArray EncodedFrame(JpegReader& reader, int quality, int width, int height,
-                        const FrameOptions& options) {
+}  // namespace
+
+RgbImage DrawJpegFrame(JpegReader& reader, int width, int height, const FrameOptions& options) {
     if (!decodelimits::FitsLimits(width, height, 3)) {
         throw JpegError("The frame size is beyond the decoding limits");
     }
@@ -122,6 +121,15 @@ QByteArray EncodedFrame(JpegReader& reader, int quality, int width, int height,
             toSrgb.Apply(row, row, std::size_t(to.width));
         }
     }
+    return frame;
+}
+
+namespace {
+
+// The frame encoded as a JPEG; JpegError as DrawJpegFrame throws it.
+QByteArray EncodedFrame(JpegReader& reader, int quality, int width, int height,
+                        const FrameOptions& options) {
+    const RgbImage frame = DrawJpegFrame(reader, width, height, options);
     return EncodeJpeg(width, height, quality, [&](int y) { return frame.Row(y); });
 }
 

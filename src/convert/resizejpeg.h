@@ -1,6 +1,7 @@
 #pragma once
 
 #include "convert/frameplacement.h"
+#include "imagelist/jpegcodec.h"
 
 #include <QByteArray>
 #include <QString>
@@ -24,6 +25,12 @@
 // the system's reason.
 base::Result<void> ResizeJpeg(const QString& source, const QString& destination, int quality,
                               int width, int height, const FrameOptions& options = {});
+
+// The frame that ResizeJpeg encodes, as pixels: the picture of a reader
+// whose header has been read, upright, placed, scaled and in sRGB, black
+// where it does not reach. Throws JpegError for damaged data behind a valid
+// header, or a picture or frame beyond the decoding limits.
+RgbImage DrawJpegFrame(JpegReader& reader, int width, int height, const FrameOptions& options);
 
 // The same from JPEG data held in memory; a failure of the data names
 // nothing.

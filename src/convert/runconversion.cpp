@@ -3,7 +3,9 @@
 #include <QDir>
 #include <QFile>
 #include <QLoggingCategory>
+#include <atomic>
 #include <exception>
+#include <mutex>
 
 #include "convert/audiocheck.h"
 #include "convert/consolerunner.h"
@@ -16,10 +18,13 @@
 #include "convert/framestaging.h"
 #include "convert/outputfile.h"
 #include "convert/outputtail.h"
+#include "convert/showrenderer.h"
 #include "convert/workingfolder.h"
+#include "convert/y4mwriter.h"
 #include "imagelist/imagefilelist.h"
 #include "platform/deletefoldertree.h"
 #include "platform/encoderprogram.h"
+#include "platform/inputpipe.h"
 
 namespace {
 
@@ -143,6 +148,29 @@ private:
     bool kept_ = false;
 };
 
+// Judges a finished encoder run by its output file and reports the result.
+ConversionOutcome JudgeRun(const ConsoleRunResult& run, OutputReservation& output,
+                           const OutputTail& tail, ConversionHost& host) {
+    if (run.cancelled) return ConversionOutcome::Cancelled;
+    // A failed run can leave a partial, non-empty file: that is no success.
+    if (run.Succeeded() && FileSize64(output.Path()) > 0) {
+        output.Keep();
+        host.ShowInfo(QStringLiteral("Filename: ") + output.Path(), QStringLiteral("SUCCESS"));
+        return ConversionOutcome::Succeeded;
+    }
+    QStringList reason = tail.Lines();
+    // The system's reason (a full disk, say) first, not among ffmpeg's lines.
+    if (const QString system = tail.SystemReason(); !system.isEmpty()) reason.prepend(system);
+    if (!run.started) reason << QStringLiteral("The encoder program could not be started.");
+    host.ShowErrorWithDetails(kNotCreated, kErrorCaption, reason.join(QLatin1Char('\n')));
+    return ConversionOutcome::Failed;
+}
+
+void ShowNoFrames(ConversionHost& host) {
+    host.ShowErrorWithDetails(kNotCreated, kErrorCaption,
+                              QStringLiteral("None of the images could be made into a frame."));
+}
+
 // Encodes the staged frames into the reserved output file and reports the
 // result.
 ConversionOutcome EncodeStagedFrames(const ConversionSettings& settings, qint64 frameCount,
@@ -161,23 +189,100 @@ ConversionOutcome EncodeStagedFrames(const ConversionSettings& settings, qint64 
         const ConsoleRunResult run = RunEncoder(cmd, workingFolder, videoLengthMs, host, log, tail);
         host.ProgressEnded();
         platform::DeleteFolderTree(workingFolder);
-        if (run.cancelled) return ConversionOutcome::Cancelled;
-        // A failed run can leave a partial, non-empty file: that is no success.
-        if (run.Succeeded() && FileSize64(output.Path()) > 0) {
-            output.Keep();
-            host.ShowInfo(QStringLiteral("Filename: ") + output.Path(), QStringLiteral("SUCCESS"));
-            return ConversionOutcome::Succeeded;
-        }
-        QStringList reason = tail.Lines();
-        // The system's reason (a full disk, say) first, not among ffmpeg's lines.
-        if (const QString system = tail.SystemReason(); !system.isEmpty()) reason.prepend(system);
-        if (!run.started) reason << QStringLiteral("The encoder program could not be started.");
-        host.ShowErrorWithDetails(kNotCreated, kErrorCaption, reason.join(QLatin1Char('\n')));
+        return JudgeRun(run, output, tail, host);
     } catch (const std::exception& e) {
         host.ProgressEnded();
         host.ShowError(QString::fromUtf8(e.what()), kErrorCaption);
     }
     return ConversionOutcome::Failed;
+}
+
+// Failures of pictures, met on the rendering threads and shown on the
+// converting thread, one error box each, in the order they were met.
+class FailureQueue {
+public:
+    void Add(const QString& text) {
+        const std::lock_guard lock(mutex_);
+        texts_ << text;
+    }
+    void ShowAll(ConversionHost& host) {
+        QStringList texts;
+        {
+            const std::lock_guard lock(mutex_);
+            texts.swap(texts_);
+        }
+        for (const QString& text : texts) host.ShowError(text, kErrorCaption);
+    }
+
+private:
+    std::mutex mutex_;
+    QStringList texts_;
+};
+
+// Renders the show's frames and streams them to the encoder, which writes
+// them into the reserved output file; reports the result. The frames are
+// made while the encoder runs: progress counts the frames handed over.
+ConversionOutcome RenderAndEncode(const ImageFileList& entries, const ConversionSettings& settings,
+                                  FrameSize frameSize, OutputReservation& output,
+                                  const QString& workingFolder, ConversionHost& host,
+                                  ConversionLog& log) {
+    const qint64 plannedFrames = VideoFrameCount(entries.Count(), settings.durationMs);
+    const EncoderCommand cmd = BuildStreamCommand(settings, output.Path(), plannedFrames);
+    log.Clear();
+    log.AddLine(cmd.text);
+    const qint64 videoLengthMs = plannedFrames * 1000 / kVideoFramesPerSecond;
+    host.ReportProgress(ConversionPhase::StartingEncoder, 0, videoLengthMs);
+
+    QStringList paths;
+    for (const ImageFileEntry& e : entries.Entries()) paths << e.path;
+    const ShowSettings show{frameSize,
+                            {settings.fit, settings.smoothScaling},
+                            settings.durationMs,
+                            settings.transition,
+                            settings.transitionMs,
+                            settings.motion,
+                            kVideoFramesPerSecond};
+    std::atomic<bool> stop{false};
+    std::atomic<qint64> framesHandedOver{0};
+    FailureQueue failures;
+    ShowResult shown;
+
+    OutputTail tail(kReasonLines);
+    ConsoleRunHooks hooks;
+    hooks.cancelRequested = [&] {
+        if (host.CancelRequested()) stop = true;
+        return stop.load();
+    };
+    hooks.onOutput = [&](const QString& text) { tail.Feed(text); };
+    hooks.onPoll = [&] {
+        failures.ShowAll(host);
+        host.ReportProgress(ConversionPhase::Encoding,
+                            framesHandedOver * 1000 / kVideoFramesPerSecond, videoLengthMs);
+    };
+    hooks.feedInput = [&](int fd) {
+        Y4mWriter writer([fd](const char* data,
+                              std::size_t size) { return platform::WriteToPipe(fd, data, size); },
+                         kVideoFramesPerSecond);
+        ShowHooks showHooks;
+        showHooks.stopRequested = [&] { return stop.load(); };
+        showHooks.writeFrame = [&](const YuvFrame& frame) {
+            if (!writer.Write(frame)) return false;
+            ++framesHandedOver;
+            return true;
+        };
+        showHooks.onFailure = [&](const QString& text) { failures.Add(text); };
+        shown = RenderShow(paths, show, showHooks);
+    };
+    const ConsoleRunResult run =
+        RunConsoleCommand(cmd.program, cmd.arguments, workingFolder, log, hooks);
+    failures.ShowAll(host);
+    host.ProgressEnded();
+    platform::DeleteFolderTree(workingFolder);
+    if (!run.cancelled && run.started && shown.pictures == 0) {
+        ShowNoFrames(host);
+        return ConversionOutcome::Failed;
+    }
+    return JudgeRun(run, output, tail, host);
 }
 
 }  // namespace
@@ -234,13 +339,14 @@ ConversionOutcome RunConversion(const ImageFileList& entries, const ConversionSe
         ShowFailure(host, reserved.Error());
         return ConversionOutcome::Failed;
     }
+    if (RendersFrames(settings))
+        return RenderAndEncode(entries, settings, frameSize, output, folder.Path(), host, log);
     const StagingResult staging = StageFrames(
         entries, frameSize, {settings.fit, settings.smoothScaling}, folder.Path(), host);
     if (staging.status == StagingStatus::Cancelled) return ConversionOutcome::Cancelled;
     if (staging.status == StagingStatus::FolderFailed) return ConversionOutcome::Failed;
     if (staging.frames == 0) {
-        host.ShowErrorWithDetails(kNotCreated, kErrorCaption,
-                                  QStringLiteral("None of the images could be made into a frame."));
+        ShowNoFrames(host);
         return ConversionOutcome::Failed;
     }
     if (!staging.lastFrameCopy) {

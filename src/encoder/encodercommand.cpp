@@ -123,6 +123,13 @@ bool WantsOpenH264(const std::vector<std::string>& args) {
     return false;
 }
 
+bool ReadsRawFramesFromStdin(const EncoderCommand& command) {
+    const std::vector<std::string>& input = command.inputs.front();
+    if (input.size() != 4 || input[0] != "-f" || input[1] != "yuv4mpegpipe") return false;
+    const std::string& name = input[3];
+    return (name == "pipe:0" || name == "pipe:" || name == "-") && command.videoOptions.empty();
+}
+
 std::vector<std::string> DecoderArguments(const EncoderCommand& command) {
     std::vector<std::string> args = {"-nostdin"};
     args.insert(args.end(), command.globalOptions.begin(), command.globalOptions.end());

@@ -39,6 +39,11 @@ ParseResult ParseEncoderCommand(const std::vector<std::string>& args);
 // True when the command asks for the OpenH264 video encoder.
 bool WantsOpenH264(const std::vector<std::string>& args);
 
+// True when the first input is a YUV4MPEG2 stream on this program's stdin ("-f yuv4mpegpipe"
+// and "pipe:0", "pipe:" or "-") and no option shapes the frames: they arrive as OpenH264 takes
+// them, and no ffmpeg is needed to read them.
+bool ReadsRawFramesFromStdin(const EncoderCommand& command);
+
 // Arguments (without the program name) for the ffmpeg that reads the first input exactly as
 // given, applies the video options and writes raw yuv420p frames as YUV4MPEG2 to its stdout.
 std::vector<std::string> DecoderArguments(const EncoderCommand& command);

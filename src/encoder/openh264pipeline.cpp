@@ -80,19 +80,22 @@ int RunOpenH264Pipeline(const std::string& ffmpeg, const EncoderCommand& command
     // Still pictures shown for a while are read once each and repeated here, when the command
     // has the form whose repeats this program reproduces exactly.
     const std::optional<ImageRate> imageRate = ImageRate::Of(command);
+    // Frames rendered by the caller come straight from our stdin; otherwise an ffmpeg reads them.
+    const bool rawFrames = ReadsRawFramesFromStdin(command);
     std::string error;
     ChildProcess reader;
-    if (!reader.Start(ffmpeg,
+    if (!rawFrames &&
+        !reader.Start(ffmpeg,
                       imageRate ? imageRate->DecoderArguments(command) : DecoderArguments(command),
                       -1, frames.Write(), error)) {
         return Fail(kReading, error);
     }
     frames.CloseWrite();
 
-    Y4mReader y4m(frames.Read());
+    Y4mReader y4m(rawFrames ? STDIN_FILENO : frames.Read());
     if (!y4m.ReadHeader(error)) {
         std::string status;
-        if (!reader.Wait(status)) error = "ffmpeg " + status;
+        if (!rawFrames && !reader.Wait(status)) error = "ffmpeg " + status;
         return Fail(kReading, error);
     }
     RepeatEncoder h264;
@@ -200,7 +203,7 @@ int RunOpenH264Pipeline(const std::string& ffmpeg, const EncoderCommand& command
     }
 
     std::string status;
-    if (!reader.Wait(status)) return fail(kReading, "ffmpeg " + status);
+    if (!rawFrames && !reader.Wait(status)) return fail(kReading, "ffmpeg " + status);
     if (h264.Frames() == 0) return fail(kReading, "no frames arrived");
     stream.CloseWrite();
     if (!muxer.Wait(status)) return fail(kWriting, "ffmpeg " + status);

@@ -10,8 +10,9 @@ qint64 CurrentProcessId() {
     return ::getpid();
 }
 
-void SetUpChildBeforeExec(int outputFd, qint64 parentId) noexcept {
+void SetUpChildBeforeExec(int outputFd, qint64 parentId, int inputFd) noexcept {
     ::setpgid(0, 0);
+    if (inputFd >= 0) ::dup2(inputFd, STDIN_FILENO);
     ::dup2(outputFd, STDOUT_FILENO);
     ::dup2(outputFd, STDERR_FILENO);
     // The signal is kept across exec. It is sent when the thread that started

@@ -16,6 +16,8 @@ const QString kOff = u"0"_s;
 const QString kFits[] = {u"Stretch"_s, u"Fit"_s, u"Fill"_s};
 const QString kGifQualities[] = {u"Default"_s, u"High"_s};
 const QString kAudioEnds[] = {u"Audio"_s, u"Images"_s};
+const QString kTransitions[] = {u"None"_s, u"Crossfade"_s, u"FadeBlack"_s, u"Slide"_s, u"Wipe"_s};
+const QString kMotions[] = {u"None"_s, u"PanZoom"_s};
 
 }  // namespace
 
@@ -95,6 +97,23 @@ bool Preferences::Thumbnails() const {
     return OptionIs(u"Thumbnails", kOn);
 }
 
+Transition Preferences::ImageTransition() const {
+    for (Transition t :
+         {Transition::Crossfade, Transition::FadeThroughBlack, Transition::Slide, Transition::Wipe})
+        if (OptionIs(u"Transition", kTransitions[int(t)])) return t;
+    return Transition::None;
+}
+
+int Preferences::TransitionMs() const {
+    const int ms = store_.ReadInteger(kOptions, u"TransitionMs", kDefaultTransitionMs);
+    return ms > 0 ? ms : kDefaultTransitionMs;
+}
+
+Motion Preferences::ImageMotion() const {
+    return OptionIs(u"Motion", kMotions[int(Motion::PanAndZoom)]) ? Motion::PanAndZoom
+                                                                  : Motion::None;
+}
+
 std::optional<QRect> Preferences::WindowGeometry() const {
     const QStringList fields = store_.ReadString(kOptions, u"WindowGeometry", {}).split(u',');
     if (fields.size() != 4) return std::nullopt;
@@ -127,6 +146,19 @@ void Preferences::SetAudioEnding(AudioEnd end) {
 
 void Preferences::SetThumbnails(bool on) {
     Write(kOptions, u"Thumbnails", on ? kOn : kOff);
+}
+
+void Preferences::SetImageTransition(Transition transition) {
+    Write(kOptions, u"Transition", kTransitions[int(transition)]);
+}
+
+void Preferences::SetTransitionMs(int ms) {
+    store_.WriteInteger(kOptions, u"TransitionMs", ms);
+    store_.UpdateFile();
+}
+
+void Preferences::SetImageMotion(Motion motion) {
+    Write(kOptions, u"Motion", kMotions[int(motion)]);
 }
 
 void Preferences::SetWindowGeometry(const QRect& geometry) {

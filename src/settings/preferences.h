@@ -45,6 +45,12 @@ public:
     GifQuality Gif() const;        // "GifQuality": High or Default; Default by default
     AudioEnd AudioEnding() const;  // "AudioEnd": Audio (play to the end) or Images
     bool Thumbnails() const;       // "Thumbnails": 1 or 0; off by default
+    // "Transition": None, Crossfade, FadeBlack, Slide or Wipe; None by default.
+    Transition ImageTransition() const;
+    // "TransitionMs": the transition's length, above 0; kDefaultTransitionMs
+    // by default or when not such a number.
+    int TransitionMs() const;
+    Motion ImageMotion() const;  // "Motion": None or PanZoom; None by default
     // "WindowGeometry": the main window's place and size when it last closed,
     // "x,y,width,height" in device-independent pixels; none at the first
     // start or when the stored text is no such rectangle.
@@ -55,6 +61,9 @@ public:
     void SetGif(GifQuality quality);
     void SetAudioEnding(AudioEnd end);
     void SetThumbnails(bool on);
+    void SetImageTransition(Transition transition);
+    void SetTransitionMs(int ms);
+    void SetImageMotion(Motion motion);
     void SetWindowGeometry(const QRect& geometry);
 
 private:

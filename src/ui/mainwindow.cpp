@@ -248,6 +248,35 @@ void MainWindow::CreateActions() {
         SavePreference([&] { preferences_.SetAudioEnding(AudioEnd(a->data().toInt())); });
     });
 
+    transitions_ = new QActionGroup(this);
+    choice(transitions_, u"TransitionNone1"_s, u"None"_s, int(Transition::None))->setChecked(true);
+    choice(transitions_, u"Crossfade1"_s, u"Crossfade"_s, int(Transition::Crossfade));
+    choice(transitions_, u"FadeThroughBlack1"_s, u"Fade Through Black"_s,
+           int(Transition::FadeThroughBlack));
+    choice(transitions_, u"Slide1"_s, u"Slide"_s, int(Transition::Slide));
+    choice(transitions_, u"Wipe1"_s, u"Wipe"_s, int(Transition::Wipe));
+    connect(transitions_, &QActionGroup::triggered, this, [this](QAction* a) {
+        SavePreference([&] { preferences_.SetImageTransition(Transition(a->data().toInt())); });
+    });
+    // A transition never takes more than half of an image's duration; a
+    // longer choice is cut to that when converting.
+    transitionLengths_ = new QActionGroup(this);
+    for (const auto& [ms, text] :
+         {std::pair{250, u"0.25 Seconds"_s}, std::pair{500, u"0.5 Seconds"_s},
+          std::pair{1000, u"1 Second"_s}, std::pair{2000, u"2 Seconds"_s}})
+        choice(transitionLengths_, u"TransitionLength%1"_s.arg(ms), text, ms)
+            ->setChecked(ms == kDefaultTransitionMs);
+    connect(transitionLengths_, &QActionGroup::triggered, this, [this](QAction* a) {
+        transitionMs_ = a->data().toInt();
+        SavePreference([&] { preferences_.SetTransitionMs(transitionMs_); });
+    });
+    motions_ = new QActionGroup(this);
+    choice(motions_, u"MotionNone1"_s, u"None"_s, int(Motion::None))->setChecked(true);
+    choice(motions_, u"PanandZoom1"_s, u"Pan and Zoom"_s, int(Motion::PanAndZoom));
+    connect(motions_, &QActionGroup::triggered, this, [this](QAction* a) {
+        SavePreference([&] { preferences_.SetImageMotion(Motion(a->data().toInt())); });
+    });
+
     const auto toggle = [&action](const QString& name, const QString& text) {
         QAction* a = action(name, text);
         a->setCheckable(true);
@@ -303,6 +332,14 @@ void MainWindow::CreateMenus() {
     QMenu* audio = settings->addMenu(u"Audio"_s);
     audio->setObjectName(u"Audio1"_s);
     audio->addActions(audioEnds_->actions());
+    QMenu* transition = settings->addMenu(u"Transition"_s);
+    transition->setObjectName(u"Transition1"_s);
+    transition->addActions(transitions_->actions());
+    transition->addSeparator();
+    transition->addActions(transitionLengths_->actions());
+    QMenu* motion = settings->addMenu(u"Motion"_s);
+    motion->setObjectName(u"Motion1"_s);
+    motion->addActions(motions_->actions());
     settings->addAction(showThumbnailsAction_);
     settings->addSeparator();
     settings->addAction(resetAction_);
@@ -471,6 +508,12 @@ void MainWindow::ApplyStoredSettings() {
     };
     checkByValue(imageFits_, int(preferences_.Fit()));
     checkByValue(audioEnds_, int(preferences_.AudioEnding()));
+    checkByValue(transitions_, int(preferences_.ImageTransition()));
+    checkByValue(motions_, int(preferences_.ImageMotion()));
+    // A length stored by hand that no item offers is kept and used as it is.
+    transitionMs_ = preferences_.TransitionMs();
+    for (QAction* a : transitionLengths_->actions())
+        a->setChecked(a->data().toInt() == transitionMs_);
     smoothScalingAction_->setChecked(preferences_.SmoothScaling());
     highQualityGifAction_->setChecked(preferences_.Gif() == GifQuality::High);
     showThumbnailsAction_->setChecked(preferences_.Thumbnails());
@@ -591,6 +634,9 @@ ConversionSettings MainWindow::GatherSettings() const {
     s.smoothScaling = smoothScalingAction_->isChecked();
     s.gifQuality = highQualityGifAction_->isChecked() ? GifQuality::High : GifQuality::Default;
     s.audioEnd = endWithImagesAction_->isChecked() ? AudioEnd::WithImages : AudioEnd::PlayToEnd;
+    s.transition = Transition(transitions_->checkedAction()->data().toInt());
+    s.transitionMs = transitionMs_;
+    s.motion = Motion(motions_->checkedAction()->data().toInt());
     return s;
 }
 

@@ -133,6 +133,10 @@ private:
     QAction* showThumbnailsAction_ = nullptr;
     QActionGroup* imageFits_ = nullptr;
     QActionGroup* audioEnds_ = nullptr;
+    QActionGroup* transitions_ = nullptr;
+    QActionGroup* transitionLengths_ = nullptr;
+    QActionGroup* motions_ = nullptr;
+    int transitionMs_ = kDefaultTransitionMs;
     QAction* resetAction_ = nullptr;
     QAction* onlineHelpAction_ = nullptr;
     QAction* updateNotificationsAction_ = nullptr;

@@ -144,6 +144,14 @@ TEST_F(CliTest, WrongCommandLinesExitWithTwoAndSayWhy) {
         {{QStringLiteral("--fit")}, "--fit needs a value"},
         {{QStringLiteral("--frobnicate"), image}, "unknown option --frobnicate"},
         {{QStringLiteral("--dest")}, "--dest needs a value"},
+        {{QStringLiteral("--transition"), QStringLiteral("dissolve"), image},
+         "--transition takes none, crossfade, fade-black, slide or wipe"},
+        {{QStringLiteral("--transition-ms"), QStringLiteral("0"), image}, "--transition-ms takes"},
+        {{QStringLiteral("--transition"), QStringLiteral("wipe"), QStringLiteral("--duration"),
+          QStringLiteral("800"), image},
+         "--transition-ms is at most half of the duration (400 ms)"},
+        {{QStringLiteral("--motion"), QStringLiteral("zoom"), image},
+         "--motion takes none or pan-zoom"},
         {{}, "no image files or folders given"},
     };
     for (const auto& c : cases) {
@@ -376,6 +384,26 @@ struct SignalCase {
 };
 
 class CliEndsEverything : public CliTest, public ::testing::WithParamInterface<SignalCase> {};
+
+// A transition and motion chosen on the command line: the frames are
+// rendered and streamed to the encoder, and the video lasts as long as
+// without them.
+TEST_F(CliTest, TransitionAndMotionReachTheEncoder) {
+    const QString a = Image(QStringLiteral("a.png"), 64, 48, "PNG");
+    const QString b = Image(QStringLiteral("b.jpg"), 64, 48, "JPEG");
+    const CliRun run =
+        Cli({QStringLiteral("--verbose"), QStringLiteral("--duration"), QStringLiteral("400"),
+             QStringLiteral("--transition"), QStringLiteral("Fade-Black"),
+             QStringLiteral("--transition-ms"), QStringLiteral("200"), QStringLiteral("--motion"),
+             QStringLiteral("pan-zoom"), a, b});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.err.section(QLatin1Char('\n'), 0, 0)
+                    .contains(QStringLiteral(" -f yuv4mpegpipe -i pipe:0  -vcodec libopenh264")))
+        << run.err.toStdString();
+    EXPECT_EQ(
+        testsupport::ProbeMedia(dir.filePath(QStringLiteral("Imagoreel.mp4")), true).frameCount,
+        20);
+}
 
 }  // namespace
 

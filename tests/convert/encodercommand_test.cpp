@@ -201,6 +201,51 @@ TEST(EncoderCommand, AHostileOutputPathIsOneArgument) {
     EXPECT_EQ(cmd.arguments.size(), 12);
 }
 
+// Rendered frames come on the encoder's stdin as y4m, at the video's rate and
+// in its pixel format; audio, codec, palette and output are the pieces of the
+// basic command. Only a transition or motion renders frames.
+TEST(EncoderCommand, RenderedFramesComeOnStandardInput) {
+    const struct {
+        const char* format;
+        EncoderChoice encoder;
+        const char* audio;
+        AudioEnd audioEnd;
+        GifQuality gif;
+        const char* text;
+    } cases[] = {
+        {"MP4", EncoderChoice::OpenH264, "", AudioEnd::PlayToEnd, GifQuality::Default,
+         "ffmpeg -f yuv4mpegpipe -i pipe:0  -vcodec libopenh264 -y   \"/v/o\""},
+        {"MKV", EncoderChoice::Software, "/m/a.mp3", AudioEnd::WithImages, GifQuality::Default,
+         "ffmpeg -f yuv4mpegpipe -i pipe:0 -i \"/m/a.mp3\" -af "
+         "\"atrim=end=1.52,afade=t=out:st=0.52:d=1\" -y   \"/v/o\""},
+        {"GIF", EncoderChoice::OpenH264, "/m/a.mp3", AudioEnd::PlayToEnd, GifQuality::High,
+         "ffmpeg -f yuv4mpegpipe -i pipe:0  -vf \"split[a][b];[a]palettegen=stats_mode=full[p];"
+         "[b][p]paletteuse=dither=bayer:bayer_scale=3\" -y   \"/v/o\""},
+    };
+    for (const auto& c : cases) {
+        ConversionSettings settings;
+        settings.formatText = QString::fromLatin1(c.format);
+        settings.encoder = c.encoder;
+        settings.audioPath = QString::fromLatin1(c.audio);
+        settings.audioEnd = c.audioEnd;
+        settings.gifQuality = c.gif;
+        EXPECT_FALSE(RendersFrames(settings));
+        settings.motion = Motion::PanAndZoom;
+        EXPECT_TRUE(RendersFrames(settings));
+        const EncoderCommand cmd = BuildStreamCommand(settings, QStringLiteral("/v/o"), 38);
+        EXPECT_EQ(cmd.text, QString::fromLatin1(c.text));
+        // The argument vector holds the same pieces without the quotes.
+        QString joined = cmd.program + QLatin1Char(' ') + cmd.arguments.join(QLatin1Char(' '));
+        QString unquoted = cmd.text;
+        unquoted.remove(QLatin1Char('"')).replace(QStringLiteral("   "), QStringLiteral(" "));
+        unquoted.replace(QStringLiteral("  "), QStringLiteral(" "));
+        EXPECT_EQ(joined, unquoted);
+    }
+    ConversionSettings crossfade;
+    crossfade.transition = Transition::Crossfade;
+    EXPECT_TRUE(RendersFrames(crossfade));
+}
+
 // Images x duration at 25 frames per second, half a frame rounded up as
 // ffmpeg's fps filter does; less than half a frame is no frame at all.
 TEST(VideoFrameCount, ImagesTimesDurationToTheNearestFrame) {

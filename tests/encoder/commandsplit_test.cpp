@@ -55,6 +55,29 @@ TEST(CommandSplit, ReaderGetsTheFirstInputAndTheFilters) {
                     "yuv4mpegpipe", "pipe:1"}));
 }
 
+// Frames rendered by the conversion come on stdin as y4m, ready for OpenH264: no ffmpeg needs
+// to read them, unless a filter still has to shape them.
+TEST(CommandSplit, RawFramesOnStdinNeedNoReader) {
+    const struct {
+        Args args;
+        bool raw;
+    } cases[] = {
+        {{"-f", "yuv4mpegpipe", "-i", "pipe:0", "-vcodec", "libopenh264", "-y", "o.mp4"}, true},
+        {{"-f", "yuv4mpegpipe", "-i", "-", "-i", "a.mp3", "-vcodec", "libopenh264", "o.mkv"}, true},
+        {{"-f", "yuv4mpegpipe", "-i", "pipe:0", "-vf", "scale=64:48", "-vcodec", "libopenh264",
+          "o.mp4"},
+         false},
+        {{"-f", "yuv4mpegpipe", "-i", "frames.y4m", "-vcodec", "libopenh264", "o.mp4"}, false},
+        {{"-f", "rawvideo", "-i", "pipe:0", "-vcodec", "libopenh264", "o.mp4"}, false},
+        {kWithAudio, false},
+    };
+    for (const auto& c : cases) {
+        const encoder::ParseResult parsed = encoder::ParseEncoderCommand(c.args);
+        ASSERT_TRUE(parsed.command) << parsed.error;
+        EXPECT_EQ(encoder::ReadsRawFramesFromStdin(*parsed.command), c.raw) << c.args[3];
+    }
+}
+
 TEST(CommandSplit, MuxerGetsTheStreamTheAudioAndTheOutput) {
     const auto command = *encoder::ParseEncoderCommand(kWithAudio).command;
     EXPECT_EQ(encoder::MuxerArguments(command, "25/1"),

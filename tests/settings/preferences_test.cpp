@@ -49,6 +49,50 @@ TEST_F(PreferencesTest, AnEmptyFileReadsAsTheDefaults) {
     EXPECT_EQ(p.AudioEnding(), AudioEnd::PlayToEnd);
     EXPECT_FALSE(p.Thumbnails());
     EXPECT_EQ(p.WindowGeometry(), std::nullopt);
+    EXPECT_EQ(p.ImageTransition(), Transition::None);
+    EXPECT_EQ(p.TransitionMs(), 500);
+    EXPECT_EQ(p.ImageMotion(), Motion::None);
+}
+
+// The show's options: words in any case, unknown words and lengths that are
+// no positive number as the defaults, and each setter's word read back.
+TEST_F(PreferencesTest, ShowOptionsReadTheirWordsAndOddValuesAsTheDefaults) {
+    const struct {
+        const char* lines;
+        Transition transition;
+        int transitionMs;
+        Motion motion;
+    } cases[] = {
+        {"[Options]\r\nTransition=crossfade\r\nTransitionMs=750\r\nMotion=PANZOOM\r\n",
+         Transition::Crossfade, 750, Motion::PanAndZoom},
+        {"[Options]\r\nTransition=FadeBlack\r\nTransitionMs=0\r\nMotion=Zoom\r\n",
+         Transition::FadeThroughBlack, 500, Motion::None},
+        {"[Options]\r\nTransition=Dissolve\r\nTransitionMs=-5\r\n", Transition::None, 500,
+         Motion::None},
+        {"[Options]\r\nTransition=Wipe\r\nTransitionMs=soon\r\n", Transition::Wipe, 500,
+         Motion::None},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lines);
+        SettingsStore store = StoreWith(c.lines);
+        const Preferences p(store);
+        EXPECT_EQ(p.ImageTransition(), c.transition);
+        EXPECT_EQ(p.TransitionMs(), c.transitionMs);
+        EXPECT_EQ(p.ImageMotion(), c.motion);
+    }
+
+    SettingsStore store(Path());
+    Preferences p(store);
+    for (const Transition t : {Transition::Crossfade, Transition::FadeThroughBlack,
+                               Transition::Slide, Transition::Wipe, Transition::None}) {
+        p.SetImageTransition(t);
+        EXPECT_EQ(Preferences(store).ImageTransition(), t);
+    }
+    p.SetTransitionMs(1200);
+    p.SetImageMotion(Motion::PanAndZoom);
+    EXPECT_TRUE(
+        FileBytes().contains("[Options]\r\nTransition=None\r\nTransitionMs=1200\r\n"
+                             "Motion=PanZoom\r\n"));
 }
 
 // Each case: the file's [Settings] and [Options] lines, and what they read as.

@@ -352,6 +352,8 @@ TEST_F(AppFormTest, SettingsMenuHoldsTheOptionsBetweenEncoderAndReset) {
                                   u"Smooth Scaling"_s,
                                   u"High-Quality GIF"_s,
                                   u"Audio"_s,
+                                  u"Transition"_s,
+                                  u"Motion"_s,
                                   u"Show Thumbnails"_s,
                                   {},
                                   u"Reset to Defaults..."_s}));
@@ -364,10 +366,47 @@ TEST_F(AppFormTest, SettingsMenuHoldsTheOptionsBetweenEncoderAndReset) {
               (QStringList{u"Stretch *"_s, u"Fit"_s, u"Fill"_s}));
     EXPECT_EQ(texts(settings->actions()[4]->menu()),
               (QStringList{u"Play to the End *"_s, u"End With the Images"_s}));
-    for (int i : {2, 3, 5}) {
+    EXPECT_EQ(texts(settings->actions()[5]->menu()), (QStringList{u"None *"_s,
+                                                                  u"Crossfade"_s,
+                                                                  u"Fade Through Black"_s,
+                                                                  u"Slide"_s,
+                                                                  u"Wipe"_s,
+                                                                  {},
+                                                                  u"0.25 Seconds"_s,
+                                                                  u"0.5 Seconds *"_s,
+                                                                  u"1 Second"_s,
+                                                                  u"2 Seconds"_s}));
+    EXPECT_EQ(texts(settings->actions()[6]->menu()), (QStringList{u"None *"_s, u"Pan and Zoom"_s}));
+    for (int i : {2, 3, 7}) {
         EXPECT_TRUE(settings->actions()[i]->isCheckable());
         EXPECT_FALSE(settings->actions()[i]->isChecked());
     }
+}
+
+// The show's choices: each is written at once, reaches the conversion and is
+// checked again at the next start; defaults render nothing.
+TEST_F(AppFormTest, TransitionAndMotionChoicesAreKeptAndReachTheConversion) {
+    {
+        auto form = Open();
+        const ConversionSettings defaults = form->GatherSettings();
+        EXPECT_EQ(defaults.transition, Transition::None);
+        EXPECT_EQ(defaults.transitionMs, 500);
+        EXPECT_EQ(defaults.motion, Motion::None);
+        for (const char* item : {"FadeThroughBlack1", "TransitionLength1000", "PanandZoom1"})
+            Find<QAction>(*form, item)->trigger();
+        EXPECT_EQ(SettingsBytes(), FirstStartBytes() +
+                                       "[Options]\r\nTransition=FadeBlack\r\nTransitionMs=1000\r\n"
+                                       "Motion=PanZoom\r\n\r\n");
+        const ConversionSettings chosen = form->GatherSettings();
+        EXPECT_EQ(chosen.transition, Transition::FadeThroughBlack);
+        EXPECT_EQ(chosen.transitionMs, 1000);
+        EXPECT_EQ(chosen.motion, Motion::PanAndZoom);
+    }
+    auto again = Open();
+    for (const char* item : {"FadeThroughBlack1", "TransitionLength1000", "PanandZoom1"})
+        EXPECT_TRUE(Find<QAction>(*again, item)->isChecked()) << item;
+    EXPECT_FALSE(Find<QAction>(*again, "TransitionLength500")->isChecked());
+    EXPECT_EQ(again->GatherSettings().transitionMs, 1000);
 }
 
 TEST_F(AppFormTest, AFailedWriteShowsItsReasonAndTheWindowGoesOn) {

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QtGlobal>
+
+// Where each picture of a rendered show stands among the video's frames. The
+// pictures follow one another as in a show without transitions: picture i
+// owns the frames from Start(i) to Start(i + 1), each picture's duration at
+// the video's frame rate, rounded as the fps filter rounds. A transition into
+// picture i is centred on Start(i) and takes TransitionFrames() frames, half
+// from each side, so the video's length does not change and the first and
+// last pictures begin and end on screen whole.
+class ShowTimeline {
+public:
+    // transitionMs is cut to half the duration: a picture is whole on screen
+    // for at least as long as it is in transitions.
+    ShowTimeline(int durationMs, int transitionMs, int framesPerSecond);
+
+    // The first frame that picture i owns.
+    qint64 Start(qint64 picture) const;
+    int TransitionFrames() const { return transitionFrames_; }
+    // The first frame of the transition into picture i (i at least 1).
+    qint64 TransitionStart(qint64 picture) const { return Start(picture) - transitionFrames_ / 2; }
+    // How far the k-th frame of a transition is through it: strictly between
+    // 0 and 1, by equal steps.
+    double Progress(int k) const { return (k + 1.0) / (transitionFrames_ + 1.0); }
+
+    // How far picture i is through its time on screen at a frame: from the
+    // first frame of the transition into it to the last of the transition out
+    // of it, the centres of the frames spread evenly between 0 and 1 (the
+    // first picture's time starts, the last one's ends, as if a transition
+    // were there, so every picture moves at the same pace).
+    double MotionTime(qint64 picture, qint64 frame) const;
+
+private:
+    qint64 durationMs_;
+    int framesPerSecond_;
+    int transitionFrames_;
+};

@@ -1,0 +1,195 @@
+// Whole conversions whose frames are rendered (a transition or motion chosen),
+// with the encoder program the build places beside the executables, checked
+// with ffprobe.
+#include <gtest/gtest.h>
+
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include "convert/conversionlog.h"
+#include "convert/encodercommand.h"
+#include "convert/runconversion.h"
+#include "imagelist/imagefilelist.h"
+#include "support/imagefixtures.h"
+#include "support/mediaprobe.h"
+#include "support/recordinghost.h"
+#include "support/testpaths.h"
+
+namespace {
+
+constexpr int kImages = 3;
+constexpr int kDurationMs = 500;
+constexpr int kFrames = 38;  // 3 x 500 ms at 25 frames per second, to the nearest frame
+const QColor kColours[kImages] = {QColor(220, 40, 40), QColor(40, 40, 220), QColor(40, 200, 40)};
+
+class ShowConversion : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (int i = 0; i < kImages; ++i) {
+            QImage image(320, 240, QImage::Format_RGB32);
+            image.fill(kColours[i]);
+            const QString path = work.filePath(QStringLiteral("image %1.png").arg(i));
+            ASSERT_TRUE(image.save(path));
+            images.Append({path, 320, 240});
+        }
+    }
+
+    ConversionSettings Settings(const char* format, EncoderChoice encoder) const {
+        ConversionSettings s;
+        s.formatText = QString::fromLatin1(format);
+        s.encoder = encoder;
+        s.durationMs = kDurationMs;
+        s.resolutionIndex = 6;  // the pictures' own size
+        s.destinationFolder = work.filePath(QStringLiteral("videos"));
+        s.transition = Transition::Crossfade;
+        return s;
+    }
+
+    ConversionOutcome Run(const ConversionSettings& settings) {
+        ConversionPlaces places;
+        places.programFolder = testsupport::BinDir();
+        places.appDataFolder = work.filePath(QStringLiteral("appdata"));
+        return RunConversion(images, settings, QStringLiteral("ZELPRAM"),
+                             QStringLiteral("Imagoreel"), host, log, places);
+    }
+
+    QString Output(const char* format) const {
+        return work.filePath(QStringLiteral("videos/Imagoreel.") +
+                             QString::fromLatin1(format).toLower());
+    }
+
+    // Every file below a folder.
+    static QStringList FilesIn(const QString& folder) {
+        QStringList files;
+        QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext()) files << it.next();
+        return files;
+    }
+    // The working folder, which a conversion removes on every way out.
+    bool WorkingFolderLeft() const {
+        return QFileInfo::exists(work.filePath(QStringLiteral("appdata/ZELPRAM/Imagoreel/temp")));
+    }
+
+    QTemporaryDir work;
+    ImageFileList images;
+    testsupport::RecordingHost host;
+    TextConversionLog log;
+};
+
+struct ShowCase {
+    const char* name;
+    const char* format;
+    EncoderChoice encoder;
+    Transition transition;
+    Motion motion;
+    bool withAudio;
+};
+
+class EveryShow : public ShowConversion, public ::testing::WithParamInterface<ShowCase> {};
+
+// The video lasts images x duration, frame for frame, whatever the format,
+// encoder, transition or motion; the log starts with the command that ran.
+TEST_P(EveryShow, LastsAsLongAsWithoutTransitions) {
+    const ShowCase& c = GetParam();
+    ConversionSettings settings = Settings(c.format, c.encoder);
+    settings.transition = c.transition;
+    settings.motion = c.motion;
+    const QString audio = work.filePath(QStringLiteral("tone.wav"));
+    if (c.withAudio) {
+        ASSERT_EQ(
+            QProcess::execute(QStringLiteral("ffmpeg"),
+                              {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-f"),
+                               QStringLiteral("lavfi"), QStringLiteral("-i"),
+                               QStringLiteral("sine=duration=1"), audio}),
+            0);
+        settings.audioPath = audio;
+    }
+    ASSERT_EQ(Run(settings), ConversionOutcome::Succeeded) << log.Text().toStdString();
+    EXPECT_TRUE(log.Text().startsWith(BuildStreamCommand(settings, Output(c.format), kFrames).text +
+                                      QLatin1Char('\n')));
+
+    const testsupport::MediaInfo info = testsupport::ProbeMedia(Output(c.format), true);
+    ASSERT_TRUE(info.ok);
+    EXPECT_EQ(info.width, 320);
+    EXPECT_EQ(info.height, 240);
+    EXPECT_EQ(info.frameCount, kFrames);
+    EXPECT_EQ(info.frameRate, 25);
+    EXPECT_EQ(info.hasAudio, c.withAudio);
+    if (UsesOpenH264(settings)) {
+        EXPECT_EQ(info.videoCodec, QStringLiteral("h264"));
+    }
+    EXPECT_FALSE(WorkingFolderLeft());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shows, EveryShow,
+    ::testing::Values(ShowCase{"Mp4OpenH264Crossfade", "MP4", EncoderChoice::OpenH264,
+                               Transition::Crossfade, Motion::None, false},
+                      ShowCase{"MkvOpenH264PanZoomAudio", "MKV", EncoderChoice::OpenH264,
+                               Transition::None, Motion::PanAndZoom, true},
+                      ShowCase{"MpegOpenH264Slide", "MPEG", EncoderChoice::OpenH264,
+                               Transition::Slide, Motion::None, false},
+                      ShowCase{"Mp4SoftwareWipePanZoom", "MP4", EncoderChoice::Software,
+                               Transition::Wipe, Motion::PanAndZoom, true},
+                      ShowCase{"WebmSoftwareFade", "WEBM", EncoderChoice::Software,
+                               Transition::FadeThroughBlack, Motion::None, false},
+                      ShowCase{"AviSoftwareCrossfade", "AVI", EncoderChoice::Software,
+                               Transition::Crossfade, Motion::None, false},
+                      ShowCase{"GifCrossfadePanZoom", "GIF", EncoderChoice::OpenH264,
+                               Transition::Crossfade, Motion::PanAndZoom, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Half way through a crossfade the video shows both pictures mixed; before
+// and after it each picture whole.
+TEST_F(ShowConversion, CrossfadeMixesThePicturesInTheVideo) {
+    ASSERT_EQ(Run(Settings("MP4", EncoderChoice::OpenH264)), ConversionOutcome::Succeeded);
+    const QImage before = testsupport::FrameAt(Output("MP4"), 0.1);
+    const QImage middle = testsupport::FrameAt(Output("MP4"), 0.5);
+    const QImage after = testsupport::FrameAt(Output("MP4"), 0.7);
+    ASSERT_FALSE(middle.isNull());
+    const QPoint centre(160, 120);
+    EXPECT_TRUE(testsupport::Near(before.pixelColor(centre), kColours[0], 16));
+    EXPECT_TRUE(testsupport::Near(after.pixelColor(centre), kColours[1], 16));
+    const QColor mean((kColours[0].red() + kColours[1].red()) / 2,
+                      (kColours[0].green() + kColours[1].green()) / 2,
+                      (kColours[0].blue() + kColours[1].blue()) / 2);
+    EXPECT_TRUE(testsupport::Near(middle.pixelColor(centre), mean, 24))
+        << middle.pixelColor(centre).name().toStdString();
+}
+
+// A picture that can't be read gets its error box and is left out; the
+// video holds the others for their whole duration.
+TEST_F(ShowConversion, AFailedPictureIsReportedAndLeftOut) {
+    ASSERT_TRUE(testsupport::WriteBytes(images.At(1).path, "not a picture"));
+    ConversionSettings settings = Settings("MP4", EncoderChoice::OpenH264);
+    settings.motion = Motion::PanAndZoom;
+    ASSERT_EQ(Run(settings), ConversionOutcome::Succeeded) << log.Text().toStdString();
+    EXPECT_EQ(host.errors,
+              QList<QString>{images.At(1).path + QStringLiteral(" is NOT a valid image file!")});
+    EXPECT_EQ(testsupport::ProbeMedia(Output("MP4"), true).frameCount,
+              VideoFrameCount(2, kDurationMs));
+}
+
+// Cancelled while a transition is being rendered, the conversion leaves no
+// output file and no working files behind.
+TEST_F(ShowConversion, CancelMidTransitionLeavesNothingBehind) {
+    ConversionSettings settings = Settings("MP4", EncoderChoice::OpenH264);
+    settings.durationMs = 20000;  // long enough for the cancel to come within it
+    settings.transitionMs = 10000;
+    settings.motion = Motion::PanAndZoom;
+    // The first transition runs from 15 s to 25 s of the video.
+    host.cancelWhen = [&] {
+        return !host.progress.isEmpty() &&
+               host.progress.last().phase == ConversionPhase::Encoding &&
+               host.progress.last().done >= 16000;
+    };
+    EXPECT_EQ(Run(settings), ConversionOutcome::Cancelled) << log.Text().toStdString();
+    EXPECT_LT(host.progress.last().done, 25000);
+    EXPECT_TRUE(FilesIn(work.filePath(QStringLiteral("videos"))).isEmpty());
+    EXPECT_FALSE(WorkingFolderLeft());
+}
+
+}  // namespace

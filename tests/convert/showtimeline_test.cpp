@@ -1,0 +1,56 @@
+#include "convert/showtimeline.h"
+
+#include <gtest/gtest.h>
+
+#include "convert/encodercommand.h"
+
+namespace {
+
+struct TimelineCase {
+    int durationMs;
+    int transitionMs;
+    int expectedFrames;  // of each transition
+};
+
+void PrintTo(const TimelineCase& c, std::ostream* out) {
+    *out << c.durationMs << " ms, transition " << c.transitionMs << " ms";
+}
+
+class ShowTimelineTest : public ::testing::TestWithParam<TimelineCase> {};
+
+// The pictures keep the frames they have without transitions, so the video
+// lasts exactly as long; transitions stay inside the show and never overlap.
+TEST_P(ShowTimelineTest, KeepsTheVideosLengthAndPutsTransitionsBetweenPictures) {
+    const TimelineCase& c = GetParam();
+    const ShowTimeline timeline(c.durationMs, c.transitionMs, kVideoFramesPerSecond);
+    EXPECT_EQ(timeline.TransitionFrames(), c.expectedFrames);
+    for (const qint64 pictures : {1, 2, 7, 500}) {
+        EXPECT_EQ(timeline.Start(pictures), VideoFrameCount(pictures, c.durationMs));
+        for (qint64 i = 1; i < pictures; ++i) {
+            // A transition ends before the next one starts.
+            EXPECT_LE(timeline.TransitionStart(i) + timeline.TransitionFrames(),
+                      timeline.TransitionStart(i + 1));
+            EXPECT_GE(timeline.TransitionStart(i), timeline.Start(i - 1));
+            // A picture's motion runs over every frame it is seen on, in
+            // equal steps, within its ends.
+            const qint64 first = timeline.TransitionStart(i);
+            const qint64 last = timeline.TransitionStart(i + 1) + timeline.TransitionFrames() - 1;
+            EXPECT_GT(timeline.MotionTime(i, first), 0.0);
+            EXPECT_LT(timeline.MotionTime(i, last), 1.0);
+            EXPECT_NEAR(timeline.MotionTime(i, first) + timeline.MotionTime(i, last), 1.0, 1e-9);
+        }
+    }
+    for (int k = 0; k < timeline.TransitionFrames(); ++k) {
+        EXPECT_GT(timeline.Progress(k), 0.0);
+        EXPECT_LT(timeline.Progress(k), 1.0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Durations, ShowTimelineTest,
+                         ::testing::Values(TimelineCase{3000, 500, 13},  // 12.5 rounds up
+                                           TimelineCase{1000, 500, 12},  // half of 25 frames
+                                           TimelineCase{1000, 400, 10}, TimelineCase{333, 500, 4},
+                                           TimelineCase{40, 500, 0},  // one frame: a cut
+                                           TimelineCase{3000, 0, 0}));
+
+}  // namespace
