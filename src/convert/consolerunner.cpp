@@ -3,8 +3,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
-#include <thread>
 
+#include "base/workerchannel.h"
 #include "convert/consoletext.h"
 #include "convert/conversionlog.h"
 #include "platform/childprocesssetup.h"
@@ -41,8 +41,10 @@ void EndProcessGroup(QProcess& process) {
 // the child and whatever it started, which may write after the child itself
 // has ended. A cancel ends the whole group, which closes the pipe; a process
 // that left the group and still holds it is given up on after a grace time.
+// Between reads, the calls the input's feeder posted run.
 void ReadToEnd(platform::OutputPipe& pipe, QProcess& process, ConversionLog& log,
-               const ConsoleRunHooks& hooks, ConsoleRunResult& result) {
+               const ConsoleRunHooks& hooks, base::WorkerChannel& feeding,
+               ConsoleRunResult& result) {
     ConsoleTextDecoder decoder;
     QElapsedTimer sinceCancel;
     char buffer[kReadChunk];
@@ -53,6 +55,7 @@ void ReadToEnd(platform::OutputPipe& pipe, QProcess& process, ConversionLog& log
             sinceCancel.start();
         }
         if (result.cancelled && sinceCancel.hasExpired(kTermGraceMs)) return;
+        feeding.DeliverNow();
         if (hooks.onPoll) hooks.onPoll();
         const qint64 n = pipe.Read(buffer, kReadChunk, kPollMs);
         if (n == 0) return;
@@ -93,18 +96,18 @@ ConsoleRunResult RunConsoleCommand(const QString& program, const QStringList& ar
     pipe.CloseWriteEnd();
     input.CloseReadEnd();
 
+    base::WorkerChannel feeding;
     if (started) {
         result.started = true;
-        std::thread feeder;
         if (hooks.feedInput) {
-            feeder = std::thread([&] {
-                hooks.feedInput(input.WriteEnd());
+            feeding.Run([&] {
+                hooks.feedInput(input.WriteEnd(), feeding);
                 input.CloseWriteEnd();
             });
         }
-        ReadToEnd(pipe, process, log, hooks, result);
+        ReadToEnd(pipe, process, log, hooks, feeding, result);
         process.waitForFinished(-1);
-        if (feeder.joinable()) feeder.join();
+        feeding.WaitForWork();
         result.exitedNormally = process.exitStatus() == QProcess::NormalExit;
         result.exitCode = process.exitCode();
     }
@@ -112,5 +115,6 @@ ConsoleRunResult RunConsoleCommand(const QString& program, const QStringList& ar
     log.AddLine(QStringLiteral("Processing completed successfully."));
     log.AddLine(QStringLiteral("**********************************"));
     log.AddLine(QString());
+    feeding.DeliverNow();
     return result;
 }

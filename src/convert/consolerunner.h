@@ -6,6 +6,10 @@
 
 class ConversionLog;
 
+namespace base {
+class WorkerChannel;
+}
+
 // How a console run ended.
 struct ConsoleRunResult {
     bool started = false;    // the program could be started at all
@@ -22,12 +26,14 @@ struct ConsoleRunHooks {
     std::function<void(const QString&)> onOutput;
     // Called between reads, at least every 100 ms while the child runs.
     std::function<void()> onPoll;
-    // When set, the child's standard input is a pipe, and feedInput is
-    // called with the pipe's write end on a thread of its own once the child
-    // has started; the end is closed when it returns (the end of the input),
-    // and the run ends only after it has returned. A write after the child
-    // has gone fails (platform::WriteToPipe).
-    std::function<void(int writeFd)> feedInput;
+    // When set, the child's standard input is a pipe, and feedInput runs
+    // with the pipe's write end as the work of a worker channel owned by the
+    // calling thread, once the child has started; the end is closed when it
+    // returns (the end of the input), and the run ends only after it has
+    // returned. Calls it posts to the channel run on the calling thread
+    // between reads, the last of them after the closing lines. A write after
+    // the child has gone fails (platform::WriteToPipe).
+    std::function<void(int writeFd, base::WorkerChannel& channel)> feedInput;
 };
 
 // Runs program (a file name looked up in workingFolder, or a path) with the

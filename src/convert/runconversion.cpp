@@ -5,8 +5,8 @@
 #include <QLoggingCategory>
 #include <atomic>
 #include <exception>
-#include <mutex>
 
+#include "base/workerchannel.h"
 #include "convert/audiocheck.h"
 #include "convert/consolerunner.h"
 #include "convert/conversionchecks.h"
@@ -197,28 +197,6 @@ ConversionOutcome EncodeStagedFrames(const ConversionSettings& settings, qint64 
     return ConversionOutcome::Failed;
 }
 
-// Failures of pictures, met on the rendering threads and shown on the
-// converting thread, one error box each, in the order they were met.
-class FailureQueue {
-public:
-    void Add(const QString& text) {
-        const std::lock_guard lock(mutex_);
-        texts_ << text;
-    }
-    void ShowAll(ConversionHost& host) {
-        QStringList texts;
-        {
-            const std::lock_guard lock(mutex_);
-            texts.swap(texts_);
-        }
-        for (const QString& text : texts) host.ShowError(text, kErrorCaption);
-    }
-
-private:
-    std::mutex mutex_;
-    QStringList texts_;
-};
-
 // Renders the show's frames and streams them to the encoder, which writes
 // them into the reserved output file; reports the result. The frames are
 // made while the encoder runs: progress counts the frames handed over.
@@ -244,7 +222,6 @@ ConversionOutcome RenderAndEncode(const ImageFileList& entries, const Conversion
                             kVideoFramesPerSecond};
     std::atomic<bool> stop{false};
     std::atomic<qint64> framesHandedOver{0};
-    FailureQueue failures;
     ShowResult shown;
 
     OutputTail tail(kReasonLines);
@@ -255,11 +232,10 @@ ConversionOutcome RenderAndEncode(const ImageFileList& entries, const Conversion
     };
     hooks.onOutput = [&](const QString& text) { tail.Feed(text); };
     hooks.onPoll = [&] {
-        failures.ShowAll(host);
         host.ReportProgress(ConversionPhase::Encoding,
                             framesHandedOver * 1000 / kVideoFramesPerSecond, videoLengthMs);
     };
-    hooks.feedInput = [&](int fd) {
+    hooks.feedInput = [&](int fd, base::WorkerChannel& channel) {
         Y4mWriter writer([fd](const char* data,
                               std::size_t size) { return platform::WriteToPipe(fd, data, size); },
                          kVideoFramesPerSecond);
@@ -270,12 +246,15 @@ ConversionOutcome RenderAndEncode(const ImageFileList& entries, const Conversion
             ++framesHandedOver;
             return true;
         };
-        showHooks.onFailure = [&](const QString& text) { failures.Add(text); };
+        // Each picture's failure gets its box on the converting thread, in
+        // the order they were met.
+        showHooks.onFailure = [&](const QString& text) {
+            channel.Post([&host, text] { host.ShowError(text, kErrorCaption); });
+        };
         shown = RenderShow(paths, show, showHooks);
     };
     const ConsoleRunResult run =
         RunConsoleCommand(cmd.program, cmd.arguments, workingFolder, log, hooks);
-    failures.ShowAll(host);
     host.ProgressEnded();
     platform::DeleteFolderTree(workingFolder);
     if (!run.cancelled && run.started && shown.pictures == 0) {

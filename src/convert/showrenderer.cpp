@@ -1,9 +1,8 @@
 #include "convert/showrenderer.h"
 
-#include <future>
 #include <memory>
-#include <optional>
 
+#include "base/workerchannel.h"
 #include "convert/framesource.h"
 #include "convert/showpicture.h"
 #include "convert/showtimeline.h"
@@ -58,11 +57,17 @@ public:
         Loaded current = Load(0);
         if (!current.picture) return result_;
         for (int shown = 0;; ++shown) {
-            std::future<Loaded> next = std::async(
-                std::launch::async, [this, from = current.nextEntry] { return Load(from); });
+            // The next picture is decoded on the channel's worker meanwhile.
+            decoding_.Run([this, from = current.nextEntry] {
+                auto loaded = std::make_shared<Loaded>(Load(from));
+                decoding_.Post([this, loaded] { next_ = std::move(*loaded); });
+            });
             // The picture alone, until the transition into the next one.
-            if (!Frames(current, shown, timeline_.TransitionStart(shown + 1))) break;
-            Loaded following = next.get();
+            const bool shownAlone = Frames(current, shown, timeline_.TransitionStart(shown + 1));
+            decoding_.WaitForWork();
+            decoding_.DeliverNow();
+            if (!shownAlone) break;
+            Loaded following = std::move(next_);
             if (!following.picture) {
                 // The last picture stays to the end of its own time.
                 if (Frames(current, shown, timeline_.Start(shown + 1))) ++result_.pictures;
@@ -135,6 +140,10 @@ private:
     const ShowTimeline timeline_;
     ShowResult result_;
     std::atomic<bool> gaveUp_{false};
+    Loaded next_;  // the next picture, once the channel has handed it over
+    // Decodes the next picture while the current one's frames are made;
+    // declared last, so its worker has ended before the members go.
+    base::WorkerChannel decoding_;
     // Frames made for each frame of the video, reused.
     YuvFrame moving_;
     YuvFrame incoming_;
