@@ -2,7 +2,7 @@
 // (bench/run-scaling) on the photo-like 4000x3000 JPEGs of imaging_bench:
 //   scaling_bench cost DIR     staging 100 photos to 1920x1080 and 1280x720 smooth and sampled,
 //                              on one thread: wall and processor time, medians of three
-//                              alternating runs
+//                              alternating runs, all in this process and each in a new one
 //   scaling_bench quality DIR  the frames of 10 photos, smooth and sampled, against ffmpeg's
 //                              Lanczos resize of the same decoded pixels: PSNR
 //   scaling_bench detail DIR   how far the DCT may scale: a picture of pixel-level noise and
@@ -15,6 +15,7 @@
 #include "convert/framestaging.h"
 #include "convert/smoothscaling.h"
 #include "imagelist/jpegcodec.h"
+#include "platform/memoryreuse.h"
 
 #include <sys/resource.h>
 #include <QCoreApplication>
@@ -47,6 +48,12 @@ ImageFileList Photos(const QString& dir, int count) {
     return list;
 }
 
+long PageFaults() {
+    rusage usage = {};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
 double CpuSeconds() {
     rusage usage = {};
     getrusage(RUSAGE_SELF, &usage);
@@ -57,6 +64,7 @@ double CpuSeconds() {
 struct Timing {
     double wall = 0;
     double cpu = 0;
+    long faults = 0;
 };
 
 Timing TimeStaging(const ImageFileList& list, const FrameOptions& options,
@@ -64,11 +72,38 @@ Timing TimeStaging(const ImageFileList& list, const FrameOptions& options,
     QTemporaryDir work;
     SilentHost host;
     const double cpu = CpuSeconds();
+    const long faults = PageFaults();
     QElapsedTimer timer;
     timer.start();
     const StagingResult result = StageFrames(list, frame, options, work.path(), host, 1);
     if (result.frames != list.Count()) std::fprintf(stderr, "only %d frames\n", result.frames);
-    return {timer.nsecsElapsed() / 1e9, CpuSeconds() - cpu};
+    return {timer.nsecsElapsed() / 1e9, CpuSeconds() - cpu, PageFaults() - faults};
+}
+
+// Staging in a new process of this program ("stage"), as a conversion's
+// first staging run meets the allocator: the figures it prints.
+Timing TimeStagingAfresh(const QString& dir, int count, bool smooth, FrameSize frame) {
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(),
+                {u"stage"_s, dir, QString::number(count), smooth ? u"smooth"_s : u"nearest"_s,
+                 QString::number(frame.width), QString::number(frame.height)});
+    child.waitForFinished(-1);
+    Timing timing;
+    const QList<QByteArray> fields = child.readAllStandardOutput().trimmed().split(' ');
+    if (fields.size() == 3) {
+        timing = {fields[0].toDouble(), fields[1].toDouble(), fields[2].toLong()};
+    } else {
+        std::fprintf(stderr, "staging in a new process failed\n");
+    }
+    return timing;
+}
+
+int Stage(const QStringList& args) {
+    const bool smooth = args[4] == u"smooth"_s;
+    const Timing t = TimeStaging(Photos(args[2], args[3].toInt()), {.smoothScaling = smooth},
+                                 {args[5].toInt(), args[6].toInt()});
+    std::printf("%f %f %ld\n", t.wall, t.cpu, t.faults);
+    return 0;
 }
 
 int Cost(const QString& dir) {
@@ -77,23 +112,31 @@ int Cost(const QString& dir) {
     const ImageFileList list = Photos(dir, kCount);
     TimeStaging(Photos(dir, 4), {});  // warm the file cache
     for (const FrameSize frame : {kFrame, FrameSize{1280, 720}}) {
-        std::vector<double> nearestWall, nearestCpu, smoothWall, smoothCpu;
-        for (int run = 0; run < kRuns; ++run) {
-            const Timing nearest = TimeStaging(list, {}, frame);
-            const Timing smooth = TimeStaging(list, {.smoothScaling = true}, frame);
-            std::printf("run %d: nearest %.2f s (cpu %.2f s), smooth %.2f s (cpu %.2f s)\n",
-                        run + 1, nearest.wall, nearest.cpu, smooth.wall, smooth.cpu);
-            nearestWall.push_back(nearest.wall);
-            nearestCpu.push_back(nearest.cpu);
-            smoothWall.push_back(smooth.wall);
-            smoothCpu.push_back(smooth.cpu);
+        for (const bool afresh : {false, true}) {
+            std::vector<double> nearestWall, nearestCpu, smoothWall, smoothCpu;
+            for (int run = 0; run < kRuns; ++run) {
+                const Timing nearest = afresh ? TimeStagingAfresh(dir, kCount, false, frame)
+                                              : TimeStaging(list, {}, frame);
+                const Timing smooth = afresh ? TimeStagingAfresh(dir, kCount, true, frame)
+                                             : TimeStaging(list, {.smoothScaling = true}, frame);
+                std::printf(
+                    "run %d: nearest %.2f s (cpu %.2f s, %ld page faults), smooth %.2f s "
+                    "(cpu %.2f s, %ld page faults)\n",
+                    run + 1, nearest.wall, nearest.cpu, nearest.faults, smooth.wall, smooth.cpu,
+                    smooth.faults);
+                nearestWall.push_back(nearest.wall);
+                nearestCpu.push_back(nearest.cpu);
+                smoothWall.push_back(smooth.wall);
+                smoothCpu.push_back(smooth.cpu);
+            }
+            std::printf("staging %d photos of 4000x3000 to %dx%d on one thread, %s\n", kCount,
+                        frame.width, frame.height,
+                        afresh ? "each run in a new process" : "all runs in this process");
+            std::printf("  smooth / nearest, wall time      = %.2f  (target <= 1.10)\n",
+                        Median(smoothWall) / Median(nearestWall));
+            std::printf("  smooth / nearest, processor time = %.2f\n",
+                        Median(smoothCpu) / Median(nearestCpu));
         }
-        std::printf("staging %d photos of 4000x3000 to %dx%d on one thread\n", kCount, frame.width,
-                    frame.height);
-        std::printf("  smooth / nearest, wall time      = %.2f  (target <= 1.10)\n",
-                    Median(smoothWall) / Median(nearestWall));
-        std::printf("  smooth / nearest, processor time = %.2f\n",
-                    Median(smoothCpu) / Median(nearestCpu));
     }
     return 0;
 }
@@ -239,8 +282,11 @@ int Detail(const QString& dir) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // As the program does, so that staging in a new process is measured as it runs there.
+    platform::ReuseFreedFrameMemory();
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
+    if (args.size() == 7 && args[1] == u"stage"_s) return Stage(args);
     if (args.size() != 3) {
         std::fprintf(stderr, "usage: scaling_bench cost|quality|detail DIR\n");
         return 2;

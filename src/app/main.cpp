@@ -7,6 +7,7 @@
 
 #include "about/identity.h"
 #include "platform/instancelock.h"
+#include "platform/memoryreuse.h"
 #include "platform/standardpaths.h"
 #include "platform/stopsignals.h"
 #include "settings/settingsfolder.h"
@@ -16,6 +17,7 @@
 using namespace Qt::StringLiterals;
 
 int main(int argc, char** argv) {
+    platform::ReuseFreedFrameMemory();
     QApplication app(argc, argv);
     // Held until the process ends; other instances start all the same.
     const platform::InstanceLock instance(platform::RuntimeFolder(), u"ZELPRAM_Imagoreel"_s);

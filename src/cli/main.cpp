@@ -13,6 +13,7 @@
 #include "imagelist/imagefilelist.h"
 #include "platform/filenames.h"
 #include "platform/filestatus.h"
+#include "platform/memoryreuse.h"
 
 namespace {
 
@@ -64,6 +65,7 @@ QStringList Arguments(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    platform::ReuseFreedFrameMemory();
     const QStringList args = Arguments(argc, argv);
     QCoreApplication app(argc, argv);
     if (HasOption(args, QLatin1String("--help"))) {
