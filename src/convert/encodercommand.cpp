@@ -149,3 +149,23 @@ EncoderCommand BuildStreamCommand(const ConversionSettings& settings, const QStr
                      : QString());
     return cmd;
 }
+
+EncoderCommand BuildAudioEndCommand(const ConversionSettings& settings, const QString& videoPath,
+                                    const QString& outputPath, qint64 frameCount) {
+    const QString audioFilters = AudioEndFilter(frameCount);
+    EncoderCommand cmd;
+    cmd.program = platform::EncoderProgramName();
+    // The first stream of each kind, as the stream command's inputs had them.
+    cmd.arguments = {QStringLiteral("-i"),   videoPath,
+                     QStringLiteral("-i"),   settings.audioPath,
+                     QStringLiteral("-map"), QStringLiteral("0:v:0"),
+                     QStringLiteral("-map"), QStringLiteral("1:a:0"),
+                     QStringLiteral("-c:v"), QStringLiteral("copy"),
+                     QStringLiteral("-af"),  audioFilters,
+                     QStringLiteral("-y"),   outputPath};
+    cmd.text = cmd.program + QStringLiteral(" -i ") + Quoted(videoPath) + QStringLiteral(" -i ") +
+               Quoted(settings.audioPath) +
+               QStringLiteral(" -map 0:v:0 -map 1:a:0 -c:v copy -af ") + Quoted(audioFilters) +
+               QStringLiteral(" -y  ") + Quoted(outputPath);
+    return cmd;
+}

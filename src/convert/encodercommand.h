@@ -57,3 +57,10 @@ bool RendersFrames(const ConversionSettings& settings);
 // is the video's length in frames, for the audio's end.
 EncoderCommand BuildStreamCommand(const ConversionSettings& settings, const QString& outputPath,
                                   qint64 frameCount);
+
+// The command that ends the audio again where a rendered video's frames end,
+// when pictures left out made it shorter than its stream command planned:
+// the video of videoPath as it is (copied, not encoded again) and the audio
+// track read afresh, cut and faded after frameCount frames, into outputPath.
+EncoderCommand BuildAudioEndCommand(const ConversionSettings& settings, const QString& videoPath,
+                                    const QString& outputPath, qint64 frameCount);

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLoggingCategory>
 #include <atomic>
 #include <exception>
@@ -197,6 +198,33 @@ ConversionOutcome EncodeStagedFrames(const ConversionSettings& settings, qint64 
     return ConversionOutcome::Failed;
 }
 
+// Pictures left out made a rendered video shorter than its stream command
+// planned, so the audio, ended where the planned video would end, plays on
+// past the last frame. The video is moved into the working folder, and the
+// output made again from it (copied) and the audio track, ended where the
+// frames end; then the result is reported.
+ConversionOutcome EndAudioWithFrames(const ConversionSettings& settings, qint64 frameCount,
+                                     OutputReservation& output, const QString& workingFolder,
+                                     ConversionHost& host, ConversionLog& log) {
+    const QString video =
+        QDir(workingFolder).filePath(QStringLiteral("video.") + QFileInfo(output.Path()).suffix());
+    QFile rendered(output.Path());
+    if (!rendered.rename(video)) {
+        host.ProgressEnded();
+        platform::DeleteFolderTree(workingFolder);
+        host.ShowErrorWithDetails(kNotCreated, kErrorCaption, rendered.errorString());
+        return ConversionOutcome::Failed;
+    }
+    const EncoderCommand cmd = BuildAudioEndCommand(settings, video, output.Path(), frameCount);
+    log.AddLine(cmd.text);
+    OutputTail tail(kReasonLines);
+    const ConsoleRunResult run =
+        RunEncoder(cmd, workingFolder, frameCount * 1000 / kVideoFramesPerSecond, host, log, tail);
+    host.ProgressEnded();
+    platform::DeleteFolderTree(workingFolder);
+    return JudgeRun(run, output, tail, host);
+}
+
 // Renders the show's frames and streams them to the encoder, which writes
 // them into the reserved output file; reports the result. The frames are
 // made while the encoder runs: progress counts the frames handed over.
@@ -255,6 +283,10 @@ ConversionOutcome RenderAndEncode(const ImageFileList& entries, const Conversion
     };
     const ConsoleRunResult run =
         RunConsoleCommand(cmd.program, cmd.arguments, workingFolder, log, hooks);
+    if (run.Succeeded() && shown.frames > 0 && shown.frames < plannedFrames &&
+        UsesAudio(settings) && settings.audioEnd == AudioEnd::WithImages) {
+        return EndAudioWithFrames(settings, shown.frames, output, workingFolder, host, log);
+    }
     host.ProgressEnded();
     platform::DeleteFolderTree(workingFolder);
     if (!run.cancelled && run.started && shown.pictures == 0) {

@@ -56,6 +56,18 @@ protected:
                              QStringLiteral("Imagoreel"), host, log, places);
     }
 
+    // A tone of the given length in seconds, as the settings' audio track.
+    void AddTone(ConversionSettings& settings, int seconds) const {
+        const QString audio = work.filePath(QStringLiteral("tone.wav"));
+        ASSERT_EQ(
+            QProcess::execute(QStringLiteral("ffmpeg"),
+                              {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y"),
+                               QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                               QStringLiteral("sine=duration=%1").arg(seconds), audio}),
+            0);
+        settings.audioPath = audio;
+    }
+
     QString Output(const char* format) const {
         return work.filePath(QStringLiteral("videos/Imagoreel.") +
                              QString::fromLatin1(format).toLower());
@@ -97,16 +109,7 @@ TEST_P(EveryShow, LastsAsLongAsWithoutTransitions) {
     ConversionSettings settings = Settings(c.format, c.encoder);
     settings.transition = c.transition;
     settings.motion = c.motion;
-    const QString audio = work.filePath(QStringLiteral("tone.wav"));
-    if (c.withAudio) {
-        ASSERT_EQ(
-            QProcess::execute(QStringLiteral("ffmpeg"),
-                              {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-f"),
-                               QStringLiteral("lavfi"), QStringLiteral("-i"),
-                               QStringLiteral("sine=duration=1"), audio}),
-            0);
-        settings.audioPath = audio;
-    }
+    if (c.withAudio) AddTone(settings, 1);
     ASSERT_EQ(Run(settings), ConversionOutcome::Succeeded) << log.Text().toStdString();
     EXPECT_TRUE(log.Text().startsWith(BuildStreamCommand(settings, Output(c.format), kFrames).text +
                                       QLatin1Char('\n')));
@@ -171,6 +174,36 @@ TEST_F(ShowConversion, AFailedPictureIsReportedAndLeftOut) {
               QList<QString>{images.At(1).path + QStringLiteral(" is NOT a valid image file!")});
     EXPECT_EQ(testsupport::ProbeMedia(Output("MP4"), true).frameCount,
               VideoFrameCount(2, kDurationMs));
+}
+
+// With the audio set to end with the images, a picture left out shortens the
+// audio too: it ends (faded) with the last frame, not a duration later, and
+// the log shows the second command that ended it. (Within an audio frame or
+// two: WMV's are 46 ms long.)
+TEST_F(ShowConversion, AudioEndsWithTheFramesOfTheShownPictures) {
+    ASSERT_TRUE(testsupport::WriteBytes(images.At(2).path, "not a picture"));
+    QStringList made;
+    for (const char* format : {"MP4", "WMV"}) {
+        SCOPED_TRACE(format);
+        ConversionSettings settings = Settings(format, EncoderChoice::OpenH264);
+        AddTone(settings, 5);
+        settings.audioEnd = AudioEnd::WithImages;
+        ASSERT_EQ(Run(settings), ConversionOutcome::Succeeded) << log.Text().toStdString();
+        EXPECT_TRUE(log.Text().contains(QStringLiteral(" -c:v copy -af ")));
+
+        const testsupport::MediaInfo info = testsupport::ProbeMedia(Output(format), true);
+        ASSERT_TRUE(info.ok);
+        EXPECT_EQ(info.frameCount, VideoFrameCount(2, kDurationMs));
+        EXPECT_TRUE(info.hasAudio);
+        EXPECT_NEAR(info.audioDuration, 1.0, 0.1) << log.Text().toStdString();
+        EXPECT_FALSE(WorkingFolderLeft());
+        // Only the videos: nothing of a first pass is left beside them.
+        made << Output(format);
+        QStringList files = FilesIn(work.filePath(QStringLiteral("videos")));
+        files.sort();
+        EXPECT_EQ(files, made);
+        host.errors.clear();
+    }
 }
 
 // Cancelled while a transition is being rendered, the conversion leaves no
