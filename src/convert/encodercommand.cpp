@@ -84,10 +84,12 @@ bool UsesOpenH264(const ConversionSettings& settings) {
 namespace {
 
 // The pieces after the video input, the same for both kinds of input: the
-// audio input, the codec, the filters (none when videoFilters is empty), the
+// audio input, the codec, the filters (none when videoFilters is empty; given
+// as a filter graph over all inputs when filterOption is "-lavfi"), the
 // overwrite flag and the output.
 void AppendOutput(EncoderCommand& cmd, const ConversionSettings& settings,
-                  const QString& outputPath, qint64 frameCount, const QString& videoFilters) {
+                  const QString& outputPath, qint64 frameCount, const QString& videoFilters,
+                  const QString& filterOption = QStringLiteral("-vf")) {
     const bool audio = UsesAudio(settings);
     if (audio) {
         cmd.text += QStringLiteral("-i ") + Quoted(settings.audioPath);
@@ -98,8 +100,8 @@ void AppendOutput(EncoderCommand& cmd, const ConversionSettings& settings,
         cmd.arguments << QStringLiteral("-vcodec") << QStringLiteral("libopenh264");
     }
     if (!videoFilters.isEmpty()) {
-        cmd.text += QStringLiteral(" -vf ") + Quoted(videoFilters);
-        cmd.arguments << QStringLiteral("-vf") << videoFilters;
+        cmd.text += QLatin1Char(' ') + filterOption + QLatin1Char(' ') + Quoted(videoFilters);
+        cmd.arguments << filterOption << videoFilters;
     }
     if (audio && settings.audioEnd == AudioEnd::WithImages) {
         const QString audioFilters = AudioEndFilter(frameCount);
@@ -111,11 +113,11 @@ void AppendOutput(EncoderCommand& cmd, const ConversionSettings& settings,
     cmd.text += QStringLiteral("  ") + Quoted(outputPath);
 }
 
+}  // namespace
+
 bool HighQualityGif(const ConversionSettings& settings) {
     return IsGifFormat(settings.formatText) && settings.gifQuality == GifQuality::High;
 }
-
-}  // namespace
 
 EncoderCommand BuildEncoderCommand(const ConversionSettings& settings, const QString& outputPath,
                                    qint64 frameCount) {
@@ -134,19 +136,37 @@ EncoderCommand BuildEncoderCommand(const ConversionSettings& settings, const QSt
 }
 
 EncoderCommand BuildStreamCommand(const ConversionSettings& settings, const QString& outputPath,
-                                  qint64 frameCount) {
+                                  qint64 frameCount, const QString& palettePath) {
     EncoderCommand cmd;
     cmd.program = platform::EncoderProgramName();
     cmd.arguments = {QStringLiteral("-f"), QStringLiteral("yuv4mpegpipe"), QStringLiteral("-i"),
                      QStringLiteral("pipe:0")};
     cmd.text = cmd.program + QStringLiteral(" -f yuv4mpegpipe -i pipe:0 ");
     // The frames come at the video's rate, size and pixel format already;
-    // only a high-quality GIF's palette is made here, from all of them.
+    // a high-quality GIF takes its palette, made beforehand, as a second input.
+    if (!HighQualityGif(settings)) {
+        AppendOutput(cmd, settings, outputPath, frameCount, QString());
+        return cmd;
+    }
+    cmd.text += QStringLiteral("-i ") + Quoted(palettePath);
+    cmd.arguments << QStringLiteral("-i") << palettePath;
     AppendOutput(cmd, settings, outputPath, frameCount,
-                 HighQualityGif(settings)
-                     ? QStringLiteral("split[a][b];[a]palettegen=stats_mode=full[p];"
-                                      "[b][p]paletteuse=dither=bayer:bayer_scale=3")
-                     : QString());
+                 QStringLiteral("[0:v][1:v]paletteuse=dither=bayer:bayer_scale=3"),
+                 QStringLiteral("-lavfi"));
+    return cmd;
+}
+
+EncoderCommand BuildPaletteCommand(const QString& palettePath) {
+    EncoderCommand cmd;
+    cmd.program = platform::EncoderProgramName();
+    cmd.arguments = {QStringLiteral("-f"),  QStringLiteral("yuv4mpegpipe"),
+                     QStringLiteral("-i"),  QStringLiteral("pipe:0"),
+                     QStringLiteral("-vf"), QStringLiteral("palettegen=stats_mode=full"),
+                     QStringLiteral("-y"),  palettePath};
+    cmd.text =
+        cmd.program +
+        QStringLiteral(" -f yuv4mpegpipe -i pipe:0 -vf \"palettegen=stats_mode=full\" -y  ") +
+        Quoted(palettePath);
     return cmd;
 }
 

@@ -51,12 +51,23 @@ EncoderCommand BuildEncoderCommand(const ConversionSettings& settings, const QSt
 // rather than staged as JPEG files.
 bool RendersFrames(const ConversionSettings& settings);
 
+// True for a GIF with settings.gifQuality High, which gets a palette made
+// from its images.
+bool HighQualityGif(const ConversionSettings& settings);
+
 // The command for a video whose frames arrive rendered, as a y4m stream on
-// the encoder's standard input at the video's frame rate; the audio, codec,
-// GIF palette and output pieces are those of BuildEncoderCommand. frameCount
-// is the video's length in frames, for the audio's end.
+// the encoder's standard input at the video's frame rate; the audio, codec
+// and output pieces are those of BuildEncoderCommand. frameCount is the
+// video's length in frames, for the audio's end. A high-quality GIF takes its
+// palette from palettePath, made before by BuildPaletteCommand's run: made
+// here from the stream, it would need every frame held until the last.
 EncoderCommand BuildStreamCommand(const ConversionSettings& settings, const QString& outputPath,
-                                  qint64 frameCount);
+                                  qint64 frameCount, const QString& palettePath = {});
+
+// The command that makes a GIF's palette into palettePath (a PNG) from
+// frames that arrive as a y4m stream on the encoder's standard input: one
+// frame of each picture (RenderPictureFrames).
+EncoderCommand BuildPaletteCommand(const QString& palettePath);
 
 // The command that ends the audio again where a rendered video's frames end,
 // when pictures left out made it shorter than its stream command planned:

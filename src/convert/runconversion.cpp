@@ -6,6 +6,8 @@
 #include <QLoggingCategory>
 #include <atomic>
 #include <exception>
+#include <functional>
+#include <optional>
 
 #include "base/workerchannel.h"
 #include "convert/audiocheck.h"
@@ -149,6 +151,9 @@ private:
     bool kept_ = false;
 };
 
+ConversionOutcome ReportFailedRun(const ConsoleRunResult& run, const OutputTail& tail,
+                                  ConversionHost& host);
+
 // Judges a finished encoder run by its output file and reports the result.
 ConversionOutcome JudgeRun(const ConsoleRunResult& run, OutputReservation& output,
                            const OutputTail& tail, ConversionHost& host) {
@@ -159,6 +164,12 @@ ConversionOutcome JudgeRun(const ConsoleRunResult& run, OutputReservation& outpu
         host.ShowInfo(QStringLiteral("Filename: ") + output.Path(), QStringLiteral("SUCCESS"));
         return ConversionOutcome::Succeeded;
     }
+    return ReportFailedRun(run, tail, host);
+}
+
+// Reports an encoder run that failed, with the reason it left.
+ConversionOutcome ReportFailedRun(const ConsoleRunResult& run, const OutputTail& tail,
+                                  ConversionHost& host) {
     QStringList reason = tail.Lines();
     // The system's reason (a full disk, say) first, not among ffmpeg's lines.
     if (const QString system = tail.SystemReason(); !system.isEmpty()) reason.prepend(system);
@@ -225,44 +236,24 @@ ConversionOutcome EndAudioWithFrames(const ConversionSettings& settings, qint64 
     return JudgeRun(run, output, tail, host);
 }
 
-// Renders the show's frames and streams them to the encoder, which writes
-// them into the reserved output file; reports the result. The frames are
-// made while the encoder runs: progress counts the frames handed over.
-ConversionOutcome RenderAndEncode(const ImageFileList& entries, const ConversionSettings& settings,
-                                  FrameSize frameSize, OutputReservation& output,
-                                  const QString& workingFolder, ConversionHost& host,
-                                  ConversionLog& log) {
-    const qint64 plannedFrames = VideoFrameCount(entries.Count(), settings.durationMs);
-    const EncoderCommand cmd = BuildStreamCommand(settings, output.Path(), plannedFrames);
-    log.Clear();
-    log.AddLine(cmd.text);
-    const qint64 videoLengthMs = plannedFrames * 1000 / kVideoFramesPerSecond;
-    host.ReportProgress(ConversionPhase::StartingEncoder, 0, videoLengthMs);
-
-    QStringList paths;
-    for (const ImageFileEntry& e : entries.Entries()) paths << e.path;
-    const ShowSettings show{frameSize,
-                            {settings.fit, settings.smoothScaling},
-                            settings.durationMs,
-                            settings.transition,
-                            settings.transitionMs,
-                            settings.motion,
-                            kVideoFramesPerSecond};
+// Runs cmd with the frames that render makes streamed to its standard input
+// as y4m. onPoll gets the number of frames handed over so far, between reads;
+// when reportFailures, each picture's failure gets its box on this thread, in
+// the order they were met. shown is what render returned.
+ConsoleRunResult StreamFrames(const EncoderCommand& cmd, const QString& workingFolder,
+                              ConversionHost& host, ConversionLog& log, OutputTail& tail,
+                              bool reportFailures, const std::function<void(qint64 frames)>& onPoll,
+                              const std::function<ShowResult(const ShowHooks&)>& render,
+                              ShowResult& shown) {
     std::atomic<bool> stop{false};
     std::atomic<qint64> framesHandedOver{0};
-    ShowResult shown;
-
-    OutputTail tail(kReasonLines);
     ConsoleRunHooks hooks;
     hooks.cancelRequested = [&] {
         if (host.CancelRequested()) stop = true;
         return stop.load();
     };
     hooks.onOutput = [&](const QString& text) { tail.Feed(text); };
-    hooks.onPoll = [&] {
-        host.ReportProgress(ConversionPhase::Encoding,
-                            framesHandedOver * 1000 / kVideoFramesPerSecond, videoLengthMs);
-    };
+    hooks.onPoll = [&] { onPoll(framesHandedOver); };
     hooks.feedInput = [&](int fd, base::WorkerChannel& channel) {
         Y4mWriter writer([fd](const char* data,
                               std::size_t size) { return platform::WriteToPipe(fd, data, size); },
@@ -274,15 +265,83 @@ ConversionOutcome RenderAndEncode(const ImageFileList& entries, const Conversion
             ++framesHandedOver;
             return true;
         };
-        // Each picture's failure gets its box on the converting thread, in
-        // the order they were met.
-        showHooks.onFailure = [&](const QString& text) {
-            channel.Post([&host, text] { host.ShowError(text, kErrorCaption); });
-        };
-        shown = RenderShow(paths, show, showHooks);
+        if (reportFailures) {
+            showHooks.onFailure = [&](const QString& text) {
+                channel.Post([&host, text] { host.ShowError(text, kErrorCaption); });
+            };
+        }
+        shown = render(showHooks);
     };
-    const ConsoleRunResult run =
-        RunConsoleCommand(cmd.program, cmd.arguments, workingFolder, log, hooks);
+    return RunConsoleCommand(cmd.program, cmd.arguments, workingFolder, log, hooks);
+}
+
+// A high-quality GIF's palette, made into palettePath from one frame of each
+// picture before the show is rendered; the outcome when that fails. Logged
+// and reported as the video's own run; the pictures that can't be decoded get
+// their boxes here, as staging gives them before the encoder runs.
+std::optional<ConversionOutcome> MakeShowPalette(const QStringList& paths, const ShowSettings& show,
+                                                 const QString& palettePath,
+                                                 const QString& workingFolder, ConversionHost& host,
+                                                 ConversionLog& log) {
+    const EncoderCommand cmd = BuildPaletteCommand(palettePath);
+    log.AddLine(cmd.text);
+    OutputTail tail(kReasonLines);
+    const int total = int(paths.size());
+    host.ReportProgress(ConversionPhase::Staging, 0, total);
+    ShowResult shown;
+    const ConsoleRunResult run = StreamFrames(
+        cmd, workingFolder, host, log, tail, true,
+        [&](qint64 frames) { host.ReportProgress(ConversionPhase::Staging, frames, total); },
+        [&](const ShowHooks& hooks) { return RenderPictureFrames(paths, show, hooks); }, shown);
+    if (run.Succeeded() && shown.pictures > 0) return std::nullopt;
+    host.ProgressEnded();
+    platform::DeleteFolderTree(workingFolder);
+    if (run.cancelled) return ConversionOutcome::Cancelled;
+    if (run.started && shown.pictures == 0) {
+        ShowNoFrames(host);
+        return ConversionOutcome::Failed;
+    }
+    return ReportFailedRun(run, tail, host);
+}
+
+// Renders the show's frames and streams them to the encoder, which writes
+// them into the reserved output file; reports the result. The frames are
+// made while the encoder runs: progress counts the frames handed over.
+ConversionOutcome RenderAndEncode(const ImageFileList& entries, const ConversionSettings& settings,
+                                  FrameSize frameSize, OutputReservation& output,
+                                  const QString& workingFolder, ConversionHost& host,
+                                  ConversionLog& log) {
+    QStringList paths;
+    for (const ImageFileEntry& e : entries.Entries()) paths << e.path;
+    const ShowSettings show{frameSize,
+                            {settings.fit, settings.smoothScaling},
+                            settings.durationMs,
+                            settings.transition,
+                            settings.transitionMs,
+                            settings.motion,
+                            kVideoFramesPerSecond};
+    const qint64 plannedFrames = VideoFrameCount(entries.Count(), settings.durationMs);
+    const QString palette = QDir(workingFolder).filePath(QStringLiteral("palette.png"));
+    const EncoderCommand cmd = BuildStreamCommand(settings, output.Path(), plannedFrames, palette);
+    log.Clear();
+    if (HighQualityGif(settings)) {
+        if (const auto failed = MakeShowPalette(paths, show, palette, workingFolder, host, log))
+            return *failed;
+    }
+    log.AddLine(cmd.text);
+    const qint64 videoLengthMs = plannedFrames * 1000 / kVideoFramesPerSecond;
+    host.ReportProgress(ConversionPhase::StartingEncoder, 0, videoLengthMs);
+
+    OutputTail tail(kReasonLines);
+    ShowResult shown;
+    // After a palette run the failures have had their boxes.
+    const ConsoleRunResult run = StreamFrames(
+        cmd, workingFolder, host, log, tail, !HighQualityGif(settings),
+        [&](qint64 frames) {
+            host.ReportProgress(ConversionPhase::Encoding, frames * 1000 / kVideoFramesPerSecond,
+                                videoLengthMs);
+        },
+        [&](const ShowHooks& hooks) { return RenderShow(paths, show, hooks); }, shown);
     if (run.Succeeded() && shown.frames > 0 && shown.frames < plannedFrames &&
         UsesAudio(settings) && settings.audioEnd == AudioEnd::WithImages) {
         return EndAudioWithFrames(settings, shown.frames, output, workingFolder, host, log);

@@ -156,3 +156,33 @@ ShowResult RenderShow(const QStringList& paths, const ShowSettings& settings,
                       const ShowHooks& hooks) {
     return Renderer(paths, settings, hooks).Run();
 }
+
+ShowResult RenderPictureFrames(const QStringList& paths, const ShowSettings& settings,
+                               const ShowHooks& hooks) {
+    ShowResult result;
+    const auto stopped = [&] { return hooks.stopRequested && hooks.stopRequested(); };
+    for (const QString& path : paths) {
+        if (stopped()) {
+            result.ended = true;
+            break;
+        }
+        if (FrameSourceKindOf(path) == FrameSourceKind::None) continue;
+        const base::Result<ShowPicture> picture =
+            LoadShowPicture(path, settings.frame, settings.options, Motion::None, stopped);
+        if (!picture) {
+            if (stopped()) {
+                result.ended = true;
+                break;
+            }
+            if (hooks.onFailure) hooks.onFailure(picture.Error().message);
+            continue;
+        }
+        if (!hooks.writeFrame(picture->image)) {
+            result.ended = true;
+            break;
+        }
+        ++result.pictures;
+        ++result.frames;
+    }
+    return result;
+}

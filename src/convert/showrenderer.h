@@ -56,3 +56,11 @@ struct ShowResult {
 // same bytes, so an encoder can tell repeats.
 ShowResult RenderShow(const QStringList& paths, const ShowSettings& settings,
                       const ShowHooks& hooks);
+
+// One still frame of each picture of the show, as it would be held without
+// motion, in list order: what a GIF's palette is made from before the show's
+// frames are rendered. Pictures that can't be decoded are reported through
+// onFailure and passed over; one picture is held at a time. The result counts
+// the pictures written.
+ShowResult RenderPictureFrames(const QStringList& paths, const ShowSettings& settings,
+                               const ShowHooks& hooks);

@@ -201,6 +201,15 @@ TEST(EncoderCommand, AHostileOutputPathIsOneArgument) {
     EXPECT_EQ(cmd.arguments.size(), 12);
 }
 
+// The argument vector holds the pieces of the command's text without the quotes.
+static void ExpectArgumentsAsText(const EncoderCommand& cmd) {
+    const QString joined = cmd.program + QLatin1Char(' ') + cmd.arguments.join(QLatin1Char(' '));
+    QString unquoted = cmd.text;
+    unquoted.remove(QLatin1Char('"')).replace(QStringLiteral("   "), QStringLiteral(" "));
+    unquoted.replace(QStringLiteral("  "), QStringLiteral(" "));
+    EXPECT_EQ(joined, unquoted);
+}
+
 // Rendered frames come on the encoder's stdin as y4m, at the video's rate and
 // in its pixel format; audio, codec, palette and output are the pieces of the
 // basic command. Only a transition or motion renders frames.
@@ -219,8 +228,8 @@ TEST(EncoderCommand, RenderedFramesComeOnStandardInput) {
          "ffmpeg -f yuv4mpegpipe -i pipe:0 -i \"/m/a.mp3\" -af "
          "\"atrim=end=1.52,afade=t=out:st=0.52:d=1\" -y   \"/v/o\""},
         {"GIF", EncoderChoice::OpenH264, "/m/a.mp3", AudioEnd::PlayToEnd, GifQuality::High,
-         "ffmpeg -f yuv4mpegpipe -i pipe:0  -vf \"split[a][b];[a]palettegen=stats_mode=full[p];"
-         "[b][p]paletteuse=dither=bayer:bayer_scale=3\" -y   \"/v/o\""},
+         "ffmpeg -f yuv4mpegpipe -i pipe:0 -i \"/w/palette.png\" -lavfi "
+         "\"[0:v][1:v]paletteuse=dither=bayer:bayer_scale=3\" -y   \"/v/o\""},
     };
     for (const auto& c : cases) {
         ConversionSettings settings;
@@ -232,15 +241,17 @@ TEST(EncoderCommand, RenderedFramesComeOnStandardInput) {
         EXPECT_FALSE(RendersFrames(settings));
         settings.motion = Motion::PanAndZoom;
         EXPECT_TRUE(RendersFrames(settings));
-        const EncoderCommand cmd = BuildStreamCommand(settings, QStringLiteral("/v/o"), 38);
+        const EncoderCommand cmd = BuildStreamCommand(settings, QStringLiteral("/v/o"), 38,
+                                                      QStringLiteral("/w/palette.png"));
         EXPECT_EQ(cmd.text, QString::fromLatin1(c.text));
-        // The argument vector holds the same pieces without the quotes.
-        QString joined = cmd.program + QLatin1Char(' ') + cmd.arguments.join(QLatin1Char(' '));
-        QString unquoted = cmd.text;
-        unquoted.remove(QLatin1Char('"')).replace(QStringLiteral("   "), QStringLiteral(" "));
-        unquoted.replace(QStringLiteral("  "), QStringLiteral(" "));
-        EXPECT_EQ(joined, unquoted);
+        ExpectArgumentsAsText(cmd);
     }
+    // The palette of a high-quality GIF is made first from the stream.
+    const EncoderCommand palette = BuildPaletteCommand(QStringLiteral("/w/palette.png"));
+    EXPECT_EQ(palette.text,
+              QStringLiteral("ffmpeg -f yuv4mpegpipe -i pipe:0 -vf "
+                             "\"palettegen=stats_mode=full\" -y  \"/w/palette.png\""));
+    ExpectArgumentsAsText(palette);
     ConversionSettings crossfade;
     crossfade.transition = Transition::Crossfade;
     EXPECT_TRUE(RendersFrames(crossfade));

@@ -206,6 +206,35 @@ TEST_F(ShowConversion, AudioEndsWithTheFramesOfTheShownPictures) {
     }
 }
 
+// A high-quality GIF's palette is made first, in a run of its own that the
+// log shows first, from one frame of each picture; then the show's frames go
+// through it. A picture that fails gets one box, not one for each run.
+TEST_F(ShowConversion, HighQualityGifMakesItsPaletteFromThePicturesFirst) {
+    ASSERT_TRUE(testsupport::WriteBytes(images.At(1).path, "not a picture"));
+    ConversionSettings settings = Settings("GIF", EncoderChoice::OpenH264);
+    settings.gifQuality = GifQuality::High;
+    settings.motion = Motion::PanAndZoom;
+    ASSERT_EQ(Run(settings), ConversionOutcome::Succeeded) << log.Text().toStdString();
+
+    const QString palette =
+        work.filePath(QStringLiteral("appdata/ZELPRAM/Imagoreel/temp/palette.png"));
+    EXPECT_TRUE(log.Text().startsWith(BuildPaletteCommand(palette).text + QLatin1Char('\n')));
+    EXPECT_TRUE(log.Text().contains(
+        QLatin1Char('\n') + BuildStreamCommand(settings, Output("GIF"), kFrames, palette).text +
+        QLatin1Char('\n')));
+    EXPECT_EQ(host.errors,
+              QList<QString>{images.At(1).path + QStringLiteral(" is NOT a valid image file!")});
+
+    EXPECT_EQ(testsupport::ProbeMedia(Output("GIF"), true).frameCount,
+              VideoFrameCount(2, kDurationMs));
+    const QImage first = testsupport::FrameAt(Output("GIF"), 0.1);
+    const QImage last = testsupport::FrameAt(Output("GIF"), 0.9);
+    ASSERT_FALSE(last.isNull());
+    EXPECT_TRUE(testsupport::Near(first.pixelColor(160, 120), kColours[0], 16));
+    EXPECT_TRUE(testsupport::Near(last.pixelColor(160, 120), kColours[2], 16));
+    EXPECT_FALSE(WorkingFolderLeft());
+}
+
 // Cancelled while a transition is being rendered, the conversion leaves no
 // output file and no working files behind.
 TEST_F(ShowConversion, CancelMidTransitionLeavesNothingBehind) {
