@@ -132,9 +132,12 @@ int Memory(const QString& dir, int count) {
 
 // How far the centre of frame b lies from frame a's (in luma pixels): the
 // whole shift with the least squared difference over a central square, then a
-// parabola through its neighbours on each axis.
+// parabola through its neighbours on each axis. The square is large: over
+// 256 x 256 pixels the estimate itself wandered by 0.05 pixel from frame to
+// frame on the same steady pan (one frame's patch of noise fits a parabola
+// worse than another's); over 512 x 512 by a third of that.
 QPointF Displacement(const YuvFrame& a, const YuvFrame& b) {
-    constexpr int kSide = 256;
+    constexpr int kSide = 512;
     constexpr int kReach = 8;
     const YuvPlane pa = a.Plane(0);
     const YuvPlane pb = b.Plane(0);
