@@ -74,6 +74,11 @@ const std::pair<const char*, Transition> kTransitions[] = {
     {"wipe", Transition::Wipe}};
 const std::pair<const char*, Motion> kMotions[] = {{"none", Motion::None},
                                                    {"pan-zoom", Motion::PanAndZoom}};
+const std::pair<const char*, SortKey> kSortKeys[] = {{"name", SortKey::Name},
+                                                     {"taken", SortKey::Taken},
+                                                     {"modified", SortKey::Modified},
+                                                     {"reverse", SortKey::Reverse},
+                                                     {"shuffle", SortKey::Shuffle}};
 
 // Sets *choice from text as ParseChoice does; a usage error with `refusal`
 // when no name matches.
@@ -90,11 +95,13 @@ const QLatin1String kValueOptions[] = {
     QLatin1String("--encoder"),     QLatin1String("--fit"),           QLatin1String("--audio"),
     QLatin1String("--gif-quality"), QLatin1String("--audio-end"),     QLatin1String("--dest"),
     QLatin1String("--transition"),  QLatin1String("--transition-ms"), QLatin1String("--motion"),
+    QLatin1String("--sort"),        QLatin1String("--seed"),
 };
 
 // Sets the option `name` (one of kValueOptions) to `value`.
 base::Result<void> SetValueOption(const QString& name, const QString& value, const QDir& here,
-                                  ConversionSettings& s) {
+                                  CliOptions& options) {
+    ConversionSettings& s = options.settings;
     if (name == QLatin1String("--duration")) {
         if (!ParseDuration(value, &s.durationMs))
             return UsageError(
@@ -131,6 +138,18 @@ base::Result<void> SetValueOption(const QString& name, const QString& value, con
                 QStringLiteral("--transition-ms takes whole milliseconds from 1 to 999999999"));
     } else if (name == QLatin1String("--motion")) {
         return SetChoice(value, kMotions, &s.motion, "--motion takes none or pan-zoom");
+    } else if (name == QLatin1String("--sort")) {
+        SortKey key = SortKey::Name;
+        if (!ParseChoice(value, kSortKeys, &key))
+            return UsageError(
+                QStringLiteral("--sort takes name, taken, modified, reverse or shuffle"));
+        options.sort = key;
+    } else if (name == QLatin1String("--seed")) {
+        bool ok = false;
+        const uint seed = value.toUInt(&ok);
+        if (!ok)
+            return UsageError(QStringLiteral("--seed takes a whole number from 0 to 4294967295"));
+        options.seed = seed;
     }
     return base::Done();
 }
@@ -164,8 +183,7 @@ base::Result<CliOptions> ParseCliOptions(const QStringList& args, const QString&
         } else if (std::ranges::find(kValueOptions, arg) != std::end(kValueOptions)) {
             if (i + 1 >= args.size())
                 return UsageError(QStringLiteral("%1 needs a value").arg(arg));
-            const base::Result<void> set =
-                SetValueOption(arg, args.at(++i), here, options.settings);
+            const base::Result<void> set = SetValueOption(arg, args.at(++i), here, options);
             if (!set) return set.Error();
         } else {
             return UsageError(QStringLiteral("unknown option ") + arg);
@@ -217,6 +235,11 @@ QString CliUsage() {
                "                     duration (default 500)\n"
                "  --motion M         none (default) or pan-zoom: each image slightly enlarged,\n"
                "                     panning slowly while it zooms in or out\n"
+               "  --sort KEY         put the images in another order once they are added:\n"
+               "                     name (natural order), taken (when the photo was taken,\n"
+               "                     by its EXIF data, else its modification time),\n"
+               "                     modified, reverse or shuffle\n"
+               "  --seed N           the same shuffle for the same N and images\n"
                "  --dest DIR         folder for the video (default: the current folder); the\n"
                "                     file is named Imagoreel.<format>, never overwriting a file\n"
                "  --yes              answer Yes when the images differ in size; otherwise a\n"

@@ -3,15 +3,20 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 #include "base/result.h"
 #include "convert/conversiontypes.h"
+#include "imagelist/sortorder.h"
 
 // What the command line asked for.
 struct CliOptions {
     ConversionSettings settings;
     bool assumeYes = false;
-    bool verbose = false;  // print the conversion log as it grows
-    QStringList paths;     // image files and folders, in the order given
+    bool verbose = false;         // print the conversion log as it grows
+    QStringList paths;            // image files and folders, in the order given
+    std::optional<SortKey> sort;  // the order the images then take
+    std::optional<quint32> seed;  // for SortKey::Shuffle; none: a new order each time
 };
 
 // Parses the arguments (without the program name). A usage error fails with

@@ -2,6 +2,7 @@
 // command line, with the same engine as the window.
 #include <QCoreApplication>
 #include <QDir>
+#include <random>
 
 #include "about/identity.h"
 #include "cli/clioptions.h"
@@ -40,6 +41,16 @@ void AddPaths(ImageFileList& list, const QStringList& paths) {
         files.clear();
     }
     AddImageFiles(list, files, report, {}, stopRequested);
+}
+
+// The list in the order that --sort asks for.
+void SortList(ImageFileList& list, SortKey key, std::optional<quint32> seed) {
+    QStringList paths;
+    for (const ImageFileEntry& entry : list.Entries()) paths << entry.path;
+    ImageFileList sorted;
+    for (const int index : SortOrder(paths, key, seed ? *seed : std::random_device()()))
+        sorted.Append(list.At(index));
+    list = std::move(sorted);
 }
 
 int ExitStatus(ConversionOutcome outcome) {
@@ -99,6 +110,7 @@ int main(int argc, char** argv) {
     TerminalHost::CatchStopSignals();
     ImageFileList list;
     AddPaths(list, options.paths);
+    if (options.sort) SortList(list, *options.sort, options.seed);
     if (TerminalHost::StopRequested()) return kExitCancelled;
     if (list.IsEmpty()) {
         PrintError(QStringLiteral("imagoreel-cli: no image could be added"));

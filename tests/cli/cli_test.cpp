@@ -152,6 +152,9 @@ TEST_F(CliTest, WrongCommandLinesExitWithTwoAndSayWhy) {
          "--transition-ms is at most half of the duration (400 ms)"},
         {{QStringLiteral("--motion"), QStringLiteral("zoom"), image},
          "--motion takes none or pan-zoom"},
+        {{QStringLiteral("--sort"), QStringLiteral("size"), image},
+         "--sort takes name, taken, modified, reverse or shuffle"},
+        {{QStringLiteral("--seed"), QStringLiteral("-1"), image}, "--seed takes a whole number"},
         {{}, "no image files or folders given"},
     };
     for (const auto& c : cases) {
@@ -403,6 +406,55 @@ TEST_F(CliTest, TransitionAndMotionReachTheEncoder) {
     EXPECT_EQ(
         testsupport::ProbeMedia(dir.filePath(QStringLiteral("Imagoreel.mp4")), true).frameCount,
         20);
+}
+
+// --sort puts the images in another order once they are added; --seed makes
+// a shuffle repeatable.
+TEST_F(CliTest, SortPutsTheImagesInAnotherOrder) {
+    const QColor colours[] = {QColor(220, 40, 40), QColor(40, 200, 40), QColor(40, 40, 220)};
+    QStringList images;
+    for (int i = 0; i < 3; ++i) {
+        const QString path = dir.filePath(QStringLiteral("picture %1.png").arg(i + 1));
+        QImage image(64, 48, QImage::Format_RGB32);
+        image.fill(colours[i]);
+        ASSERT_TRUE(image.save(path));
+        images << path;
+    }
+    const QString video = dir.filePath(QStringLiteral("Imagoreel.mp4"));
+    // The colour in the middle of each image's second of the video.
+    const auto shown = [&] {
+        QList<QColor> seen;
+        for (int i = 0; i < 3; ++i) seen << testsupport::FrameAt(video, i + 0.5).pixelColor(32, 24);
+        QFile::remove(video);
+        return seen;
+    };
+    const auto near = [&](const QList<QColor>& seen, std::initializer_list<int> order) {
+        int k = 0;
+        for (const int i : order)
+            if (!testsupport::Near(seen.at(k++), colours[i], 24)) return false;
+        return true;
+    };
+    ASSERT_EQ(
+        Cli({QStringLiteral("--sort"), QStringLiteral("Reverse"), images[0], images[1], images[2]})
+            .exitCode,
+        0);
+    EXPECT_TRUE(near(shown(), {2, 1, 0}));
+    ASSERT_EQ(
+        Cli({QStringLiteral("--sort"), QStringLiteral("name"), images[2], images[0], images[1]})
+            .exitCode,
+        0);
+    EXPECT_TRUE(near(shown(), {0, 1, 2}));
+    const QStringList shuffle = {QStringLiteral("--sort"),
+                                 QStringLiteral("shuffle"),
+                                 QStringLiteral("--seed"),
+                                 QStringLiteral("3"),
+                                 images[0],
+                                 images[1],
+                                 images[2]};
+    ASSERT_EQ(Cli(shuffle).exitCode, 0);
+    const QList<QColor> first = shown();
+    ASSERT_EQ(Cli(shuffle).exitCode, 0);
+    EXPECT_EQ(shown(), first);
 }
 
 }  // namespace

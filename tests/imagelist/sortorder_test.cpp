@@ -1,0 +1,148 @@
+// Putting the list in another order: by name as folders are listed, by when
+// the photos were taken (their EXIF data, with sub-seconds and offsets), by
+// modification time, backwards and shuffled.
+#include <gtest/gtest.h>
+
+#include <libexif/exif-data.h>
+#include <QBuffer>
+#include <QDateTime>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QTimeZone>
+#include <cstdlib>
+#include <cstring>
+#include <numeric>
+
+#include "imagelist/datetaken.h"
+#include "imagelist/sortorder.h"
+#include "support/imagefixtures.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+std::vector<int> Indices(std::initializer_list<int> list) {
+    return std::vector<int>(list);
+}
+
+TEST(SortOrder, NamesInNaturalOrderThenFolders) {
+    const QStringList paths = {u"/b/img10.jpg"_s, u"/a/img2.jpg"_s, u"/c/IMG1.png"_s,
+                               u"/c/img2.jpg"_s, u"/a/img02b.jpg"_s};
+    EXPECT_EQ(SortOrder(paths, SortKey::Name), Indices({2, 1, 3, 4, 0}));
+}
+
+TEST(SortOrder, ReverseAndShuffle) {
+    QStringList paths;
+    for (int i = 0; i < 20; ++i) paths << QStringLiteral("/p/%1.jpg").arg(i);
+    EXPECT_EQ(SortOrder(paths.mid(0, 3), SortKey::Reverse), Indices({2, 1, 0}));
+
+    const std::vector<int> shuffled = SortOrder(paths, SortKey::Shuffle, 7);
+    std::vector<int> sorted = shuffled;
+    std::sort(sorted.begin(), sorted.end());
+    std::vector<int> all(20);
+    std::iota(all.begin(), all.end(), 0);
+    EXPECT_EQ(sorted, all);                                      // every entry once
+    EXPECT_EQ(SortOrder(paths, SortKey::Shuffle, 7), shuffled);  // repeatable
+    EXPECT_NE(SortOrder(paths, SortKey::Shuffle, 8), shuffled);
+    EXPECT_NE(shuffled, SortOrder(paths, SortKey::Name));
+    EXPECT_TRUE(SortOrder({}, SortKey::Shuffle, 1).empty());
+}
+
+TEST(ExifDateTime, ReadsTheTimeWithItsSubSecondsAndOffset) {
+    const QDateTime plain = ExifDateTime("2024:05:06 07:08:09");
+    EXPECT_EQ(plain, QDateTime(QDate(2024, 5, 6), QTime(7, 8, 9)));
+    EXPECT_EQ(ExifDateTime("2024:05:06 07:08:09", "5"),
+              QDateTime(QDate(2024, 5, 6), QTime(7, 8, 9, 500)));
+    EXPECT_EQ(ExifDateTime("2024:05:06 07:08:09", "0123"),
+              QDateTime(QDate(2024, 5, 6), QTime(7, 8, 9, 12)));
+    EXPECT_EQ(ExifDateTime("2024:12:31 23:59:59", "75"),
+              QDateTime(QDate(2024, 12, 31), QTime(23, 59, 59, 750)));
+    EXPECT_EQ(ExifDateTime("2024:05:06 07:08:09", "", "-05:30").toUTC(),
+              QDateTime(QDate(2024, 5, 6), QTime(12, 38, 9), Qt::UTC));
+    EXPECT_EQ(ExifDateTime("2024:05:06 07:08:09", "", "+02:00").toUTC(),
+              QDateTime(QDate(2024, 5, 6), QTime(5, 8, 9), Qt::UTC));
+    // An offset that is no offset leaves the time local.
+    EXPECT_EQ(ExifDateTime("2024:05:06 07:08:09", "", "02:00"), plain);
+    for (const char* bad : {"", "    :  :     :  :  ", "2024-05-06 07:08:09", "2024:13:01 00:00:00",
+                            "0000:00:00 00:00:00", "garbage"}) {
+        EXPECT_FALSE(ExifDateTime(bad).isValid()) << bad;
+    }
+}
+
+// Adds an ASCII entry to the EXIF directory.
+void AddAscii(ExifData* exif, ExifTag tag, const char* text) {
+    ExifEntry* entry = exif_entry_new();
+    exif_content_add_entry(exif->ifd[EXIF_IFD_EXIF], entry);
+    const std::size_t size = std::strlen(text) + 1;
+    entry->tag = tag;
+    entry->format = EXIF_FORMAT_ASCII;
+    entry->components = size;
+    entry->size = static_cast<unsigned int>(size);
+    entry->data = static_cast<unsigned char*>(std::calloc(size, 1));
+    std::memcpy(entry->data, text, size);
+    exif_entry_unref(entry);
+}
+
+// A small JPEG whose EXIF segment holds the given time of taking (none when
+// dateTime is null).
+QByteArray JpegTaken(const char* dateTime, const char* subSeconds = nullptr,
+                     const char* offset = nullptr) {
+    QImage image(16, 16, QImage::Format_RGB32);
+    image.fill(Qt::gray);
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPEG");
+    QByteArray jpeg = buffer.data();
+    if (!dateTime) return jpeg;
+    ExifData* exif = exif_data_new();
+    exif_data_set_byte_order(exif, EXIF_BYTE_ORDER_INTEL);
+    AddAscii(exif, EXIF_TAG_DATE_TIME_ORIGINAL, dateTime);
+    if (subSeconds) AddAscii(exif, EXIF_TAG_SUB_SEC_TIME_ORIGINAL, subSeconds);
+    if (offset) AddAscii(exif, EXIF_TAG_OFFSET_TIME_ORIGINAL, offset);
+    unsigned char* data = nullptr;
+    unsigned int size = 0;
+    exif_data_save_data(exif, &data, &size);
+    exif_data_unref(exif);
+    QByteArray app1("\xFF\xE1", 2);
+    app1.append(char((size + 2) >> 8)).append(char((size + 2) & 0xFF));
+    app1.append(reinterpret_cast<const char*>(data), qsizetype(size));
+    std::free(data);
+    return jpeg.insert(2, app1);  // right after the start of image
+}
+
+class SortByTime : public ::testing::Test {
+protected:
+    // A file with the given content and modification time (seconds from now).
+    QString File(const char* name, const QByteArray& bytes, int modifiedAgo) {
+        const QString path = dir.filePath(QString::fromLatin1(name));
+        EXPECT_TRUE(testsupport::WriteBytes(path, bytes));
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::ReadWrite));
+        EXPECT_TRUE(file.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-modifiedAgo),
+                                     QFileDevice::FileModificationTime));
+        return path;
+    }
+    QTemporaryDir dir;
+};
+
+TEST_F(SortByTime, TakenThenModifiedWithUnreadableFilesLast) {
+    // Modified in the opposite order of taking, so that the two keys differ.
+    const QStringList paths = {
+        File("noon.jpg", JpegTaken("2023:07:01 12:00:00", nullptr, "+00:00"), 10),
+        File("later sub-second.jpg", JpegTaken("2023:07:01 09:30:00", "25", "+02:00"), 20),
+        File("sub-second.jpg", JpegTaken("2023:07:01 09:30:00", "2", "+02:00"), 30),
+        File("no exif.jpg", JpegTaken(nullptr), 40),
+        File("not a picture.png", "PNG? no", 50),
+        dir.filePath(QStringLiteral("missing.jpg")),
+    };
+    EXPECT_TRUE(DateTaken(paths[0]).isValid());
+    EXPECT_FALSE(DateTaken(paths[3]).isValid());
+    EXPECT_FALSE(DateTaken(paths[4]).isValid());
+    // 07:30:00.2 UTC, 07:30:00.25 UTC, then noon UTC; the file without a time
+    // of taking by its modification time, which is far later than 2023.
+    EXPECT_EQ(SortOrder(paths, SortKey::Taken), Indices({2, 1, 0, 4, 3, 5}));
+    EXPECT_EQ(SortOrder(paths, SortKey::Modified), Indices({4, 3, 2, 1, 0, 5}));
+}
+
+}  // namespace
