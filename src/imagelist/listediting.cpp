@@ -77,3 +77,9 @@ bool DropCurrentOnto(ImageFileList& list, int target) {
 QString FileCountText(int count) {
     return QString::number(count) + (count == 1 ? u" file"_s : u" files"_s);
 }
+
+void ReorderEntries(ImageFileList& list, const std::vector<int>& order) {
+    ImageFileList reordered;
+    for (const int from : order) reordered.Append(list.At(from));
+    list = std::move(reordered);
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <vector>
 
 #include "imagelist/imagefilelist.h"
 
@@ -33,6 +34,10 @@ void DeleteSelectedEntries(ImageFileList& list);
 // its selection is cleared). Nothing happens without a current entry or
 // without a target. Returns whether the list changed.
 bool DropCurrentOnto(ImageFileList& list, int target);
+
+// Puts the entries in a new order: order[i] is the position of the entry that
+// goes to position i (SortOrder); each keeps its selection.
+void ReorderEntries(ImageFileList& list, const std::vector<int>& order);
 
 // The status bar's count: "0 files", "1 file", "2 files", ...
 QString FileCountText(int count);

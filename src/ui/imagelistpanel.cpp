@@ -11,6 +11,8 @@
 #include <QPointer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <memory>
+#include <random>
 
 #include "imagelist/addimages.h"
 #include "imagelist/imageextensions.h"
@@ -30,6 +32,7 @@ ImageListPanel::ImageListPanel(QWidget* parent)
       model_(new ImageListModel(this)),
       listView_(new ImageListView(this)),
       contextMenu_(new QMenu(this)),
+      sortMenu_(new QMenu(u"Sort By"_s, this)),
       thumbnails_(ThumbnailCache(ThumbnailCache::DefaultRoot()), ImageListView::kThumbnailSide,
                   devicePixelRatioF()) {
     listView_->setObjectName(u"ListView1"_s);
@@ -84,6 +87,19 @@ ImageListPanel::ImageListPanel(QWidget* parent)
     contextMenu_->addSeparator();
     addItem("Delete1", u"Delete Selected"_s, &ImageListPanel::DeleteSelected);
     addItem("DeleteAll1", u"Delete All"_s, &ImageListPanel::DeleteAll);
+    contextMenu_->addSeparator();
+    sortMenu_->setObjectName(u"SortBy1"_s);
+    const std::pair<const char*, SortKey> sortKeys[] = {{"Name", SortKey::Name},
+                                                        {"Date Taken", SortKey::Taken},
+                                                        {"Date Modified", SortKey::Modified},
+                                                        {"Reverse Order", SortKey::Reverse},
+                                                        {"Shuffle", SortKey::Shuffle}};
+    for (const auto& [caption, key] : sortKeys) {
+        QAction* action = sortMenu_->addAction(QString::fromLatin1(caption));
+        action->setObjectName(u"SortBy"_s + QString::fromLatin1(caption).remove(u' ') + u"1"_s);
+        connect(action, &QAction::triggered, this, [this, key = key] { SortBy(key); });
+    }
+    contextMenu_->addMenu(sortMenu_);
 
     connect(&thumbnails_, &ThumbnailMaker::Made, this,
             [this](const QList<MadeThumbnail>& batch) { model_->TakeThumbnails(batch); });
@@ -287,6 +303,37 @@ void ImageListPanel::ListDropped(QDropEvent* event) {
         event->acceptProposedAction();
         DropFiles(event->mimeData()->urls());
     }
+}
+
+// Sorting
+
+QStringList ImageListPanel::Paths() const {
+    QStringList paths;
+    for (const ImageFileEntry& entry : model_->List().Entries()) paths << entry.path;
+    return paths;
+}
+
+void ImageListPanel::SortBy(SortKey key) {
+    const QStringList paths = Paths();
+    if (key != SortKey::Taken && key != SortKey::Modified) {
+        TakeOrder(paths, SortOrder(paths, key, std::random_device()()));
+        return;
+    }
+    // Reading every file's times can take long on a slow disk.
+    sorting_.Clear();
+    sorting_.Run([this, paths, key] {
+        auto order = std::make_shared<std::vector<int>>(SortOrder(paths, key));
+        sorting_.Post([this, paths, order] { TakeOrder(paths, *order); });
+    });
+}
+
+void ImageListPanel::TakeOrder(const QStringList& sortedPaths, const std::vector<int>& order) {
+    // Entries added, moved or removed meanwhile: the order is not theirs.
+    if (Paths() != sortedPaths) return;
+    RunEdit([&](ImageFileList& list) {
+        ReorderEntries(list, order);
+        return -1;
+    });
 }
 
 void ImageListPanel::ShowContextMenu(const QPoint& pos) {

@@ -7,8 +7,10 @@
 #include <QWidget>
 #include <functional>
 
+#include "base/workerchannel.h"
 #include "imagelist/imageadder.h"
 #include "imagelist/imagefilelist.h"
+#include "imagelist/sortorder.h"
 #include "imagelist/thumbnailmaker.h"
 
 class QDragMoveEvent;
@@ -25,7 +27,7 @@ class ImageListView;
 // view ListView (columns "Image Files", "Width", "Height"), the strip of move
 // buttons under it (ButtonUp, ButtonDown, ButtonTop, ButtonBottom), its pop-up
 // menu (Open, Open Folder Location..., Properties, Delete Selected, Delete
-// All), the Delete key and drag-to-reorder. Files are added off the
+// All, Sort By), the Delete key and drag-to-reorder. Files are added off the
 // user-interface thread; entries, error boxes ("ERROR") and the count come
 // in list order.
 class ImageListPanel : public QWidget {
@@ -72,6 +74,10 @@ public:
     const ThumbnailMaker& Thumbnails() const { return thumbnails_; }
     ImageListModel* Model() const { return model_; }
     QMenu* ContextMenu() const { return contextMenu_; }
+    // "Sort By": in the pop-up menu, and for the window's own menu.
+    QMenu* SortMenu() const { return sortMenu_; }
+    // The sorting by file times in progress, for tests that wait for it.
+    const base::WorkerChannel& Sorting() const { return sorting_; }
 
     // Commands of the move buttons and the pop-up menu.
     void MoveUp();
@@ -83,6 +89,10 @@ public:
     void OpenSelected();
     void ShowSelectedInFolder();
     void ShowSelectedProperties();
+    // Puts the list in the key's order as one edit. The file times of Date
+    // Taken and Date Modified are read on a worker; the order is taken only
+    // if the list has not changed meanwhile.
+    void SortBy(SortKey key);
 
 private:
     // Adding: the requests go to the adder; AddProbedFile takes each result in list
@@ -106,12 +116,17 @@ private:
     void SelectFromFlags();
     void MirrorSelection(const QItemSelection& selected, const QItemSelection& deselected);
     void ShowFileProperties(const ImageFileEntry& entry);
+    QStringList Paths() const;
+    void TakeOrder(const QStringList& sortedPaths, const std::vector<int>& order);
     QToolButton* MoveButton(const char* name, const QString& hint, const QIcon& icon,
                             void (ImageListPanel::*handler)());
 
     ImageListModel* model_;
     ImageListView* listView_;
     QMenu* contextMenu_;
+    QMenu* sortMenu_;
     ImageAdder adder_;
     ThumbnailMaker thumbnails_;
+    // Reads file times for sorting; last, so that its worker ends first.
+    base::WorkerChannel sorting_;
 };

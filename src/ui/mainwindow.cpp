@@ -97,12 +97,13 @@ QHBoxLayout* Row(std::initializer_list<QWidget*> widgets) {
 MainWindow::MainWindow(MainWindowContext context, QWidget* parent)
     : QMainWindow(parent), context_(std::move(context)), settings_(QString()) {
     setObjectName(u"AppForm"_s);
+    // The list first: the File menu holds its Sort By.
+    panel_ = new ImageListPanel(this);
+    panel_->setObjectName(u"ImageListPanel"_s);
     CreateActions();
     CreateMenus();
     CreateToolBar();
 
-    panel_ = new ImageListPanel(this);
-    panel_->setObjectName(u"ImageListPanel"_s);
     logMemo_ = new QPlainTextEdit(this);
     logMemo_->setObjectName(u"Memo1"_s);
     logMemo_->setAccessibleName(u"Conversion log"_s);
@@ -319,6 +320,7 @@ void MainWindow::CreateActions() {
 void MainWindow::CreateMenus() {
     QMenu* file = menuBar()->addMenu(u"&File"_s);
     file->addActions({addFilesAction_, addFolderAction_});
+    file->addMenu(panel_->SortMenu());
     file->addSeparator();
     file->addAction(exitAction_);
 

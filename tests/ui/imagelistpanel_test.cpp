@@ -18,6 +18,7 @@
 #include "platform/filemanager.h"
 #include "support/imagefixtures.h"
 #include "support/qtprint.h"
+#include "support/waitforidle.h"
 #include "ui/desktopopen.h"
 #include "ui/filepropertiesdialog.h"
 #include "ui/imagelistmodel.h"
@@ -370,7 +371,65 @@ TEST_F(ImageListPanelTest, ControlsCarryTheirNamesAndThePopupMenuItsItems) {
     for (QAction* action : panel_.ContextMenu()->actions())
         items.append(action->isSeparator() ? u"-"_s : action->text());
     EXPECT_EQ(items, (QStringList{u"Open"_s, u"Open Folder Location..."_s, u"Properties"_s, u"-"_s,
-                                  u"Delete Selected"_s, u"Delete All"_s}));
+                                  u"Delete Selected"_s, u"Delete All"_s, u"-"_s, u"Sort By"_s}));
+    QStringList sortItems;
+    for (QAction* action : panel_.SortMenu()->actions()) sortItems.append(action->text());
+    EXPECT_EQ(sortItems, (QStringList{u"Name"_s, u"Date Taken"_s, u"Date Modified"_s,
+                                      u"Reverse Order"_s, u"Shuffle"_s}));
+}
+
+// Sort By puts the whole list in its order as one edit; the selected entries
+// stay selected where they land. The modification times are read on a worker.
+TEST_F(ImageListPanelTest, SortByReordersTheListAndKeepsTheSelection) {
+    const QStringList paths = {Write(u"b/img10.png"_s, 4, 4), Write(u"a/img2.png"_s, 5, 4),
+                               Write(u"c/img1.png"_s, 6, 4)};
+    // Modified in the order they were written, oldest first; the name order
+    // is the opposite.
+    for (int i = 0; i < 3; ++i) {
+        QFile file(paths[i]);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-100 * (3 - i)),
+                                     QFileDevice::FileModificationTime));
+    }
+    panel_.AddFiles(paths);
+    WaitForAdding();
+    Select({1});
+
+    panel_.SortBy(SortKey::Name);
+    EXPECT_EQ(Paths(), (QStringList{paths[2], paths[1], paths[0]}));
+    EXPECT_EQ(SelectedRows(), QList<int>{1});
+    panel_.SortBy(SortKey::Reverse);
+    EXPECT_EQ(Paths(), (QStringList{paths[0], paths[1], paths[2]}));
+
+    panel_.SortBy(SortKey::Modified);
+    ASSERT_TRUE(WaitForIdle(panel_.Sorting()));
+    EXPECT_EQ(Paths(), (QStringList{paths[0], paths[1], paths[2]}));
+    Select({0});
+    panel_.SortBy(SortKey::Reverse);
+    panel_.SortBy(SortKey::Modified);
+    ASSERT_TRUE(WaitForIdle(panel_.Sorting()));
+    EXPECT_EQ(Paths(), (QStringList{paths[0], paths[1], paths[2]}));
+    EXPECT_EQ(SelectedRows(), QList<int>{0});
+
+    // Shuffled, every entry is there once.
+    panel_.SortBy(SortKey::Shuffle);
+    QStringList shuffled = Paths();
+    shuffled.sort();
+    QStringList all = paths;
+    all.sort();
+    EXPECT_EQ(shuffled, all);
+}
+
+// A list changed while the file times are read keeps its new order: the
+// sorted order was worked out for another list.
+TEST_F(ImageListPanelTest, SortingByTimesLeavesAListChangedMeanwhile) {
+    const QStringList paths = Fill(3);
+    panel_.SortBy(SortKey::Reverse);
+    panel_.SortBy(SortKey::Modified);
+    Select({0});
+    panel_.DeleteSelected();
+    ASSERT_TRUE(WaitForIdle(panel_.Sorting()));
+    EXPECT_EQ(Paths(), (QStringList{paths[1], paths[0]}));
 }
 
 // The four move buttons show one set of pictures, drawn on the pixel grid:
