@@ -7,8 +7,8 @@
 
 namespace {
 
-// The EXIF segment of a JPEG is its first or second, within 64 KB of the start
-// after a few other segments at most.
+// The EXIF segment of a JPEG comes before the picture, within the first
+// segments: no further than this is read.
 constexpr qint64 kHeadBytes = 256 * 1024;
 
 // An ASCII entry of the EXIF directory without its trailing NULs and blanks;
@@ -54,12 +54,19 @@ QDateTime ExifDateTime(const QByteArray& dateTime, const QByteArray& subSeconds,
 QDateTime DateTaken(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return {};
-    QByteArray head = file.read(kHeadBytes);
-    if (head.size() < 4) return {};
     ExifLoader* loader = exif_loader_new();
     if (!loader) return {};
-    exif_loader_write(loader, reinterpret_cast<unsigned char*>(head.data()),
-                      static_cast<unsigned int>(head.size()));
+    // A piece at a time, until the loader has the EXIF segment or knows there
+    // is none: for a photo of megabytes only its first few kilobytes are read.
+    char piece[8192];
+    for (qint64 read = 0; read < kHeadBytes;) {
+        const qint64 got = file.read(piece, sizeof piece);
+        if (got <= 0) break;
+        read += got;
+        if (!exif_loader_write(loader, reinterpret_cast<unsigned char*>(piece),
+                               static_cast<unsigned int>(got)))
+            break;
+    }
     ExifData* exif = exif_loader_get_data(loader);
     exif_loader_unref(loader);
     if (!exif) return {};

@@ -12,7 +12,7 @@ QDateTime ExifDateTime(const QByteArray& dateTime, const QByteArray& subSeconds 
                        const QByteArray& offset = {});
 
 // The time the picture in a JPEG file was taken (ExifDateTime of its EXIF
-// data, read from the file's first 256 KB where the EXIF segment lies);
+// data, read from the file's head only, at most 256 KB);
 // invalid for other files, files without that data and files that can't be
 // read.
 QDateTime DateTaken(const QString& path);

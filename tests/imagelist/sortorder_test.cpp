@@ -3,15 +3,11 @@
 // modification time, backwards and shuffled.
 #include <gtest/gtest.h>
 
-#include <libexif/exif-data.h>
-#include <QBuffer>
 #include <QDateTime>
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QTimeZone>
-#include <cstdlib>
-#include <cstring>
 #include <numeric>
 
 #include "imagelist/datetaken.h"
@@ -70,45 +66,14 @@ TEST(ExifDateTime, ReadsTheTimeWithItsSubSecondsAndOffset) {
     }
 }
 
-// Adds an ASCII entry to the EXIF directory.
-void AddAscii(ExifData* exif, ExifTag tag, const char* text) {
-    ExifEntry* entry = exif_entry_new();
-    exif_content_add_entry(exif->ifd[EXIF_IFD_EXIF], entry);
-    const std::size_t size = std::strlen(text) + 1;
-    entry->tag = tag;
-    entry->format = EXIF_FORMAT_ASCII;
-    entry->components = size;
-    entry->size = static_cast<unsigned int>(size);
-    entry->data = static_cast<unsigned char*>(std::calloc(size, 1));
-    std::memcpy(entry->data, text, size);
-    exif_entry_unref(entry);
-}
-
-// A small JPEG whose EXIF segment holds the given time of taking (none when
-// dateTime is null).
+// A small JPEG that holds the given time of taking (none when dateTime is
+// null).
 QByteArray JpegTaken(const char* dateTime, const char* subSeconds = nullptr,
                      const char* offset = nullptr) {
     QImage image(16, 16, QImage::Format_RGB32);
     image.fill(Qt::gray);
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPEG");
-    QByteArray jpeg = buffer.data();
-    if (!dateTime) return jpeg;
-    ExifData* exif = exif_data_new();
-    exif_data_set_byte_order(exif, EXIF_BYTE_ORDER_INTEL);
-    AddAscii(exif, EXIF_TAG_DATE_TIME_ORIGINAL, dateTime);
-    if (subSeconds) AddAscii(exif, EXIF_TAG_SUB_SEC_TIME_ORIGINAL, subSeconds);
-    if (offset) AddAscii(exif, EXIF_TAG_OFFSET_TIME_ORIGINAL, offset);
-    unsigned char* data = nullptr;
-    unsigned int size = 0;
-    exif_data_save_data(exif, &data, &size);
-    exif_data_unref(exif);
-    QByteArray app1("\xFF\xE1", 2);
-    app1.append(char((size + 2) >> 8)).append(char((size + 2) & 0xFF));
-    app1.append(reinterpret_cast<const char*>(data), qsizetype(size));
-    std::free(data);
-    return jpeg.insert(2, app1);  // right after the start of image
+    const QByteArray jpeg = testsupport::JpegBytes(image);
+    return dateTime ? testsupport::WithExifTimeTaken(jpeg, dateTime, subSeconds, offset) : jpeg;
 }
 
 class SortByTime : public ::testing::Test {

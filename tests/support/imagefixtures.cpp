@@ -10,10 +10,12 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <vector>
 
 #include <jpeglib.h>
+#include <libexif/exif-data.h>
 
 using namespace Qt::StringLiterals;
 
@@ -128,6 +130,41 @@ QByteArray WithExifOrientations(const QByteArray& jpeg, int mainOrientation,
     appendIfd(tiff, mainOrientation, thumbnailOrientation ? 8 + ifd0Size : 0);
     if (thumbnailOrientation) appendIfd(tiff, thumbnailOrientation, 0);
     return WithSegment(jpeg, 0xE1, QByteArray("Exif\0\0", 6) + tiff);
+}
+
+namespace {
+
+// Adds an ASCII entry to the EXIF directory of exif.
+void AddExifText(ExifData* exif, ExifTag tag, const char* text) {
+    ExifEntry* entry = exif_entry_new();
+    exif_content_add_entry(exif->ifd[EXIF_IFD_EXIF], entry);
+    const std::size_t size = std::strlen(text) + 1;
+    entry->tag = tag;
+    entry->format = EXIF_FORMAT_ASCII;
+    entry->components = size;
+    entry->size = static_cast<unsigned int>(size);
+    entry->data = static_cast<unsigned char*>(std::calloc(size, 1));  // freed by libexif
+    std::memcpy(entry->data, text, size);
+    exif_entry_unref(entry);
+}
+
+}  // namespace
+
+QByteArray WithExifTimeTaken(const QByteArray& jpeg, const char* dateTime, const char* subSeconds,
+                             const char* offset) {
+    ExifData* exif = exif_data_new();
+    exif_data_set_byte_order(exif, EXIF_BYTE_ORDER_INTEL);
+    AddExifText(exif, EXIF_TAG_DATE_TIME_ORIGINAL, dateTime);
+    if (subSeconds) AddExifText(exif, EXIF_TAG_SUB_SEC_TIME_ORIGINAL, subSeconds);
+    if (offset) AddExifText(exif, EXIF_TAG_OFFSET_TIME_ORIGINAL, offset);
+    unsigned char* data = nullptr;
+    unsigned int size = 0;
+    exif_data_save_data(exif, &data, &size);
+    exif_data_unref(exif);
+    // The saved data starts with the "Exif\0\0" of the APP1 segment.
+    const QByteArray payload(reinterpret_cast<const char*>(data), qsizetype(size));
+    std::free(data);
+    return WithSegment(jpeg, 0xE1, payload);
 }
 
 QByteArray WithSegment(const QByteArray& jpeg, int marker, const QByteArray& payload) {

@@ -34,6 +34,11 @@ QByteArray WithExifOrientation(const QByteArray& jpeg, int orientation);
 // thumbnail (IFD1); 0 leaves a directory without one.
 QByteArray WithExifOrientations(const QByteArray& jpeg, int mainOrientation,
                                 int thumbnailOrientation);
+// A JPEG with an EXIF APP1 segment holding when the photo was taken: its
+// DateTimeOriginal ("YYYY:MM:DD HH:MM:SS"), and SubSecTimeOriginal and
+// OffsetTimeOriginal unless null.
+QByteArray WithExifTimeTaken(const QByteArray& jpeg, const char* dateTime,
+                             const char* subSeconds = nullptr, const char* offset = nullptr);
 // A JPEG with one more marker segment (APPn, say) right after its start.
 QByteArray WithSegment(const QByteArray& jpeg, int marker, const QByteArray& payload);
 
