@@ -18,3 +18,8 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 # Programs built here run under Wine when a build step needs to run one.
 set(CMAKE_CROSSCOMPILING_EMULATOR wine)
+
+# The cache of cross-built libraries (scripts/windows-deps) is searched too.
+if(DEFINED ENV{IMAGOREEL_WIN_PREFIX})
+  list(APPEND CMAKE_FIND_ROOT_PATH $ENV{IMAGOREEL_WIN_PREFIX})
+endif()
