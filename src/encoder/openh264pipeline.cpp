@@ -30,7 +30,7 @@ constexpr const char* kWriting = "writing the output (ffmpeg)";
 class Pipe {
 public:
     Pipe() {
-        if (pipe2(fds_, O_CLOEXEC) != 0) fds_[0] = fds_[1] = -1;
+        if (!MakePipe(fds_)) fds_[0] = fds_[1] = -1;
     }
     Pipe(const Pipe&) = delete;
     Pipe& operator=(const Pipe&) = delete;

@@ -54,6 +54,18 @@ OwnedHandle InheritableNullDevice() {
                                      &inherit, OPEN_EXISTING, 0, nullptr));
 }
 
+// The encoder program runs from a copy in the working folder and finds the
+// ffmpeg shipped in the program's folder through this variable, which every
+// child inherits (the audio check's included). Set once as the program starts.
+[[maybe_unused]] const bool programFolderAnnounced = [] {
+    wchar_t path[MAX_PATH] = {};
+    const DWORD length = ::GetModuleFileNameW(nullptr, path, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH) return false;
+    std::wstring folder(path, length);
+    folder.resize(folder.find_last_of(L"\\/"));
+    return ::SetEnvironmentVariableW(L"IMAGOREEL_PROGRAM_FOLDER", folder.c_str()) != 0;
+}();
+
 }  // namespace
 
 struct ConsoleProcess::State {
