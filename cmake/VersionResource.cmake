@@ -13,6 +13,10 @@
 #
 # On Windows the same fields become a VERSIONINFO resource script, compiled by
 # windres into the executable, where GetFileVersionInfo finds it.
+if(WIN32)
+  enable_language(RC)
+endif()
+
 function(imagoreel_embed_version_resource target)
   get_target_property(file_name ${target} OUTPUT_NAME)
   if(NOT file_name)
