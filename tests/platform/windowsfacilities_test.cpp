@@ -95,7 +95,7 @@ TEST(ConsoleProcess, ArgumentsReachTheChildAsTheyAreWithoutAShell) {
     EXPECT_EQ(run.exitCode, 0);
     // Standard output and standard error arrive on the one pipe.
     QString text = QString::fromUtf8(run.output).remove(u'\r');
-    EXPECT_TRUE(text.endsWith(u"done\n"_s)) << text;
+    EXPECT_TRUE(text.endsWith(u"done\n"_s)) << text.toStdString();
     text.chop(5);
     EXPECT_EQ(text, arguments.join(u'\n') + u'\n');
     // Nothing was made in the working folder by a redirection.
@@ -207,8 +207,8 @@ TEST(StandardPaths, ShellFoldersAreAbsoluteWithQtSeparators) {
 
 // This test executable carries the same version resource as the program.
 TEST(VersionResource, GetFileVersionInfoReadsTheCompiledResource) {
-    TEXEVersionData data;
-    GetEXEVersionData(QCoreApplication::applicationFilePath(), data);
+    about::TEXEVersionData data;
+    about::GetEXEVersionData(QCoreApplication::applicationFilePath(), data);
     EXPECT_EQ(data.CompanyName, QStringLiteral(EXPECTED_COMPANY));
     EXPECT_EQ(data.ProductName, QStringLiteral(EXPECTED_PRODUCT));
     EXPECT_EQ(data.FileVersion, QStringLiteral(EXPECTED_FILE_VERSION));
@@ -219,10 +219,10 @@ TEST(VersionResource, AFileWithoutOneFails) {
     QTemporaryDir dir;
     const QString plain = dir.filePath(u"plain.txt"_s);
     ASSERT_TRUE(platform::WriteWholeFile(plain, "text"));
-    TEXEVersionData data;
+    about::TEXEVersionData data;
     for (const QString& path : {plain, dir.filePath(u"missing.exe"_s)}) {
         SCOPED_TRACE(path.toStdString());
-        EXPECT_THROW(GetEXEVersionData(path, data), std::exception);
+        EXPECT_THROW(about::GetEXEVersionData(path, data), std::exception);
     }
 }
 
