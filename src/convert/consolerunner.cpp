@@ -1,13 +1,11 @@
 #include "convert/consolerunner.h"
 
-#include <QDir>
 #include <QElapsedTimer>
-#include <QProcess>
 
 #include "base/workerchannel.h"
 #include "convert/consoletext.h"
 #include "convert/conversionlog.h"
-#include "platform/childprocesssetup.h"
+#include "platform/consoleprocess.h"
 #include "platform/inputpipe.h"
 #include "platform/outputpipe.h"
 
@@ -26,23 +24,12 @@ void Append(const char* buffer, qint64 n, ConsoleTextDecoder& decoder, Conversio
     if (hooks.onOutput) hooks.onOutput(text);
 }
 
-// Ends the child and every process it started: the child leads its own
-// process group, so one signal reaches them all.
-void EndProcessGroup(QProcess& process) {
-    const qint64 group = process.processId();
-    platform::SignalProcessGroup(group, platform::StopSignal::Terminate);
-    if (!process.waitForFinished(kTermGraceMs)) {
-        platform::SignalProcessGroup(group, platform::StopSignal::Kill);
-        process.waitForFinished(-1);
-    }
-}
-
 // Reads the pipe until every process holding its write end has closed it:
 // the child and whatever it started, which may write after the child itself
 // has ended. A cancel ends the whole group, which closes the pipe; a process
 // that left the group and still holds it is given up on after a grace time.
 // Between reads, the calls the input's feeder posted run.
-void ReadToEnd(platform::OutputPipe& pipe, QProcess& process, ConversionLog& log,
+void ReadToEnd(platform::OutputPipe& pipe, platform::ConsoleProcess& process, ConversionLog& log,
                const ConsoleRunHooks& hooks, base::WorkerChannel& feeding,
                ConsoleRunResult& result) {
     ConsoleTextDecoder decoder;
@@ -51,7 +38,7 @@ void ReadToEnd(platform::OutputPipe& pipe, QProcess& process, ConversionLog& log
     for (;;) {
         if (!result.cancelled && hooks.cancelRequested && hooks.cancelRequested()) {
             result.cancelled = true;
-            EndProcessGroup(process);
+            process.EndAll(kTermGraceMs);
             sinceCancel.start();
         }
         if (result.cancelled && sinceCancel.hasExpired(kTermGraceMs)) return;
@@ -72,27 +59,12 @@ ConsoleRunResult RunConsoleCommand(const QString& program, const QStringList& ar
     ConsoleRunResult result;
 
     platform::OutputPipe pipe;
-    QProcess process;
-    // The child's standard output and error go to our own pipe, not to the
-    // process object's, so that output is read to the pipe's end rather than
-    // only until the child has exited.
-    process.setProcessChannelMode(QProcess::ForwardedChannels);
-    process.setStandardInputFile(QProcess::nullDevice());
-    process.setWorkingDirectory(workingFolder);
-    // A bare name means the copy in the working folder, never one on PATH.
-    process.setProgram(program.contains(QLatin1Char('/')) ? program
-                                                          : QDir(workingFolder).filePath(program));
-    process.setArguments(arguments);
-    const int outputFd = pipe.WriteEnd();
     platform::InputPipe input;
+    platform::ConsoleProcess process;
     const int inputFd = hooks.feedInput ? input.ReadEnd() : -1;
-    const qint64 parentId = platform::CurrentProcessId();
-    process.setChildProcessModifier([outputFd, parentId, inputFd] {
-        platform::SetUpChildBeforeExec(outputFd, parentId, inputFd);
-    });
     const bool pipesOpen = pipe.IsOpen() && (!hooks.feedInput || input.IsOpen());
-    if (pipesOpen) process.start(QIODevice::ReadOnly);
-    const bool started = pipesOpen && process.waitForStarted(-1);
+    const bool started =
+        pipesOpen && process.Start(program, arguments, workingFolder, pipe.WriteEnd(), inputFd);
     pipe.CloseWriteEnd();
     input.CloseReadEnd();
 
@@ -106,10 +78,10 @@ ConsoleRunResult RunConsoleCommand(const QString& program, const QStringList& ar
             });
         }
         ReadToEnd(pipe, process, log, hooks, feeding, result);
-        process.waitForFinished(-1);
+        process.Wait();
         feeding.WaitForWork();
-        result.exitedNormally = process.exitStatus() == QProcess::NormalExit;
-        result.exitCode = process.exitCode();
+        result.exitedNormally = process.ExitedNormally();
+        result.exitCode = process.ExitCode();
     }
 
     log.AddLine(QStringLiteral("Processing completed successfully."));

@@ -34,6 +34,11 @@ public:
 
 private:
     pid_t pid_ = -1;
+#ifdef _WIN32
+    // The process, and the job that ties everything it starts to this process.
+    void* process_ = nullptr;
+    void* job_ = nullptr;
+#endif
     // The wait status of a child that ended while it was checked on, not yet waited for.
     std::optional<int> ended_;
 };

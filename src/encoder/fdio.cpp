@@ -2,6 +2,9 @@
 
 #include <fcntl.h>
 #include <unistd.h>
+#ifdef _WIN32
+#include <io.h>
+#endif
 
 #include <cerrno>
 #include <cstring>
@@ -58,8 +61,21 @@ IoResult WriteFully(int fd, const void* data, std::size_t size, std::string& err
     return IoResult::Done;
 }
 
+#ifdef _WIN32
+// Windows pipes get their megabyte when they are made, binary so that no byte is translated.
+bool MakePipe(int fds[2]) {
+    return _pipe(fds, 1 << 20, _O_BINARY | _O_NOINHERIT) == 0;
+}
+
+void EnlargePipe(int) {}
+#else
+bool MakePipe(int fds[2]) {
+    return pipe2(fds, O_CLOEXEC) == 0;
+}
+
 void EnlargePipe(int fd) {
     fcntl(fd, F_SETPIPE_SZ, 1 << 20);
 }
+#endif
 
 }  // namespace encoder

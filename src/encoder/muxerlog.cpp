@@ -1,8 +1,10 @@
 #include "encoder/muxerlog.h"
 
 #include <fcntl.h>
-#include <pthread.h>
 #include <unistd.h>
+#ifndef _WIN32
+#include <pthread.h>
+#endif
 
 #include <cerrno>
 #include <csignal>
@@ -31,7 +33,7 @@ MuxerLog::~MuxerLog() {
 }
 
 bool MuxerLog::Open(std::string& error) {
-    if (pipe2(fds_, O_CLOEXEC) == 0) return true;
+    if (MakePipe(fds_)) return true;
     fds_[0] = fds_[1] = -1;
     error = "could not create a pipe";
     return false;
@@ -40,6 +42,9 @@ bool MuxerLog::Open(std::string& error) {
 void MuxerLog::Start() {
     close(fds_[1]);
     fds_[1] = -1;
+#ifdef _WIN32
+    thread_ = std::thread(&MuxerLog::PassOn, this);
+#else
     // The stop signals must interrupt the main thread's blocking calls, so the thread never
     // takes them: it starts with them blocked.
     sigset_t stops;
@@ -49,6 +54,7 @@ void MuxerLog::Start() {
     pthread_sigmask(SIG_BLOCK, &stops, &previous);
     thread_ = std::thread(&MuxerLog::PassOn, this);
     pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+#endif
 }
 
 void MuxerLog::Finish() {

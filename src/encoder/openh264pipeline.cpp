@@ -30,7 +30,7 @@ constexpr const char* kWriting = "writing the output (ffmpeg)";
 class Pipe {
 public:
     Pipe() {
-        if (pipe2(fds_, O_CLOEXEC) != 0) fds_[0] = fds_[1] = -1;
+        if (!MakePipe(fds_)) fds_[0] = fds_[1] = -1;
     }
     Pipe(const Pipe&) = delete;
     Pipe& operator=(const Pipe&) = delete;
@@ -51,6 +51,16 @@ private:
     }
     int fds_[2];
 };
+
+// The output's path: the command's text is UTF-8, which Windows' narrow file calls would read
+// in the ANSI code page.
+std::filesystem::path OutputPath(const std::string& output) {
+#ifdef _WIN32
+    return std::filesystem::path(std::u8string(output.begin(), output.end()));
+#else
+    return output;
+#endif
+}
 
 class Stopwatch {
 public:
@@ -110,7 +120,8 @@ int RunOpenH264Pipeline(const std::string& ffmpeg, const EncoderCommand& command
     // -y truncates an existing output as soon as the muxer starts; without it the muxer leaves
     // an existing file alone, and so must the clean-up.
     std::error_code ignored;
-    const bool outputExisted = std::filesystem::exists(command.output, ignored);
+    const std::filesystem::path outputPath = OutputPath(command.output);
+    const bool outputExisted = std::filesystem::exists(outputPath, ignored);
     const bool removeOnFailure = command.overwrite == "-y" || !outputExisted;
     // Declared before the muxer: on the way out the muxer is ended first, which ends the log.
     MuxerLog muxerLog;
@@ -136,8 +147,8 @@ int RunOpenH264Pipeline(const std::string& ffmpeg, const EncoderCommand& command
         muxerLog.Finish();  // the muxer's last words before ours
         // Only a file is ever the unfinished output; a folder or link of that name is not ours.
         if (removeOnFailure && std::filesystem::is_regular_file(
-                                   std::filesystem::symlink_status(command.output, ignored))) {
-            std::filesystem::remove(command.output, ignored);
+                                   std::filesystem::symlink_status(outputPath, ignored))) {
+            std::filesystem::remove(outputPath, ignored);
         }
         return Fail(stage, reason);
     };

@@ -23,7 +23,9 @@ public:
     StopSignalsBlocked& operator=(const StopSignalsBlocked&) = delete;
 
 private:
+#ifndef _WIN32
     sigset_t previous_;
+#endif
 };
 
 }  // namespace encoder

@@ -5,12 +5,42 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <sstream>
 
 #include "encoder/childprocess.h"
+#include "encoder/fdio.h"
+#ifdef _WIN32
+#include <windows.h>
+
+#include "encoder/windowstext.h"
+#endif
 
 namespace encoder {
 
+#ifdef _WIN32
+// Windows has no system ffmpeg: ours lies in the program's folder under its own name. This
+// program runs from a copy in the working folder, so the program tells its children where
+// its folder is (IMAGOREEL_PROGRAM_FOLDER); started by hand, it looks beside itself.
+std::string SystemFfmpegPath() {
+    std::wstring folder;
+    if (const wchar_t* announced = _wgetenv(L"IMAGOREEL_PROGRAM_FOLDER"); announced && *announced) {
+        folder = announced;
+        if (folder.back() != L'\\' && folder.back() != L'/') folder += L'\\';
+    } else {
+        folder = OwnFolder();
+    }
+    return Utf8FromWide(folder) + IMAGOREEL_SYSTEM_FFMPEG;
+}
+
+std::string CheckSystemFfmpeg(const std::string& path) {
+    const DWORD attributes = GetFileAttributesW(WideFromUtf8(path).c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        return "the bundled ffmpeg " + path + " is missing";
+    }
+    return {};
+}
+#else
 std::string SystemFfmpegPath() {
     return IMAGOREEL_SYSTEM_FFMPEG;
 }
@@ -27,6 +57,8 @@ std::string CheckSystemFfmpeg(const std::string& path) {
     }
     return {};
 }
+
+#endif
 
 bool EncoderListHasOpenH264(std::string_view encoderList) {
     // Lines read " V....D libx264   description"; the name is the second field.
@@ -46,7 +78,7 @@ bool EncoderListHasOpenH264(std::string_view encoderList) {
 
 bool SystemFfmpegHasOpenH264(const std::string& path) {
     int fds[2];
-    if (pipe2(fds, O_CLOEXEC) != 0) return false;
+    if (!MakePipe(fds)) return false;
     ChildProcess child;
     std::string error;
     const bool started =

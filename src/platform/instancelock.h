@@ -12,16 +12,29 @@ namespace platform {
 // another program (an installer, say) can tell that instances are running
 // when it can't take the file's lock exclusively. Failing to create or lock
 // the file is not an error: the instance simply runs unmarked.
+// On Windows the mark is the named mutex `name` (not initially owned, its
+// handle kept for the object's life); `folder` is not used there.
 class InstanceLock {
 public:
     InstanceLock(const QString& folder, const QString& name);
     InstanceLock(const InstanceLock&) = delete;
     InstanceLock& operator=(const InstanceLock&) = delete;
+#ifdef _WIN32
+    ~InstanceLock();
+    bool IsHeld() const {
+        return mutex_ != nullptr;
+    }
 
-    bool IsHeld() const { return lock_.IsHeld(); }
+private:
+    void* mutex_ = nullptr;
+#else
+    bool IsHeld() const {
+        return lock_.IsHeld();
+    }
 
 private:
     FileLock lock_;
+#endif
 };
 
 }  // namespace platform

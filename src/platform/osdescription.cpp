@@ -7,10 +7,12 @@ namespace platform {
 
 using namespace Qt::StringLiterals;
 
+#ifndef _WIN32
 QString GetOSDescription() {
     return OSDescription(QSysInfo::prettyProductName(), QSysInfo::kernelVersion(),
                          QSysInfo::currentCpuArchitecture());
 }
+#endif
 
 QString OSDescription(const QString& productName, const QString& kernelVersion,
                       const QString& cpuArchitecture) {

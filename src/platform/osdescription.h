@@ -15,4 +15,14 @@ QString GetOSDescription();
 QString OSDescription(const QString& productName, const QString& kernelVersion,
                       const QString& cpuArchitecture);
 
+#ifdef _WIN32
+// The name of a Windows release from its version, whether it is a server
+// product, whether the processor is x64 and whether the system reports the
+// R2 release ("Windows 10", "Windows Server 2008 R2", else "Windows").
+QString WindowsReleaseName(unsigned major, unsigned minor, bool server, bool x64, bool r2);
+// The whole line from its parts; servicePack 0 means none.
+QString WindowsDescription(const QString& release, unsigned servicePack, unsigned major,
+                           unsigned minor, unsigned build, bool x64);
+#endif
+
 }  // namespace platform

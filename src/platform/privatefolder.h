@@ -32,7 +32,15 @@ public:
     // The folder `name` inside this one, on the same terms.
     base::Result<PrivateFolder> Sub(const QString& name, bool create) const;
 
-    bool IsOpen() const { return fd_ >= 0; }
+#ifdef _WIN32
+    bool IsOpen() const {
+        return !path_.isEmpty();
+    }
+#else
+    bool IsOpen() const {
+        return fd_ >= 0;
+    }
+#endif
 
     // The regular file `name` as ReadRegularFile reads it, except that a link
     // is refused.
@@ -52,11 +60,18 @@ public:
     base::Result<bool> CopyIn(const QString& source, const QString& name) const;
 
 private:
+#ifdef _WIN32
+    // Windows has no folder descriptors: the folder is named by its path,
+    // checked when opened to be a real folder (not a link or junction).
+    explicit PrivateFolder(QString path) : path_(std::move(path)) {}
+    QString path_;
+#else
     explicit PrivateFolder(int fd) : fd_(fd) {}
     static base::Result<PrivateFolder> OpenAt(int dirFd, const QByteArray& name, bool create,
                                               const QString& shownName);
 
     int fd_ = -1;
+#endif
 };
 
 }  // namespace platform

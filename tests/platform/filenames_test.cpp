@@ -30,7 +30,12 @@ TEST(FileNames, EveryNameComesBackAsTheSameBytes) {
         const QString name = platform::FileNameFromBytes(c.bytes);
         EXPECT_EQ(platform::FileNameBytes(name), c.bytes) << c.name;
         if (c.utf8) {
+            EXPECT_EQ(name, QString::fromUtf8(c.bytes)) << c.name;
+#ifndef _WIN32
+            // Windows names files in UTF-16 and Qt's 8-bit file names there are
+            // in the ANSI code page; elsewhere they are UTF-8 and agree.
             EXPECT_EQ(name, QFile::decodeName(c.bytes)) << c.name;
+#endif
         } else {
             EXPECT_NE(platform::FileNameFromBytes(QFile::encodeName(name)), name)
                 << c.name << ": Qt's own conversion would keep it";

@@ -38,6 +38,8 @@ INSTANTIATE_TEST_SUITE_P(
         OsCase{"Linux", "6.2", "arm", "Linux (Version 6.2, Build 0, 32-bit Edition)"},
         OsCase{"Linux", "", "x86_64", "Linux (Version 0.0, Build 0, 64-bit Edition)"}));
 
+// Windows names the running system by its own rules (windowsfacilities_test).
+#ifndef _WIN32
 TEST(OsDescription, TheRunningSystemGivesOneLine) {
     const QString text = platform::GetOSDescription();
     EXPECT_TRUE(text.startsWith(QSysInfo::prettyProductName() + u" (Version "_s))
@@ -45,5 +47,6 @@ TEST(OsDescription, TheRunningSystemGivesOneLine) {
     EXPECT_TRUE(text.endsWith(u" Edition)"_s)) << text.toStdString();
     EXPECT_FALSE(text.contains(u'\n'));
 }
+#endif
 
 }  // namespace

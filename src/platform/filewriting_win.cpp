@@ -1,0 +1,41 @@
+#include "platform/filewriting.h"
+
+#include <fcntl.h>
+#include <io.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+
+#include "platform/descriptorwrite.h"
+#include "platform/oserror.h"
+#include "platform/wintext.h"
+
+namespace platform {
+
+base::Result<bool> CreateNewFile(const QString& path) {
+    // _O_EXCL with _O_CREAT fails for any existing name, a folder included.
+    const int fd =
+        ::_wopen(WidePath(path).c_str(), _O_CREAT | _O_EXCL | _O_WRONLY | _O_BINARY | _O_NOINHERIT,
+                 _S_IREAD | _S_IWRITE);
+    if (fd < 0) {
+        if (errno == EEXIST) return false;
+        return OsFailure(errno, path);
+    }
+    ::_close(fd);
+    return true;
+}
+
+base::Result<void> WriteWholeFile(const QString& path, QByteArrayView data) {
+    const std::wstring name = WidePath(path);
+    const int fd =
+        ::_wopen(name.c_str(), _O_WRONLY | _O_CREAT | _O_TRUNC | _O_BINARY | _O_NOINHERIT,
+                 _S_IREAD | _S_IWRITE);
+    if (fd < 0) return OsFailure(errno, path);
+    int error = WriteAll(fd, data);
+    if (::_close(fd) != 0 && error == 0) error = errno;
+    if (error == 0) return base::Done();
+    ::_wunlink(name.c_str());
+    return OsFailure(error, path);
+}
+
+}  // namespace platform

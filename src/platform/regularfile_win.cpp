@@ -1,0 +1,51 @@
+#include "platform/regularfile.h"
+
+#include <QtGlobal>
+
+#include "platform/oserror.h"
+#include "platform/wintext.h"
+
+using namespace Qt::StringLiterals;
+
+namespace platform {
+namespace {
+
+FileRead SystemFailure(DWORD code) {
+    return {FileReadStatus::Failed, OsError(ErrnoFromWin32(code)).Text()};
+}
+
+}  // namespace
+
+// Reads through a handle opened for reading with others allowed to read and
+// write beside us; the kind of file is checked on that handle, so what is
+// read is what was checked. A folder can't be opened this way at all.
+FileRead ReadRegularFile(const QString& path, qint64 maxBytes, QByteArray* data) {
+    OwnedHandle file(::CreateFileW(WidePath(path).c_str(), GENERIC_READ,
+                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                   OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    if (!file.Valid()) return SystemFailure(::GetLastError());
+    BY_HANDLE_FILE_INFORMATION info = {};
+    if (!::GetFileInformationByHandle(file.Get(), &info)) return SystemFailure(::GetLastError());
+    if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+        return {FileReadStatus::NotRegular, u"a folder"_s};
+    if (::GetFileType(file.Get()) != FILE_TYPE_DISK)
+        return {FileReadStatus::NotRegular, u"not a regular file"_s};
+    const qint64 expected = (qint64(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+    if (expected > maxBytes) return {FileReadStatus::TooLarge, {}};
+    QByteArray bytes;
+    bytes.reserve(qsizetype(expected));
+    char chunk[65536];
+    for (;;) {
+        DWORD got = 0;
+        if (!::ReadFile(file.Get(), chunk, sizeof chunk, &got, nullptr))
+            return SystemFailure(::GetLastError());
+        if (got == 0) break;
+        // A file that grows while it is read is still held to the limit.
+        if (bytes.size() + got > maxBytes) return {FileReadStatus::TooLarge, {}};
+        bytes.append(chunk, got);
+    }
+    *data = std::move(bytes);
+    return {FileReadStatus::Read, {}};
+}
+
+}  // namespace platform
