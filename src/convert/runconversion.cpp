@@ -151,8 +151,16 @@ private:
     bool kept_ = false;
 };
 
+// Reports an encoder run that failed, with the reason it left.
 ConversionOutcome ReportFailedRun(const ConsoleRunResult& run, const OutputTail& tail,
-                                  ConversionHost& host);
+                                  ConversionHost& host) {
+    QStringList reason = tail.Lines();
+    // The system's reason (a full disk, say) first, not among ffmpeg's lines.
+    if (const QString system = tail.SystemReason(); !system.isEmpty()) reason.prepend(system);
+    if (!run.started) reason << QStringLiteral("The encoder program could not be started.");
+    host.ShowErrorWithDetails(kNotCreated, kErrorCaption, reason.join(QLatin1Char('\n')));
+    return ConversionOutcome::Failed;
+}
 
 // Judges a finished encoder run by its output file and reports the result.
 ConversionOutcome JudgeRun(const ConsoleRunResult& run, OutputReservation& output,
@@ -165,17 +173,6 @@ ConversionOutcome JudgeRun(const ConsoleRunResult& run, OutputReservation& outpu
         return ConversionOutcome::Succeeded;
     }
     return ReportFailedRun(run, tail, host);
-}
-
-// Reports an encoder run that failed, with the reason it left.
-ConversionOutcome ReportFailedRun(const ConsoleRunResult& run, const OutputTail& tail,
-                                  ConversionHost& host) {
-    QStringList reason = tail.Lines();
-    // The system's reason (a full disk, say) first, not among ffmpeg's lines.
-    if (const QString system = tail.SystemReason(); !system.isEmpty()) reason.prepend(system);
-    if (!run.started) reason << QStringLiteral("The encoder program could not be started.");
-    host.ShowErrorWithDetails(kNotCreated, kErrorCaption, reason.join(QLatin1Char('\n')));
-    return ConversionOutcome::Failed;
 }
 
 void ShowNoFrames(ConversionHost& host) {

@@ -3,9 +3,11 @@
 #include <io.h>
 
 #include <string>
+#include <vector>
 
 #include "encoder/childprocess.h"
 #include "encoder/windowstext.h"
+#include "platform/windowscommandline.h"
 
 namespace encoder {
 namespace {
@@ -41,8 +43,9 @@ ChildProcess::~ChildProcess() {
 bool ChildProcess::Start(const std::string& program, const std::vector<std::string>& args,
                          int stdinFd, int stdoutFd, std::string& error, int stderrFd) {
     const std::wstring application = WideFromUtf8(program);
-    std::wstring commandLine = QuotedArgument(application);
-    for (const std::string& arg : args) commandLine += L' ' + QuotedArgument(WideFromUtf8(arg));
+    std::vector<std::wstring> wideArgs;
+    for (const std::string& arg : args) wideArgs.push_back(WideFromUtf8(arg));
+    std::wstring commandLine = platform::WindowsCommandLine(application, wideArgs);
 
     const HANDLE input = InheritableCopy(stdinFd, STD_INPUT_HANDLE);
     const HANDLE output = InheritableCopy(stdoutFd, STD_OUTPUT_HANDLE);

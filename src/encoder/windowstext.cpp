@@ -23,27 +23,6 @@ std::string Utf8FromWide(const std::wstring& text) {
     return narrow;
 }
 
-std::wstring QuotedArgument(const std::wstring& argument) {
-    if (!argument.empty() && argument.find_first_of(L" \t\n\v\"") == std::wstring::npos)
-        return argument;
-    std::wstring quoted = L"\"";
-    for (auto it = argument.begin();; ++it) {
-        std::size_t backslashes = 0;
-        while (it != argument.end() && *it == L'\\') {
-            ++it;
-            ++backslashes;
-        }
-        if (it == argument.end()) {
-            quoted.append(backslashes * 2, L'\\');  // before the closing quote
-            break;
-        }
-        quoted.append(*it == L'"' ? backslashes * 2 + 1 : backslashes, L'\\');
-        quoted.push_back(*it);
-    }
-    quoted.push_back(L'"');
-    return quoted;
-}
-
 std::string SystemMessage(unsigned long code) {
     wchar_t* text = nullptr;
     const DWORD length = FormatMessageW(

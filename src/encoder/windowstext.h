@@ -9,9 +9,6 @@ namespace encoder {
 
 std::wstring WideFromUtf8(const std::string& text);
 std::string Utf8FromWide(const std::wstring& text);
-// One argument quoted so that the started program's start-up code (the CommandLineToArgvW
-// rules) reads it back unchanged, blanks, quotes and backslashes included.
-std::wstring QuotedArgument(const std::wstring& argument);
 // The system's message for a Win32 error code.
 std::string SystemMessage(unsigned long code);
 // The folder that holds this program's executable, with a trailing backslash.

@@ -34,14 +34,20 @@ std::vector<int> SortOrder(const QStringList& paths, SortKey key, quint32 seed,
     std::vector<int> order(paths.size());
     std::iota(order.begin(), order.end(), 0);
     switch (key) {
-        case SortKey::Name:
+        case SortKey::Name: {
+            std::vector<QString> names, folders;
+            for (const QString& path : paths) {
+                const QFileInfo file(path);
+                names.push_back(file.fileName());
+                folders.push_back(file.path());
+            }
             std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-                const QFileInfo fa(paths.at(a)), fb(paths.at(b));
-                if (NaturalNameLess(fa.fileName(), fb.fileName())) return true;
-                if (NaturalNameLess(fb.fileName(), fa.fileName())) return false;
-                return NaturalNameLess(fa.path(), fb.path());
+                if (NaturalNameLess(names[a], names[b])) return true;
+                if (NaturalNameLess(names[b], names[a])) return false;
+                return NaturalNameLess(folders[a], folders[b]);
             });
             break;
+        }
         case SortKey::Taken:
         case SortKey::Modified: {
             const std::vector<qint64> when = Times(paths, key, times);

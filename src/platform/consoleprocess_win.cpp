@@ -2,42 +2,16 @@
 
 #include <io.h>
 
+#include <vector>
+
 #include <QDir>
 #include <QFileInfo>
 
+#include "platform/windowscommandline.h"
 #include "platform/wintext.h"
 
 namespace platform {
 namespace {
-
-// One argument quoted so that the program's start-up code (CommandLineToArgvW
-// rules) reads it back unchanged: blanks, quotes and backslashes included.
-// Nothing passes through a command interpreter, so "&", "|" or "%" in a file
-// name stay plain characters.
-std::wstring QuotedArgument(const std::wstring& argument) {
-    if (!argument.empty() && argument.find_first_of(L" \t\n\v\"") == std::wstring::npos)
-        return argument;
-    std::wstring quoted = L"\"";
-    for (auto it = argument.begin();; ++it) {
-        std::size_t backslashes = 0;
-        while (it != argument.end() && *it == L'\\') {
-            ++it;
-            ++backslashes;
-        }
-        if (it == argument.end()) {
-            quoted.append(backslashes * 2, L'\\');  // before the closing quote
-            break;
-        }
-        if (*it == L'"') {
-            quoted.append(backslashes * 2 + 1, L'\\');
-        } else {
-            quoted.append(backslashes, L'\\');
-        }
-        quoted.push_back(*it);
-    }
-    quoted.push_back(L'"');
-    return quoted;
-}
 
 // An inheritable copy of a handle, for the child's standard streams.
 OwnedHandle InheritableCopy(HANDLE handle) {
@@ -93,8 +67,9 @@ bool ConsoleProcess::Start(const QString& program, const QStringList& arguments,
     const bool bare = !program.contains(QLatin1Char('/')) && !program.contains(QLatin1Char('\\'));
     const QString path = bare ? QDir(workingFolder).filePath(program) : program;
     const std::wstring application = WidePath(QFileInfo(path).absoluteFilePath());
-    std::wstring commandLine = QuotedArgument(application);
-    for (const QString& argument : arguments) commandLine += L' ' + QuotedArgument(Wide(argument));
+    std::vector<std::wstring> wideArguments;
+    for (const QString& argument : arguments) wideArguments.push_back(Wide(argument));
+    std::wstring commandLine = WindowsCommandLine(application, wideArguments);
 
     const HANDLE output = reinterpret_cast<HANDLE>(::_get_osfhandle(outputFd));
     if (output == INVALID_HANDLE_VALUE) return false;

@@ -1,4 +1,4 @@
-#include "platform/filemanager.h"
+#include "platform/filemanagercall.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -8,20 +8,10 @@
 using namespace Qt::StringLiterals;
 
 namespace platform {
-namespace {
-
-FileManagerHook& Hook() {
-    static FileManagerHook hook;
-    return hook;
-}
 
 void CallFileManager(const QString& method, const QString& path,
                      const std::function<void()>& unavailable) {
     const QStringList uris{QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded)};
-    if (const FileManagerHook& hook = Hook()) {
-        hook(method, uris, unavailable);
-        return;
-    }
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) {
         unavailable();
@@ -39,20 +29,6 @@ void CallFileManager(const QString& method, const QString& path,
                          if (w->isError()) unavailable();
                          w->deleteLater();
                      });
-}
-
-}  // namespace
-
-void ShowInFileManager(const QString& path, const std::function<void()>& unavailable) {
-    CallFileManager(u"ShowItems"_s, path, unavailable);
-}
-
-void ShowFileProperties(const QString& path, const std::function<void()>& unavailable) {
-    CallFileManager(u"ShowItemProperties"_s, path, unavailable);
-}
-
-void SetFileManagerHook(FileManagerHook hook) {
-    Hook() = std::move(hook);
 }
 
 }  // namespace platform

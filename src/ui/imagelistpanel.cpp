@@ -11,7 +11,6 @@
 #include <QPointer>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <memory>
 #include <random>
 
 #include "imagelist/addimages.h"
@@ -322,8 +321,7 @@ void ImageListPanel::SortBy(SortKey key) {
     // Reading every file's times can take long on a slow disk.
     sorting_.Clear();
     sorting_.Run([this, paths, key] {
-        auto order = std::make_shared<std::vector<int>>(SortOrder(paths, key));
-        sorting_.Post([this, paths, order] { TakeOrder(paths, *order); });
+        sorting_.Post([this, paths, order = SortOrder(paths, key)] { TakeOrder(paths, order); });
     });
 }
 
