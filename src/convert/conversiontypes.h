@@ -29,6 +29,7 @@ enum class GifQuality {
 enum class AudioEnd {
     PlayToEnd,   // the last picture stays until the audio ends
     WithImages,  // the video ends with the last picture; the audio fades out over its last second
+    FitToTrack,  // the pictures without their own duration share the track's length
 };
 
 // How one picture gives way to the next.

@@ -10,7 +10,14 @@ struct ImageFileEntry {
     int height = 0;
     int iconIndex = -1;  // set by the window from its small icon store
     bool selected = false;
+    int durationMs = 0;  // how long it stays on screen; 0: the show's image duration
 };
+
+// How long an entry stays on screen in a show whose image duration is
+// defaultMs: its own duration where it has one.
+inline int ShownDurationMs(const ImageFileEntry& entry, int defaultMs) {
+    return entry.durationMs > 0 ? entry.durationMs : defaultMs;
+}
 
 // The ordered image list; list order is video order. Entries are appended at
 // the end and the same file may appear any number of times.
