@@ -1,0 +1,25 @@
+#include "project/project.h"
+
+#include <tuple>
+
+namespace project {
+
+namespace {
+
+auto HeldChoices(const ConversionSettings& s) {
+    return std::tie(s.audioPath, s.durationMs, s.formatText, s.resolutionIndex, s.encoder, s.fit,
+                    s.smoothScaling, s.gifQuality, s.audioEnd, s.transition, s.transitionMs,
+                    s.motion);
+}
+
+}  // namespace
+
+bool SameChoices(const ConversionSettings& a, const ConversionSettings& b) {
+    return HeldChoices(a) == HeldChoices(b);
+}
+
+bool IsProjectFileName(const QString& path) {
+    return path.endsWith(kSuffix, Qt::CaseInsensitive);
+}
+
+}  // namespace project
