@@ -45,6 +45,16 @@ QStringList ChooseFiles(QWidget* parent, const QString& windowsFilter, bool mult
     return Run(dialog);
 }
 
+QString ChooseSaveFile(QWidget* parent, const QString& windowsFilter, const QString& defaultSuffix,
+                       const QString& suggested) {
+    QFileDialog dialog(parent, {}, suggested);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilters(NameFilters(windowsFilter));
+    dialog.setDefaultSuffix(defaultSuffix);
+    return Run(dialog).value(0);
+}
+
 QStringList ChooseFolders(QWidget* parent, const QString& title, const QString& acceptLabel,
                           const QString& startFolder, bool multiple) {
     QFileDialog dialog(parent, title, startFolder);

@@ -16,6 +16,12 @@ namespace ui {
 QStringList ChooseFiles(QWidget* parent, const QString& windowsFilter, bool multiple,
                         const QString& defaultSuffix = {});
 
+// The file named in a save-file dialog that starts at `suggested` (a
+// folder, or a file name to offer); the default suffix is added to a name
+// typed without one. Empty when the user cancelled.
+QString ChooseSaveFile(QWidget* parent, const QString& windowsFilter, const QString& defaultSuffix,
+                       const QString& suggested);
+
 // Folders chosen in a folder picker with the given title and accept button,
 // starting in `startFolder`; empty when cancelled.
 QStringList ChooseFolders(QWidget* parent, const QString& title, const QString& acceptLabel,

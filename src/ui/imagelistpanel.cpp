@@ -12,6 +12,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <random>
+#include <utility>
 
 #include "imagelist/addimages.h"
 #include "imagelist/imageextensions.h"
@@ -157,7 +158,42 @@ void ImageListPanel::DropFiles(const QList<QUrl>& urls) {
     if (!paths.isEmpty()) adder_.Queue(ImageAdder::Source::DroppedFiles, paths);
 }
 
+void ImageListPanel::ReplaceEntries(const std::vector<ImageFileEntry>& entries) {
+    CancelAdding();
+    DeleteAll();
+    QStringList paths;
+    for (const ImageFileEntry& entry : entries) {
+        replacing_.append(entry);
+        paths.append(entry.path);
+    }
+    if (paths.isEmpty())
+        emit EntriesReplaced({});
+    else
+        adder_.Queue(ImageAdder::Source::Files, paths);
+}
+
+// The adder hands over one result for each path of a Files request, in
+// order, and nothing was queued before the replacing entries.
+void ImageListPanel::TakeReplacingEntry(const ProbedFile& file) {
+    const ImageFileEntry entry = replacing_.takeFirst();
+    if (file.probe) {
+        model_->Append({.path = file.path,
+                        .width = file.probe->width(),
+                        .height = file.probe->height(),
+                        .durationMs = entry.durationMs});
+        if (model_->ThumbnailsShown()) thumbnails_.Queue({file.path});
+    } else {
+        refused_.append(file);
+    }
+    CountChanged();
+    if (replacing_.isEmpty()) emit EntriesReplaced(std::exchange(refused_, {}));
+}
+
 void ImageListPanel::AddProbedFile(const ProbedFile& file) {
+    if (!replacing_.isEmpty()) {
+        TakeReplacingEntry(file);
+        return;
+    }
     if (file.probe) {
         model_->Append(
             {.path = file.path, .width = file.probe->width(), .height = file.probe->height()});
@@ -184,6 +220,8 @@ bool ImageListPanel::IsAdding() const {
 
 void ImageListPanel::CancelAdding() {
     adder_.Cancel();
+    replacing_.clear();
+    refused_.clear();
 }
 
 // Thumbnails

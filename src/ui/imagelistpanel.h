@@ -6,6 +6,7 @@
 #include <QUrl>
 #include <QWidget>
 #include <functional>
+#include <vector>
 
 #include "base/workerchannel.h"
 #include "imagelist/imageadder.h"
@@ -43,6 +44,12 @@ public:
     // A drop from the file manager: folders are skipped, files with a
     // supported extension are added in the order dropped, other URLs ignored.
     void DropFiles(const QList<QUrl>& urls);
+    // Replaces the list with a project's entries: the adding in progress
+    // stops, the list empties, and each entry is checked as Add Files does
+    // and added in order with its own duration. A file that can't be added
+    // gets no box of its own: EntriesReplaced lists them all once the last
+    // entry has come.
+    void ReplaceEntries(const std::vector<ImageFileEntry>& entries);
 
     // The list as it stands; read on the user-interface thread only (copy it
     // before handing it to another thread).
@@ -65,6 +72,8 @@ signals:
     // "0 files", "1 file", "2 files", ...
     void CountTextChanged(const QString& text);
     void AddingChanged(bool adding);
+    // The entries of ReplaceEntries are all in the list but those refused.
+    void EntriesReplaced(const QList<ProbedFile>& refused);
 
 public:
     // The controls, for the window's tab order and for tests.
@@ -100,6 +109,7 @@ private:
     void AddFolderFiles(const QString& foldername);
     void AddAllFilesInDir(const QString& dirName);
     void AddProbedFile(const ProbedFile& file);
+    void TakeReplacingEntry(const ProbedFile& file);
     void CountChanged();
 
     // The list view's keys, drags and pop-up menu.
@@ -126,6 +136,10 @@ private:
     QMenu* contextMenu_;
     QMenu* sortMenu_;
     ImageAdder adder_;
+    // The entries of ReplaceEntries still to come, in list order, and the
+    // files refused so far.
+    QList<ImageFileEntry> replacing_;
+    QList<ProbedFile> refused_;
     ThumbnailMaker thumbnails_;
     // Reads file times for sorting; last, so that its worker ends first.
     base::WorkerChannel sorting_;

@@ -41,6 +41,7 @@
 #include "ui/updatenotice.h"
 #include "ui/windowconversionhost.h"
 #include "ui/windowplacement.h"
+#include "ui/windowproject.h"
 
 using namespace Qt::StringLiterals;
 
@@ -101,6 +102,7 @@ MainWindow::MainWindow(MainWindowContext context, QWidget* parent)
     panel_ = new ImageListPanel(this);
     panel_->setObjectName(u"ImageListPanel"_s);
     CreateActions();
+    CreateProjectActions();
     CreateMenus();
     CreateToolBar();
 
@@ -319,6 +321,8 @@ void MainWindow::CreateActions() {
 
 void MainWindow::CreateMenus() {
     QMenu* file = menuBar()->addMenu(u"&File"_s);
+    file->addActions({openProjectAction_, saveProjectAction_, saveProjectAsAction_});
+    file->addSeparator();
     file->addActions({addFilesAction_, addFolderAction_});
     file->addMenu(panel_->SortMenu());
     file->addSeparator();
@@ -482,6 +486,7 @@ void MainWindow::StartUp() {
             &MainWindow::ResolutionChanged);
     FormatChanged();
     DurationChanged();
+    WatchForProjectChanges();
 }
 
 // The fields write their setting whenever their value changes, also while the
@@ -523,6 +528,7 @@ void MainWindow::ApplyStoredSettings() {
 }
 
 void MainWindow::EndForStopSignal() {
+    endingForStopSignal_ = true;
     for (QWidget* window : QApplication::topLevelWidgets())
         if (window != this && window->isVisible()) window->close();
     close();
@@ -699,6 +705,10 @@ void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
 }
 
 void MainWindow::dropEvent(QDropEvent* event) {
+    if (project_->OpenDropped(event->mimeData()->urls())) {
+        event->acceptProposedAction();
+        return;
+    }
     panel_->DropFiles(event->mimeData()->urls());
     event->acceptProposedAction();
 }
@@ -706,6 +716,10 @@ void MainWindow::dropEvent(QDropEvent* event) {
 // Closing during a conversion asks nothing: the job is cancelled and the
 // window waits for it, so nothing half-written is left behind.
 void MainWindow::closeEvent(QCloseEvent* event) {
+    if (!endingForStopSignal_ && !project_->MayLeave()) {
+        event->ignore();
+        return;
+    }
     panel_->CancelAdding();
     if (job_->IsShowing()) {
         // Closed from inside one of the job's boxes: the worker waits for
@@ -719,4 +733,70 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     // Kept for the next start; a maximised window keeps its normal place.
     SavePreference([this] { preferences_.SetWindowGeometry(normalGeometry()); });
     event->accept();
+}
+
+// Projects
+
+void MainWindow::CreateProjectActions() {
+    project_ =
+        new WindowProject(this, panel_, context_.identity.title, context_.identity.productName,
+                          {[this] { return GatherSettings(); },
+                           [this](const ConversionSettings& choices) { ApplyChoices(choices); }});
+    const auto action = [this](const QString& name, const QString& text, QKeyCombination keys,
+                               const std::function<void()>& command) {
+        auto* a = new QAction(text, this);
+        a->setObjectName(name);
+        a->setShortcut(keys);
+        connect(a, &QAction::triggered, project_, command);
+        return a;
+    };
+    openProjectAction_ = action(u"OpenProject1"_s, u"Open Project..."_s, Qt::CTRL | Qt::Key_O,
+                                [this] { project_->Open(); });
+    saveProjectAction_ = action(u"SaveProject1"_s, u"Save Project"_s, Qt::CTRL | Qt::Key_S,
+                                [this] { project_->Save(); });
+    saveProjectAsAction_ = action(u"SaveProjectAs1"_s, u"Save Project As..."_s,
+                                  Qt::CTRL | Qt::SHIFT | Qt::Key_S, [this] { project_->SaveAs(); });
+}
+
+// As the stored settings are applied, but each field or menu writes its
+// setting as the user's choice would, so that the next start begins with the
+// project's choices; the destination folder is not a project's.
+void MainWindow::ApplyChoices(const ConversionSettings& choices) {
+    audioEdit_->setText(choices.audioPath);
+    durationSpin_->setValue(choices.durationMs);
+    formatCombo_->setCurrentIndex(qMax(FormatTexts().indexOf(choices.formatText), 0));
+    resolutionCombo_->setCurrentIndex(choices.resolutionIndex);
+    const auto choose = [](QAction* a) {
+        if (a && !a->isChecked()) a->trigger();
+    };
+    const auto chooseByValue = [&choose](QActionGroup* group, int value) {
+        for (QAction* a : group->actions())
+            if (a->data().toInt() == value) choose(a);
+    };
+    choose(choices.encoder == EncoderChoice::OpenH264 ? openH264Action_ : softwareEncoderAction_);
+    chooseByValue(imageFits_, int(choices.fit));
+    chooseByValue(audioEnds_, int(choices.audioEnd));
+    chooseByValue(transitions_, int(choices.transition));
+    chooseByValue(motions_, int(choices.motion));
+    // A length that no item offers is kept and used as it is.
+    if (choices.transitionMs != transitionMs_) {
+        transitionMs_ = choices.transitionMs;
+        for (QAction* a : transitionLengths_->actions())
+            a->setChecked(a->data().toInt() == transitionMs_);
+        SavePreference([this] { preferences_.SetTransitionMs(transitionMs_); });
+    }
+    for (const auto& [a, on] :
+         {std::pair{smoothScalingAction_, choices.smoothScaling},
+          std::pair{highQualityGifAction_, choices.gifQuality == GifQuality::High}})
+        if (a->isChecked() != on) a->trigger();
+}
+
+void MainWindow::WatchForProjectChanges() {
+    const auto changed = [this] { project_->Changed(); };
+    connect(audioEdit_, &QLineEdit::textChanged, project_, changed);
+    connect(durationSpin_, &QSpinBox::valueChanged, project_, changed);
+    connect(formatCombo_, &QComboBox::currentIndexChanged, project_, changed);
+    connect(resolutionCombo_, &QComboBox::currentIndexChanged, project_, changed);
+    for (QAction* a : findChildren<QAction*>())
+        if (a->isCheckable()) connect(a, &QAction::toggled, project_, changed);
 }

@@ -27,6 +27,7 @@ class ImageListPanel;
 class MemoConversionLog;
 class ProgressWindow;
 class WindowConversionHost;
+class WindowProject;
 namespace ui {
 class UpdateCheckController;
 }
@@ -53,6 +54,7 @@ public:
 
     ImageListPanel* ListPanel() const { return panel_; }
     ProgressWindow* Progress() const { return progress_; }
+    WindowProject* Project() const { return project_; }
     bool IsConverting() const;
     // Ends the program as a logout or an interrupt asks (SIGTERM, SIGINT,
     // SIGHUP): open boxes and dialogs close as if the user closed them, the
@@ -106,6 +108,12 @@ private:
     void StartUp();
     void PlaceWindow();
     void ApplyStoredSettings();
+    // Projects: the File menu's commands, a project's choices put into the
+    // fields and menus, and every change that can make a project differ
+    // from its file.
+    void CreateProjectActions();
+    void ApplyChoices(const ConversionSettings& choices);
+    void WatchForProjectChanges();
     void ConnectSettingWriters();
     // Runs one write of the preferences; a failure shows its box and the
     // window goes on.
@@ -118,6 +126,9 @@ private:
     QString lastFolder_;
     bool closeAfterJob_ = false;
 
+    QAction* openProjectAction_ = nullptr;
+    QAction* saveProjectAction_ = nullptr;
+    QAction* saveProjectAsAction_ = nullptr;
     QAction* addFilesAction_ = nullptr;
     QAction* addFolderAction_ = nullptr;
     QAction* exitAction_ = nullptr;
@@ -160,6 +171,8 @@ private:
     QTimer* updateTimer_ = nullptr;
     ui::UpdateCheckController* updateCheck_ = nullptr;
     ProgressWindow* progress_ = nullptr;
+    WindowProject* project_ = nullptr;
+    bool endingForStopSignal_ = false;  // closing asks nothing
 
     std::unique_ptr<WindowConversionHost> host_;
     std::unique_ptr<MemoConversionLog> log_;

@@ -87,6 +87,18 @@ void ShowMessageBox(QWidget* parent, QMessageBox::Icon icon, const QString& text
     RunModal(box);
 }
 
+QMessageBox::StandardButton AskMessageBox(QWidget* parent, const QString& text,
+                                          const QString& caption,
+                                          QMessageBox::StandardButtons buttons,
+                                          QMessageBox::StandardButton defaultButton) {
+    QMessageBox box(QMessageBox::Question, caption, DisplayText(text), buttons, parent);
+    box.setTextFormat(Qt::PlainText);
+    box.setDefaultButton(defaultButton);
+    RunModal(box);
+    const QMessageBox::StandardButton clicked = box.standardButton(box.clickedButton());
+    return clicked == QMessageBox::NoButton ? QMessageBox::Cancel : clicked;
+}
+
 void SetMessageBoxHook(MessageBoxHook hook) {
     Hook() = std::move(hook);
 }

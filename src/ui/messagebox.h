@@ -26,6 +26,14 @@ int CaptionedMessageDlg(QWidget* parent, const QString& text, QMessageBox::Icon 
 void ShowMessageBox(QWidget* parent, QMessageBox::Icon icon, const QString& text,
                     const QString& caption, const QString& details = {});
 
+// A question with the given standard buttons, which keep their own
+// captions; returns the button clicked, or QMessageBox::Cancel when the box
+// was closed another way (Escape, the close box).
+QMessageBox::StandardButton AskMessageBox(QWidget* parent, const QString& text,
+                                          const QString& caption,
+                                          QMessageBox::StandardButtons buttons,
+                                          QMessageBox::StandardButton defaultButton);
+
 // Test seam: when set, the hook is called with every box of this file once
 // the box is on screen, inside its modal loop; it answers as a user would
 // (clicking a button, pressing a key, closing the window). Pass {} to clear.

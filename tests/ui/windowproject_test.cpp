@@ -1,0 +1,350 @@
+// Projects in the main window under the offscreen platform: opening one
+// (its choices, its entries in order with their durations, the files it
+// can't add in one box), files that are no project, the title's mark, and
+// the question to save that only an open, changed project asks.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QDropEvent>
+#include <QFile>
+#include <QFileDialog>
+#include <QImage>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "project/projectfile.h"
+#include "support/qtprint.h"
+#include "ui/filedialogs.h"
+#include "ui/imagelistmodel.h"
+#include "ui/imagelistpanel.h"
+#include "ui/mainwindow.h"
+#include "ui/messagebox.h"
+#include "ui/windowproject.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kTitle = u"ZELPRAM - Imagoreel"_s;
+
+class WindowProjectTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(root_.isValid());
+        ASSERT_TRUE(QDir(root_.path()).mkpath(u"settings"_s));
+        ASSERT_TRUE(QDir(root_.path()).mkpath(u"show/photos"_s));
+        savedCacheHome_ = qgetenv("XDG_CACHE_HOME");
+        qputenv("XDG_CACHE_HOME", root_.filePath(u"cache"_s).toUtf8());
+        // Every box is recorded and answered with `answer_` where it offers
+        // that button, otherwise with OK.
+        ui::SetMessageBoxHook([this](QMessageBox& box) {
+            boxes_ << box.text();
+            QAbstractButton* button = box.button(answer_);
+            (button ? button : box.button(QMessageBox::Ok))->click();
+        });
+        form_ = Open();
+    }
+    void TearDown() override {
+        form_.reset();
+        ui::SetMessageBoxHook({});
+        ui::SetFileDialogHook({});
+        if (savedCacheHome_.isNull())
+            qunsetenv("XDG_CACHE_HOME");
+        else
+            qputenv("XDG_CACHE_HOME", savedCacheHome_);
+    }
+
+    std::unique_ptr<MainWindow> Open() {
+        MainWindowContext context;
+        context.identity = {u"ZELPRAM"_s, u"Imagoreel"_s, u"2.6"_s, kTitle};
+        context.settingsFolder = root_.filePath(u"settings/"_s);
+        context.places.appDataFolder = root_.filePath(u"appdata"_s);
+        context.programPath = u"/bin/true"_s;
+        return std::make_unique<MainWindow>(std::move(context));
+    }
+
+    QString Picture(const QString& relative, int width = 8, int height = 6) {
+        const QString path = root_.filePath(relative);
+        QImage image(width, height, QImage::Format_RGB32);
+        image.fill(Qt::darkGreen);
+        EXPECT_TRUE(image.save(path, "PNG")) << path.toStdString();
+        return path;
+    }
+
+    // Choices unlike the window's defaults, each of them.
+    ConversionSettings ProjectChoices() const {
+        ConversionSettings s;
+        s.audioPath = root_.filePath(u"show/song.mp3"_s);
+        s.durationMs = 1750;
+        s.formatText = u"MKV"_s;
+        s.resolutionIndex = 2;
+        s.encoder = EncoderChoice::Software;
+        s.fit = ImageFit::Fit;
+        s.smoothScaling = true;
+        s.gifQuality = GifQuality::High;
+        s.audioEnd = AudioEnd::WithImages;
+        s.transition = Transition::Slide;
+        s.transitionMs = 250;
+        s.motion = Motion::PanAndZoom;
+        return s;
+    }
+
+    QString SaveProject(const QString& relative, const std::vector<project::Entry>& entries) {
+        const QString path = root_.filePath(relative);
+        EXPECT_TRUE(project::SaveProjectFile(path, {entries, ProjectChoices()}));
+        return path;
+    }
+
+    // Opens the project through File > Open Project... and waits until its
+    // entries are all in.
+    void OpenProject(const QString& path) {
+        ui::SetFileDialogHook([path](QFileDialog&) { return QStringList{path}; });
+        form_->findChild<QAction*>(u"OpenProject1"_s)->trigger();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !form_->Project()->IsOpening(); }, 60000));
+    }
+
+    void AddFiles(const QStringList& paths) {
+        form_->ListPanel()->AddFiles(paths);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !form_->ListPanel()->IsAdding(); }, 60000));
+    }
+
+    std::vector<project::Entry> ListEntries() const {
+        std::vector<project::Entry> entries;
+        for (const ImageFileEntry& e : form_->ListPanel()->Entries().Entries())
+            entries.push_back({e.path, e.durationMs});
+        return entries;
+    }
+
+    QSpinBox* Duration() const { return form_->findChild<QSpinBox*>(u"SpinEdit1"_s); }
+
+    QTemporaryDir root_;
+    QByteArray savedCacheHome_;
+    QStringList boxes_;
+    QMessageBox::StandardButton answer_ = QMessageBox::Ok;
+    std::unique_ptr<MainWindow> form_;
+};
+
+}  // namespace
+
+namespace project {
+void PrintTo(const Entry& entry, std::ostream* os) {
+    *os << '{' << entry.path.toStdString() << ", " << entry.durationMs << '}';
+}
+}  // namespace project
+
+// The list is replaced by the project's entries, in order, each with its own
+// duration; the two that can't be added are named in one box and the rest
+// open. The choices go into the window.
+TEST_F(WindowProjectTest, OpeningPutsTheEntriesInOrderAndListsTheFilesLeftOutInOneBox) {
+    AddFiles({Picture(u"earlier.png"_s)});
+    const QString a = Picture(u"show/photos/a.png"_s);
+    const QString b = Picture(u"show/photos/b b.png"_s, 6, 8);
+    const QString c = Picture(u"show/c #1.png"_s);
+    const QString missing = root_.filePath(u"show/photos/gone.png"_s);
+    const QString broken = root_.filePath(u"show/photos/broken.png"_s);
+    QFile brokenFile(broken);
+    ASSERT_TRUE(brokenFile.open(QIODevice::WriteOnly));
+    brokenFile.write("not a picture");
+    brokenFile.close();
+    const QString path =
+        SaveProject(u"show/holiday.imagoreel"_s,
+                    {{a, 0}, {missing, 500}, {b, 1500}, {broken, 0}, {c, 0}, {a, 250}});
+
+    OpenProject(path);
+
+    EXPECT_EQ(ListEntries(), (std::vector<project::Entry>{{a, 0}, {b, 1500}, {c, 0}, {a, 250}}));
+    ASSERT_EQ(boxes_.size(), 1) << boxes_.join(u"|"_s).toStdString();
+    EXPECT_TRUE(boxes_[0].startsWith(u"2 images of \"holiday\" could not be added"_s))
+        << boxes_.join(u"|"_s).toStdString();
+    EXPECT_TRUE(boxes_[0].contains(missing)) << boxes_.join(u"|"_s).toStdString();
+    EXPECT_TRUE(boxes_[0].contains(broken)) << boxes_.join(u"|"_s).toStdString();
+    EXPECT_TRUE(project::SameChoices(form_->GatherSettings(), ProjectChoices()));
+    EXPECT_EQ(form_->windowTitle(), u"holiday[*] - "_s + kTitle);
+    EXPECT_FALSE(form_->isWindowModified());
+    EXPECT_EQ(form_->findChild<QLabel*>(u"CountPanel"_s)->text(), u"4 files"_s);
+}
+
+// A file that can't be opened as a project gets its box, and the list, the
+// choices and the title stay as they were.
+TEST_F(WindowProjectTest, AFileThatIsNoProjectOrANewerOneChangesNothing) {
+    const QString image = Picture(u"show/photos/a.png"_s);
+    AddFiles({image});
+    Duration()->setValue(3000);
+    const QString good = SaveProject(u"show/good.imagoreel"_s, {{image, 100}});
+    QFile goodFile(good);
+    ASSERT_TRUE(goodFile.open(QIODevice::ReadOnly));
+    const QByteArray whole = goodFile.readAll();
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        const char* says;
+    } cases[] = {
+        {"text", "a shopping list\n", "is not an Imagoreel project."},
+        {"cut short", whole.left(whole.size() / 2), "is a damaged Imagoreel project"},
+        {"newer", QByteArray(whole).replace("\"version\": 1", "\"version\": 7"),
+         "was made by a newer version of Imagoreel"},
+    };
+    const ConversionSettings before = form_->GatherSettings();
+    for (const auto& c : cases) {
+        boxes_.clear();
+        const QString path = root_.filePath(u"show/%1.imagoreel"_s.arg(QLatin1String(c.name)));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.bytes);
+        file.close();
+
+        OpenProject(path);
+
+        ASSERT_EQ(boxes_.size(), 1) << c.name;
+        EXPECT_TRUE(boxes_[0].contains(QString::fromLatin1(c.says)))
+            << boxes_.join(u"|"_s).toStdString();
+        EXPECT_EQ(ListEntries(), (std::vector<project::Entry>{{image, 0}})) << c.name;
+        EXPECT_TRUE(project::SameChoices(form_->GatherSettings(), before)) << c.name;
+        EXPECT_EQ(form_->windowTitle(), kTitle) << c.name;
+    }
+}
+
+// Without a project nothing new is asked; with one the title carries the
+// mark while the list or a choice differs from the file.
+TEST_F(WindowProjectTest, OnlyAnOpenProjectWithChangesAsksBeforeClosing) {
+    AddFiles({Picture(u"show/photos/a.png"_s)});
+    Duration()->setValue(2222);
+    form_->findChild<QAction*>(u"Crossfade1"_s)->trigger();
+    EXPECT_TRUE(form_->close());
+    EXPECT_TRUE(boxes_.isEmpty()) << boxes_.join(u"|"_s).toStdString();
+
+    form_ = Open();
+    const QString a = Picture(u"show/photos/a.png"_s);
+    const QString b = Picture(u"show/photos/b.png"_s);
+    const QString path = SaveProject(u"show/trip.imagoreel"_s, {{a, 0}, {b, 400}});
+    OpenProject(path);
+    EXPECT_FALSE(form_->isWindowModified());
+
+    // Changed and changed back: no mark.
+    Duration()->setValue(4000);
+    QTest::qWait(0);
+    EXPECT_TRUE(form_->isWindowModified());
+    Duration()->setValue(ProjectChoices().durationMs);
+    QTest::qWait(0);
+    EXPECT_FALSE(form_->isWindowModified());
+
+    form_->ListPanel()->MoveToBottom();  // nothing selected: no change
+    form_->ListPanel()->Model()->SetSelected(0, true);
+    form_->ListPanel()->MoveToBottom();
+    QTest::qWait(0);
+    EXPECT_TRUE(form_->isWindowModified());
+
+    answer_ = QMessageBox::Cancel;
+    EXPECT_FALSE(form_->close());
+    EXPECT_EQ(boxes_, QStringList{u"Save the changes to the project \"trip\"?"_s});
+    EXPECT_TRUE(form_->isWindowModified());
+
+    // Exit asks the same; Discard closes and leaves the file as it was.
+    boxes_.clear();
+    answer_ = QMessageBox::Discard;
+    const base::Result<project::Project> before = project::LoadProjectFile(path);
+    form_->findChild<QAction*>(u"Exit1"_s)->trigger();
+    EXPECT_FALSE(form_->isVisible());
+    EXPECT_EQ(boxes_.size(), 1);
+    EXPECT_EQ(project::LoadProjectFile(path)->entries, before->entries);
+}
+
+TEST_F(WindowProjectTest, SaveAnswersTheQuestionBySavingAndSaveAsNamesANewProject) {
+    const QString a = Picture(u"show/photos/a.png"_s);
+    const QString b = Picture(u"show/photos/b.png"_s);
+    AddFiles({a, b});
+    // Saving makes a project of what the window holds, as opening does.
+    QString offered;
+    ui::SetFileDialogHook([&](QFileDialog& dialog) {
+        offered = dialog.defaultSuffix();
+        return QStringList{root_.filePath(u"show/first.imagoreel"_s)};
+    });
+    form_->findChild<QAction*>(u"SaveProject1"_s)->trigger();
+    EXPECT_EQ(offered, u"imagoreel"_s);
+    EXPECT_EQ(form_->windowTitle(), u"first[*] - "_s + kTitle);
+    EXPECT_FALSE(form_->isWindowModified());
+    QFile first(root_.filePath(u"show/first.imagoreel"_s));
+    ASSERT_TRUE(first.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(first.readAll().contains("\"path\": \"photos/b.png\""));
+
+    form_->ListPanel()->Model()->SetSelected(0, true);
+    form_->ListPanel()->DeleteSelected();
+    QTest::qWait(0);
+    EXPECT_TRUE(form_->isWindowModified());
+
+    // Opening another project asks first; Save writes the change.
+    const QString other = SaveProject(u"show/other.imagoreel"_s, {{a, 900}});
+    answer_ = QMessageBox::Save;
+    OpenProject(other);
+    EXPECT_EQ(boxes_, QStringList{u"Save the changes to the project \"first\"?"_s});
+    EXPECT_EQ(project::LoadProjectFile(root_.filePath(u"show/first.imagoreel"_s))->entries,
+              (std::vector<project::Entry>{{b, 0}}));
+    EXPECT_EQ(ListEntries(), (std::vector<project::Entry>{{a, 900}}));
+    EXPECT_EQ(form_->windowTitle(), u"other[*] - "_s + kTitle);
+
+    // Save As writes a new file and the window goes on with it.
+    ui::SetFileDialogHook([&](QFileDialog& dialog) {
+        EXPECT_EQ(dialog.acceptMode(), QFileDialog::AcceptSave);
+        return QStringList{root_.filePath(u"copy.imagoreel"_s)};
+    });
+    form_->findChild<QAction*>(u"SaveProjectAs1"_s)->trigger();
+    EXPECT_EQ(form_->windowTitle(), u"copy[*] - "_s + kTitle);
+    EXPECT_EQ(project::LoadProjectFile(root_.filePath(u"copy.imagoreel"_s))->entries,
+              (std::vector<project::Entry>{{a, 900}}));
+}
+
+// A project dropped on the window opens; images dropped are added as before.
+TEST_F(WindowProjectTest, ADroppedProjectOpensAndDroppedImagesAreAdded) {
+    const QString a = Picture(u"show/photos/a.png"_s);
+    const QString path = SaveProject(u"show/dropped.imagoreel"_s, {{a, 700}});
+    const auto drop = [this](const QString& file) {
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(file)});
+        // Qt hands a drop to the widget that accepted the drag's entry.
+        QDragEnterEvent enter(QPoint(20, 20), Qt::CopyAction, &data, Qt::LeftButton,
+                              Qt::NoModifier);
+        QApplication::sendEvent(form_.get(), &enter);
+        QDropEvent drop(QPointF(20, 20), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(form_.get(), &drop);
+        EXPECT_TRUE(drop.isAccepted());
+    };
+
+    drop(path);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return form_->Project()->Path() == path && !form_->Project()->IsOpening(); }, 60000));
+    EXPECT_EQ(ListEntries(), (std::vector<project::Entry>{{a, 700}}));
+
+    drop(a);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form_->ListPanel()->Entries().Count() == 2; }, 60000));
+    EXPECT_EQ(ListEntries(), (std::vector<project::Entry>{{a, 700}, {a, 0}}));
+    QTest::qWait(0);
+    EXPECT_TRUE(form_->isWindowModified());
+}
+
+TEST_F(WindowProjectTest, TheProjectCommandsHaveTheirKeys) {
+    const struct {
+        const char* name;
+        const char* text;
+        QKeySequence keys;
+    } commands[] = {
+        {"OpenProject1", "Open Project...", QKeySequence(u"Ctrl+O"_s)},
+        {"SaveProject1", "Save Project", QKeySequence(u"Ctrl+S"_s)},
+        {"SaveProjectAs1", "Save Project As...", QKeySequence(u"Ctrl+Shift+S"_s)},
+    };
+    const QList<QAction*> fileMenu = form_->menuBar()->actions().first()->menu()->actions();
+    for (const auto& c : commands) {
+        const QAction* action = form_->findChild<QAction*>(QString::fromLatin1(c.name));
+        ASSERT_NE(action, nullptr) << c.name;
+        EXPECT_EQ(action->text(), QString::fromLatin1(c.text));
+        EXPECT_EQ(action->shortcut(), c.keys) << c.name;
+        EXPECT_TRUE(fileMenu.contains(action)) << c.name;
+    }
+}
