@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "convert/conversionchoices.h"
+#include "project/project.h"
 
 namespace {
 
@@ -91,11 +92,14 @@ base::Result<void> SetChoice(const QString& text, const std::pair<const char*, T
 
 // The options that take a value: the argument after them.
 const QLatin1String kValueOptions[] = {
-    QLatin1String("--duration"),    QLatin1String("--format"),        QLatin1String("--resolution"),
-    QLatin1String("--encoder"),     QLatin1String("--fit"),           QLatin1String("--audio"),
-    QLatin1String("--gif-quality"), QLatin1String("--audio-end"),     QLatin1String("--dest"),
-    QLatin1String("--transition"),  QLatin1String("--transition-ms"), QLatin1String("--motion"),
-    QLatin1String("--sort"),        QLatin1String("--seed"),
+    QLatin1String("--duration"),      QLatin1String("--format"),
+    QLatin1String("--resolution"),    QLatin1String("--encoder"),
+    QLatin1String("--fit"),           QLatin1String("--audio"),
+    QLatin1String("--gif-quality"),   QLatin1String("--audio-end"),
+    QLatin1String("--dest"),          QLatin1String("--transition"),
+    QLatin1String("--transition-ms"), QLatin1String("--motion"),
+    QLatin1String("--sort"),          QLatin1String("--seed"),
+    QLatin1String("--save-project"),
 };
 
 // Sets the option `name` (one of kValueOptions) to `value`.
@@ -150,7 +154,28 @@ base::Result<void> SetValueOption(const QString& name, const QString& value, con
         if (!ok)
             return UsageError(QStringLiteral("--seed takes a whole number from 0 to 4294967295"));
         options.seed = seed;
+    } else if (name == QLatin1String("--save-project")) {
+        if (!project::IsProjectFileName(value))
+            return UsageError(
+                QStringLiteral("--save-project takes a file name ending in .imagoreel"));
+        options.saveProjectPath = here.absoluteFilePath(value);
     }
+    return base::Done();
+}
+
+// The options that decide how long an image and its transition last.
+const QLatin1String kTimingOptions[] = {QLatin1String("--duration"), QLatin1String("--transition"),
+                                        QLatin1String("--transition-ms")};
+
+// A path among the arguments: an image file, a folder, or the one project.
+base::Result<void> AddPath(const QString& path, CliOptions& options) {
+    if (!project::IsProjectFileName(path)) {
+        options.paths << path;
+        return base::Done();
+    }
+    if (!options.projectPath.isEmpty())
+        return UsageError(QStringLiteral("only one project can be given"));
+    options.projectPath = path;
     return base::Done();
 }
 
@@ -161,17 +186,21 @@ bool HasOption(const QStringList& arguments, QLatin1String flag) {
     return arguments.mid(0, end < 0 ? arguments.size() : end).contains(flag);
 }
 
-base::Result<CliOptions> ParseCliOptions(const QStringList& args, const QString& currentFolder) {
+base::Result<CliOptions> ParseCliOptions(const QStringList& args, const QString& currentFolder,
+                                         const ConversionSettings& base) {
     const QDir here(currentFolder);
     CliOptions options;
-    options.settings.formatText = FormatTexts().first();
+    options.settings = base;
+    if (options.settings.formatText.isEmpty()) options.settings.formatText = FormatTexts().first();
     options.settings.destinationFolder = here.absolutePath();
     bool onlyPaths = false;
+    bool timingGiven = false;
 
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString& arg = args.at(i);
         if (onlyPaths || !arg.startsWith(QLatin1String("--"))) {
-            options.paths << here.absoluteFilePath(arg);
+            const base::Result<void> added = AddPath(here.absoluteFilePath(arg), options);
+            if (!added) return added.Error();
         } else if (arg == QLatin1String("--")) {
             onlyPaths = true;
         } else if (arg == QLatin1String("--yes")) {
@@ -183,17 +212,22 @@ base::Result<CliOptions> ParseCliOptions(const QStringList& args, const QString&
         } else if (std::ranges::find(kValueOptions, arg) != std::end(kValueOptions)) {
             if (i + 1 >= args.size())
                 return UsageError(QStringLiteral("%1 needs a value").arg(arg));
+            timingGiven =
+                timingGiven || std::ranges::find(kTimingOptions, arg) != std::end(kTimingOptions);
             const base::Result<void> set = SetValueOption(arg, args.at(++i), here, options);
             if (!set) return set.Error();
         } else {
             return UsageError(QStringLiteral("unknown option ") + arg);
         }
     }
-    if (options.paths.isEmpty())
+    if (options.paths.isEmpty() && options.projectPath.isEmpty())
         return UsageError(QStringLiteral("no image files or folders given"));
-    // Every image is shown whole between two transitions.
+    if (!options.paths.isEmpty() && !options.projectPath.isEmpty())
+        return UsageError(QStringLiteral("a project can't be given with image files or folders"));
+    // Every image is shown whole between two transitions. A project's own
+    // longer transition is cut to half the duration, as in the window.
     const ConversionSettings& s = options.settings;
-    if (s.transition != Transition::None && s.transitionMs > s.durationMs / 2)
+    if (timingGiven && s.transition != Transition::None && s.transitionMs > s.durationMs / 2)
         return UsageError(QStringLiteral("--transition-ms is at most half of the duration (%1 ms)")
                               .arg(s.durationMs / 2));
     return options;
@@ -207,9 +241,13 @@ QString CliUsage() {
             QStringLiteral("                     %1  %2\n").arg(i).arg(ResolutionTexts().at(i));
     return QStringLiteral(
                "Usage: imagoreel-cli [options] PATH...\n"
+               "       imagoreel-cli [options] PROJECT.imagoreel\n"
                "Turns image files into one video. PATHs are image files and folders, taken in\n"
                "the order given; a folder adds the PNG, JPEG, GIF, BMP and TIFF files directly\n"
                "inside it, in name order. A file that can't be decoded is reported and left out.\n"
+               "A project (a path ending in .imagoreel, saved by the window or --save-project)\n"
+               "gives the images, each with its own duration, and the choices; an option given\n"
+               "replaces the project's choice. A project is given alone, without other PATHs.\n"
                "\n"
                "Options:\n"
                "  --duration MS      how long each image stays on screen, 1 to 999999999 ms\n"
@@ -242,6 +280,10 @@ QString CliUsage() {
                "  --seed N           the same shuffle for the same N and images\n"
                "  --dest DIR         folder for the video (default: the current folder); the\n"
                "                     file is named Imagoreel.<format>, never overwriting a file\n"
+               "  --save-project FILE  save the images (after --sort) and the choices as a\n"
+               "                     project FILE ending in .imagoreel, then exit without\n"
+               "                     converting; image paths in or below FILE's folder are\n"
+               "                     stored relative to it\n"
                "  --yes              answer Yes when the images differ in size; otherwise a\n"
                "                     terminal is asked and no terminal means No\n"
                "  --verbose          print the conversion log (the encoder command and all\n"

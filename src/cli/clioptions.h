@@ -15,14 +15,18 @@ struct CliOptions {
     bool assumeYes = false;
     bool verbose = false;         // print the conversion log as it grows
     QStringList paths;            // image files and folders, in the order given
+    QString projectPath;          // a project given in their place (ending in .imagoreel)
+    QString saveProjectPath;      // --save-project: the list saved there, not converted
     std::optional<SortKey> sort;  // the order the images then take
     std::optional<quint32> seed;  // for SortKey::Shuffle; none: a new order each time
 };
 
-// Parses the arguments (without the program name). A usage error fails with
-// a one-line reason as the message.
-base::Result<CliOptions> ParseCliOptions(const QStringList& arguments,
-                                         const QString& currentFolder);
+// Parses the arguments (without the program name) over the choices of
+// base: an option given replaces its value, one left out keeps it (a
+// project's choices are parsed over this way). A usage error fails with a
+// one-line reason as the message.
+base::Result<CliOptions> ParseCliOptions(const QStringList& arguments, const QString& currentFolder,
+                                         const ConversionSettings& base = {});
 
 // Whether `flag` (--help, --version) is among the options, before any "--"
 // after which everything is a path.

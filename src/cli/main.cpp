@@ -3,9 +3,11 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <random>
+#include <variant>
 
 #include "about/identity.h"
 #include "cli/clioptions.h"
+#include "cli/cliproject.h"
 #include "cli/terminalhost.h"
 #include "cli/terminallog.h"
 #include "convert/conversionlog.h"
@@ -15,6 +17,7 @@
 #include "platform/filenames.h"
 #include "platform/filestatus.h"
 #include "platform/memoryreuse.h"
+#include "project/projectfile.h"
 
 namespace {
 
@@ -22,13 +25,19 @@ constexpr int kExitFailure = 1;
 constexpr int kExitUsage = 2;
 constexpr int kExitCancelled = 130;
 
-// Adds the paths in the order given; runs of plain files are probed together.
+void ReportAddFailure(const QString& path, const QString& reason) {
+    PrintError(QStringLiteral("ERROR: ") + AddFailureText(path, reason));
+}
+
 // Ctrl+C, SIGTERM or SIGHUP stop the adding at once, also within a file.
+bool StopRequested() {
+    return TerminalHost::StopRequested();
+}
+
+// Adds the paths in the order given; runs of plain files are probed together.
 void AddPaths(ImageFileList& list, const QStringList& paths) {
-    const AddFailureHandler report = [](const QString& path, const QString& reason) {
-        PrintError(QStringLiteral("ERROR: ") + AddFailureText(path, reason));
-    };
-    const auto stopRequested = [] { return TerminalHost::StopRequested(); };
+    const AddFailureHandler report = ReportAddFailure;
+    const auto stopRequested = StopRequested;
     QStringList files;
     for (const QString& path : paths) {
         if (!platform::StatusOf(path).isFolder) {
@@ -51,6 +60,44 @@ void SortList(ImageFileList& list, SortKey key, std::optional<quint32> seed) {
     for (const int index : SortOrder(paths, key, seed ? *seed : std::random_device()()))
         sorted.Append(list.At(index));
     list = std::move(sorted);
+}
+
+int UsageFailure(const base::Failure& failure) {
+    PrintError(QStringLiteral("imagoreel-cli: ") + failure.message +
+               QStringLiteral("\nTry 'imagoreel-cli --help'."));
+    return kExitUsage;
+}
+
+// The options over a project's choices, with its entries; the options as
+// they are without a project. Fails with the exit status.
+std::variant<CliOptions, int> OptionsWithProject(const QStringList& args,
+                                                 std::vector<project::Entry>* entries) {
+    base::Result<CliOptions> parsed = ParseCliOptions(args, QDir::currentPath());
+    if (!parsed) return UsageFailure(parsed.Error());
+    if (parsed->projectPath.isEmpty()) return *std::move(parsed);
+    base::Result<project::Project> opened = project::LoadProjectFile(parsed->projectPath);
+    if (!opened) {
+        PrintError(QStringLiteral("imagoreel-cli: ") + opened.Error().MessageWithReason());
+        return kExitFailure;
+    }
+    parsed = ParseCliOptions(args, QDir::currentPath(), opened->choices);
+    if (!parsed) return UsageFailure(parsed.Error());
+    *entries = std::move(opened->entries);
+    return *std::move(parsed);
+}
+
+// --save-project: the list and the choices saved, nothing converted.
+int SaveProject(const CliOptions& options, const ImageFileList& list) {
+    const base::Result<void> saved =
+        SaveListAsProject(options.saveProjectPath, list, options.settings);
+    if (!saved) {
+        PrintError(QStringLiteral("imagoreel-cli: ") + saved.Error().MessageWithReason());
+        return kExitFailure;
+    }
+    std::fputs(
+        qPrintable(QStringLiteral("Project: ") + options.saveProjectPath + QLatin1Char('\n')),
+        stdout);
+    return 0;
 }
 
 int ExitStatus(ConversionOutcome outcome) {
@@ -99,23 +146,24 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    const base::Result<CliOptions> parsed = ParseCliOptions(args, QDir::currentPath());
-    if (!parsed) {
-        PrintError(QStringLiteral("imagoreel-cli: ") + parsed.Error().message +
-                   QStringLiteral("\nTry 'imagoreel-cli --help'."));
-        return kExitUsage;
-    }
-    const CliOptions& options = *parsed;
+    std::vector<project::Entry> projectEntries;
+    const std::variant<CliOptions, int> parsed = OptionsWithProject(args, &projectEntries);
+    if (const int* status = std::get_if<int>(&parsed)) return *status;
+    const CliOptions& options = std::get<CliOptions>(parsed);
 
     TerminalHost::CatchStopSignals();
     ImageFileList list;
-    AddPaths(list, options.paths);
+    if (options.projectPath.isEmpty())
+        AddPaths(list, options.paths);
+    else
+        AddProjectEntries(list, projectEntries, ReportAddFailure, StopRequested);
     if (options.sort) SortList(list, *options.sort, options.seed);
     if (TerminalHost::StopRequested()) return kExitCancelled;
     if (list.IsEmpty()) {
         PrintError(QStringLiteral("imagoreel-cli: no image could be added"));
         return kExitFailure;
     }
+    if (!options.saveProjectPath.isEmpty()) return SaveProject(options, list);
 
     // With --verbose the log takes standard error, so no progress line is drawn.
     TerminalHost host(options.assumeYes, !options.verbose);

@@ -11,10 +11,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "project/projectfile.h"
 #include "support/imagefixtures.h"
 #include "support/mediaprobe.h"
 #include "support/oddfiles.h"
 #include "support/processes.h"
+#include "support/projectprint.h"
 #include "support/qtprint.h"
 #include "support/testpaths.h"
 
@@ -156,6 +158,12 @@ TEST_F(CliTest, WrongCommandLinesExitWithTwoAndSayWhy) {
          "--sort takes name, taken, modified, reverse or shuffle"},
         {{QStringLiteral("--seed"), QStringLiteral("-1"), image}, "--seed takes a whole number"},
         {{}, "no image files or folders given"},
+        {{QStringLiteral("show.imagoreel"), image},
+         "a project can't be given with image files or folders"},
+        {{QStringLiteral("a.imagoreel"), QStringLiteral("b.IMAGOREEL")},
+         "only one project can be given"},
+        {{QStringLiteral("--save-project"), QStringLiteral("show.json"), image},
+         "--save-project takes a file name ending in .imagoreel"},
     };
     for (const auto& c : cases) {
         const CliRun run = Cli(c.args);
@@ -505,6 +513,76 @@ INSTANTIATE_TEST_SUITE_P(
                       SignalCase{"CliKilled", "openh264", SIGKILL, false, -1},
                       SignalCase{"EncoderKilled", "openh264", SIGKILL, true, 1}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// --save-project saves the list it was given, sorted, with the choices, and
+// converts nothing; a project given converts with its choices, and an option
+// given replaces its choice while those left out keep the project's.
+TEST_F(CliTest, ProjectsAreSavedAndConvertedWithOptionsOverTheirChoices) {
+    const QString a = Image(QStringLiteral("show/photos/a.png"), 64, 48, "PNG");
+    const QString b = Image(QStringLiteral("show/photos/b.jpg"), 64, 48, "JPEG");
+    const QString projectFile = dir.filePath(QStringLiteral("show/trip.imagoreel"));
+    const CliRun save =
+        Cli({QStringLiteral("--save-project"), QStringLiteral("show/trip.imagoreel"),
+             QStringLiteral("--format"), QStringLiteral("mkv"), QStringLiteral("--duration"),
+             QStringLiteral("200"), QStringLiteral("--sort"), QStringLiteral("reverse"), a, b});
+    ASSERT_EQ(save.exitCode, 0) << save.err.toStdString();
+    EXPECT_EQ(save.out, QStringLiteral("Project: ") + projectFile + QLatin1Char('\n'));
+    EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("Imagoreel*")}, QDir::Files),
+              QStringList());
+    const base::Result<project::Project> saved = project::LoadProjectFile(projectFile);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->entries, (std::vector<project::Entry>{{b, 0}, {a, 0}}));
+    EXPECT_EQ(saved->choices.formatText, QStringLiteral("MKV"));
+    EXPECT_EQ(saved->choices.durationMs, 200);
+
+    const CliRun mkv = Cli({QStringLiteral("show/trip.imagoreel")});
+    ASSERT_EQ(mkv.exitCode, 0) << mkv.err.toStdString();
+    EXPECT_EQ(
+        testsupport::ProbeMedia(dir.filePath(QStringLiteral("Imagoreel.mkv")), true).frameCount,
+        2 * 200 / 40);
+
+    const CliRun mp4 = Cli({QStringLiteral("--format"), QStringLiteral("mp4"), projectFile});
+    ASSERT_EQ(mp4.exitCode, 0) << mp4.err.toStdString();
+    const testsupport::MediaInfo info =
+        testsupport::ProbeMedia(dir.filePath(QStringLiteral("Imagoreel.mp4")), true);
+    EXPECT_EQ(info.container, QStringLiteral("mov,mp4,m4a,3gp,3g2,mj2"));
+    EXPECT_EQ(info.frameCount, 2 * 200 / 40);
+}
+
+// An entry's own duration passes through the command line into a project it
+// saves; an entry whose file is gone is reported and left out.
+TEST_F(CliTest, AProjectsEntriesKeepTheirDurationsAndAMissingOneIsReported) {
+    const QString a = Image(QStringLiteral("a.png"), 32, 24, "PNG");
+    ASSERT_TRUE(testsupport::WriteBytes(dir.filePath(QStringLiteral("in.imagoreel")), R"({
+        "format": "imagoreel-project", "version": 1,
+        "images": [{"path": "gone.png", "durationMs": 300}, {"path": "a.png", "durationMs": 450},
+                   {"path": "a.png"}],
+        "show": {"format": "GIF", "imageDurationMs": 120}})"));
+
+    const CliRun run = Cli({QStringLiteral("in.imagoreel"), QStringLiteral("--save-project"),
+                            QStringLiteral("out.imagoreel")});
+
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(dir.filePath(QStringLiteral("gone.png"))))
+        << run.err.toStdString();
+    const base::Result<project::Project> out =
+        project::LoadProjectFile(dir.filePath(QStringLiteral("out.imagoreel")));
+    ASSERT_TRUE(out);
+    EXPECT_EQ(out->entries, (std::vector<project::Entry>{{a, 450}, {a, 0}}));
+    EXPECT_EQ(out->choices.formatText, QStringLiteral("GIF"));
+    EXPECT_EQ(out->choices.durationMs, 120);
+}
+
+TEST_F(CliTest, AFileThatIsNoProjectFailsWithItsMessage) {
+    ASSERT_TRUE(testsupport::WriteBytes(dir.filePath(QStringLiteral("notes.imagoreel")),
+                                        "to do: sort the photos\n"));
+    const CliRun run = Cli({QStringLiteral("notes.imagoreel")});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(
+        run.err.contains(QStringLiteral("\"notes.imagoreel\" is not an Imagoreel project.")))
+        << run.err.toStdString();
+    EXPECT_TRUE(run.out.isEmpty());
+}
 
 // Two runs into one folder at the same time each keep a video of their own.
 TEST_F(CliTest, TwoRunsIntoOneFolderKeepBothVideos) {

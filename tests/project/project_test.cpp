@@ -12,6 +12,7 @@
 
 #include "project/projectformat.h"
 #include "project/projectpaths.h"
+#include "support/projectprint.h"
 #include "support/qtprint.h"
 
 using namespace Qt::StringLiterals;
@@ -19,12 +20,6 @@ using project::Entry;
 using project::LoadProjectFile;
 using project::Project;
 using project::SaveProjectFile;
-
-namespace project {
-void PrintTo(const Entry& entry, std::ostream* os) {
-    *os << '{' << entry.path.toStdString() << ", " << entry.durationMs << '}';
-}
-}  // namespace project
 
 namespace {
 

@@ -21,6 +21,7 @@
 #include <QTest>
 
 #include "project/projectfile.h"
+#include "support/projectprint.h"
 #include "support/qtprint.h"
 #include "ui/filedialogs.h"
 #include "ui/imagelistmodel.h"
@@ -133,12 +134,6 @@ protected:
 };
 
 }  // namespace
-
-namespace project {
-void PrintTo(const Entry& entry, std::ostream* os) {
-    *os << '{' << entry.path.toStdString() << ", " << entry.durationMs << '}';
-}
-}  // namespace project
 
 // The list is replaced by the project's entries, in order, each with its own
 // duration; the two that can't be added are named in one box and the rest

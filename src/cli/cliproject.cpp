@@ -1,0 +1,30 @@
+#include "cli/cliproject.h"
+
+#include <QStringList>
+
+#include "project/projectfile.h"
+
+bool AddProjectEntries(ImageFileList& list, const std::vector<project::Entry>& entries,
+                       const AddFailureHandler& onFailure,
+                       const std::function<bool()>& stopRequested) {
+    QStringList paths;
+    for (const project::Entry& entry : entries) paths << entry.path;
+    // Called after each file, added or not: a file that was added is last.
+    size_t next = 0;
+    int count = list.Count();
+    const auto afterEach = [&] {
+        if (list.Count() > count) list.At(list.Count() - 1).durationMs = entries[next].durationMs;
+        count = list.Count();
+        ++next;
+    };
+    return AddImageFiles(list, paths, onFailure, afterEach, stopRequested);
+}
+
+base::Result<void> SaveListAsProject(const QString& path, const ImageFileList& list,
+                                     const ConversionSettings& choices) {
+    project::Project saved;
+    for (const ImageFileEntry& entry : list.Entries())
+        saved.entries.push_back({entry.path, entry.durationMs});
+    saved.choices = choices;
+    return project::SaveProjectFile(path, saved);
+}
