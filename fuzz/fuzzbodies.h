@@ -38,6 +38,8 @@ void FuzzSkipFrameWriter(const std::uint8_t* data, std::size_t size);
 
 // The console output decoder, fed in chunks of arbitrary sizes: the same text whatever the split.
 void FuzzConsoleText(const std::uint8_t* data, std::size_t size);
+// The project file reader: a project read from the input writes out and reads back the same.
+void FuzzProjectFormat(const std::uint8_t* data, std::size_t size);
 
 // Every target, in the order scripts/fuzz runs them.
 inline constexpr FuzzTarget kFuzzTargets[] = {
@@ -45,7 +47,7 @@ inline constexpr FuzzTarget kFuzzTargets[] = {
     {"versionquery", FuzzVersionQuery},       {"imagestaging", FuzzImageStaging},
     {"exiforientation", FuzzExifOrientation}, {"y4mreader", FuzzY4mReader},
     {"encodercommand", FuzzEncoderCommand},   {"skipframewriter", FuzzSkipFrameWriter},
-    {"consoletext", FuzzConsoleText},
+    {"consoletext", FuzzConsoleText},         {"projectformat", FuzzProjectFormat},
 };
 
 // Stops the run with `what` on stderr when `holds` is false: a broken property is a finding

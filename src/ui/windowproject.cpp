@@ -16,11 +16,17 @@ namespace {
 
 const QString kProjectFilter = u"Imagoreel Projects|*.imagoreel"_s;
 const QString kProjectSuffix = u"imagoreel"_s;
-// The refused files named in the box itself; the rest are in its details.
+// The refused files named in the box itself; beyond them its details name
+// them all.
 constexpr int kFilesNamed = 10;
 
 QString ProjectName(const QString& path) {
     return QFileInfo(path).completeBaseName();
+}
+
+// A file that could not be added, with the reason on a line of its own.
+QString RefusedLine(const ProbedFile& file) {
+    return file.path + u"\n    "_s + file.probe.Error().reason + u'\n';
 }
 
 // One box for every file of a project that could not be added.
@@ -31,16 +37,15 @@ QString RefusedText(const QList<ProbedFile>& refused, const QString& projectName
             : u"%1 images of \"%2\" could not be added and were left out:\n"_s.arg(refused.size())
                   .arg(projectName);
     for (qsizetype i = 0; i < refused.size() && i < kFilesNamed; ++i)
-        text += u"\n"_s + refused[i].path;
+        text += u"\n"_s + RefusedLine(refused[i]);
     if (refused.size() > kFilesNamed)
-        text += u"\n… and %1 more (Show Details…)"_s.arg(refused.size() - kFilesNamed);
-    return text + u"\n\nThe project file still names them until it is saved."_s;
+        text += u"\n… and %1 more (Show Details…)\n"_s.arg(refused.size() - kFilesNamed);
+    return text + u"\nThe project file still names them until it is saved."_s;
 }
 
 QString RefusedDetails(const QList<ProbedFile>& refused) {
     QString details;
-    for (const ProbedFile& file : refused)
-        details += file.path + u"\n    "_s + file.probe.Error().reason + u'\n';
+    for (const ProbedFile& file : refused) details += RefusedLine(file);
     return details;
 }
 
@@ -100,7 +105,8 @@ void WindowProject::EntriesReplaced(const QList<ProbedFile>& refused) {
     emit Opened();
     if (!refused.isEmpty())
         ui::ShowMessageBox(window_, QMessageBox::Warning, RefusedText(refused, ProjectName(path_)),
-                           boxCaption_, RefusedDetails(refused));
+                           boxCaption_,
+                           refused.size() > kFilesNamed ? RefusedDetails(refused) : QString());
 }
 
 bool WindowProject::Save() {

@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <csignal>
 
+#include "platform/filenames.h"
 #include "project/projectformat.h"
 #include "project/projectpaths.h"
 #include "support/projectprint.h"
@@ -59,9 +60,10 @@ protected:
     QTemporaryDir root_;
 };
 
-// Names with spaces, quotes, '#', '%', a backslash and letters beyond ASCII,
-// below the project's folder, beside it and far away, each with or without a
-// duration of its own: all come back as they were, in order.
+// Names with spaces, quotes, '#', '%', a backslash, letters beyond ASCII and
+// bytes that are not UTF-8, below the project's folder, beside it and far
+// away, each with or without a duration of its own: all come back as they
+// were, in order.
 TEST_F(ProjectFileTest, ARoundTripKeepsEveryEntryInOrderAndEveryChoice) {
     ASSERT_TRUE(QDir(root_.path()).mkpath(u"show/Fotos «Été» #1/50% off"_s));
     const QString show = Path(u"show"_s);
@@ -71,7 +73,9 @@ TEST_F(ProjectFileTest, ARoundTripKeepsEveryEntryInOrderAndEveryChoice) {
                      {show + u"/日本語 ünï\\cödé.jpg"_s, 0},
                      {Path(u"beside.png"_s), 999999999},
                      {u"/somewhere/else entirely/x.gif"_s, 1},
-                     {show + u"/a b.jpg"_s, 40}};
+                     {show + u"/a b.jpg"_s, 40},
+                     // A name whose bytes are not UTF-8, as the system may hold it.
+                     {show + platform::FileNameFromBytes("/caf\xE9 \xFF.jpg"), 0}};
     saved.choices = OddChoices(show + u"/music/track #2.mp3"_s);
     saved.choices.destinationFolder = u"/not/kept"_s;
     const QString file = show + u"/my show.imagoreel"_s;
