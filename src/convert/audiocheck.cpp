@@ -23,9 +23,9 @@ QStringList ProbeArguments(const QString& audioPath) {
 // Decodes the first audio stream to the end and reports the time reached as
 // key=value lines on standard output ("out_time_us=...").
 QStringList LengthArguments(const QString& audioPath) {
-    return {u"-nostdin"_s, u"-hide_banner"_s, u"-v"_s,         u"error"_s, u"-nostats"_s,
-            u"-i"_s,       audioPath,         u"-map"_s,       u"0:a:0"_s, u"-f"_s,
-            u"null"_s,     u"-progress"_s,    u"pipe:1"_s,     u"-"_s};
+    return {u"-nostdin"_s, u"-hide_banner"_s, u"-v"_s,     u"error"_s, u"-nostats"_s,
+            u"-i"_s,       audioPath,         u"-map"_s,   u"0:a:0"_s, u"-f"_s,
+            u"null"_s,     u"-progress"_s,    u"pipe:1"_s, u"-"_s};
 }
 
 struct ProbeRun {
@@ -91,8 +91,8 @@ base::Result<AudioChecked> CheckAudioFile(const QString& audioPath, const QStrin
         return refused(u" can't be read: "_s + file.errorString() + u'.');
     file.close();
 
-    const ProbeRun run = RunProbe(encoderProgram, ProbeArguments(audioPath), workingFolder,
-                                  cancelRequested);
+    const ProbeRun run =
+        RunProbe(encoderProgram, ProbeArguments(audioPath), workingFolder, cancelRequested);
     if (!run.started) return refused(u" could not be checked: "_s + run.error + u'.');
     if (run.cancelled) return AudioChecked::Cancelled;
     if (run.timedOut) return refused(u" could not be read in time."_s);
@@ -107,14 +107,13 @@ base::Result<qint64> MeasureAudioLength(const QString& audioPath, const QString&
                                         const QString& encoderProgram,
                                         const std::function<bool()>& cancelRequested) {
     const QString named = u"The audio file "_s + audioPath;
-    const ProbeRun run = RunProbe(encoderProgram, LengthArguments(audioPath), workingFolder,
-                                  cancelRequested);
+    const ProbeRun run =
+        RunProbe(encoderProgram, LengthArguments(audioPath), workingFolder, cancelRequested);
     if (run.cancelled) return base::Failure{};
     if (!run.started)
-        return base::Failure{named + u" could not be measured: "_s + run.error + u'.', {},
-                             audioPath};
-    if (run.timedOut)
-        return base::Failure{named + u" could not be read in time."_s, {}, audioPath};
+        return base::Failure{
+            named + u" could not be measured: "_s + run.error + u'.', {}, audioPath};
+    if (run.timedOut) return base::Failure{named + u" could not be read in time."_s, {}, audioPath};
     // The last report is the end of the track.
     static const QString kKey = u"out_time_us="_s;
     const qsizetype at = run.output.lastIndexOf(kKey);

@@ -321,14 +321,10 @@ ConversionOutcome RenderAndEncode(const ImageFileList& entries, std::vector<int>
     for (const ImageFileEntry& e : entries.Entries()) paths << e.path;
     const qint64 plannedFrames = VideoFrameCountForLength(
         std::accumulate(durationsMs.begin(), durationsMs.end(), qint64(0)));
-    const ShowSettings show{frameSize,
-                            {settings.fit, settings.smoothScaling},
-                            settings.durationMs,
-                            std::move(durationsMs),
-                            settings.transition,
-                            settings.transitionMs,
-                            settings.motion,
-                            kVideoFramesPerSecond};
+    const ShowSettings show{frameSize,           {settings.fit, settings.smoothScaling},
+                            settings.durationMs, std::move(durationsMs),
+                            settings.transition, settings.transitionMs,
+                            settings.motion,     kVideoFramesPerSecond};
     const QString palette = QDir(workingFolder).filePath(QStringLiteral("palette.png"));
     const EncoderCommand cmd = BuildStreamCommand(settings, output.Path(), plannedFrames, palette);
     log.Clear();
@@ -399,10 +395,10 @@ std::optional<ConversionOutcome> FitDurationsToTrack(const ImageFileList& entrie
                                                      const QString& workingFolder,
                                                      ConversionHost& host,
                                                      std::vector<int>& durations) {
-    const base::Result<qint64> length = MeasureAudioLength(
-        settings.audioPath, workingFolder,
-        QDir(workingFolder).filePath(platform::EncoderProgramName()),
-        [&host] { return host.CancelRequested(); });
+    const base::Result<qint64> length =
+        MeasureAudioLength(settings.audioPath, workingFolder,
+                           QDir(workingFolder).filePath(platform::EncoderProgramName()),
+                           [&host] { return host.CancelRequested(); });
     if (host.CancelRequested()) return ConversionOutcome::Cancelled;
     base::Result<FittedShow> fitted =
         length ? FitToTrack(entries, *length) : base::Result<FittedShow>(length.Error());

@@ -41,8 +41,9 @@ base::Result<FittedShow> FitToTrack(const ImageFileList& entries, qint64 trackMs
     const qint64 left = trackMs - ownMs;
     constexpr qint64 kFrameMs = 1000 / kVideoFramesPerSecond;
     if (left < sharing * kFrameMs) {
-        const QString own = ownMs > 0 ? u" after the images' own durations (%1 s)"_s.arg(seconds(ownMs))
-                                      : QString();
+        const QString own = ownMs > 0
+                                ? u" after the images' own durations (%1 s)"_s.arg(seconds(ownMs))
+                                : QString();
         return base::Failure{
             u"The audio track (%1 s) is too short to fit the images to it: it leaves %2 "
             u"images less than one frame of the video (%3 ms) each%4. Please choose a "
