@@ -64,8 +64,9 @@ const std::pair<const char*, ImageFit> kFits[] = {
     {"stretch", ImageFit::Stretch}, {"fit", ImageFit::Fit}, {"fill", ImageFit::Fill}};
 const std::pair<const char*, GifQuality> kGifQualities[] = {{"default", GifQuality::Default},
                                                             {"high", GifQuality::High}};
-const std::pair<const char*, AudioEnd> kAudioEnds[] = {
-    {"audio", AudioEnd::PlayToEnd}, {"images", AudioEnd::WithImages}, {"fit", AudioEnd::FitToTrack}};
+const std::pair<const char*, AudioEnd> kAudioEnds[] = {{"audio", AudioEnd::PlayToEnd},
+                                                       {"images", AudioEnd::WithImages},
+                                                       {"fit", AudioEnd::FitToTrack}};
 const std::pair<const char*, Transition> kTransitions[] = {
     {"none", Transition::None},
     {"crossfade", Transition::Crossfade},

@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <random>
 
 #include "imagelist/addimages.h"
@@ -47,6 +48,7 @@ ImageListPanel::ImageListPanel(QWidget* parent)
     header->resizeSection(ImageListModel::kHeightColumn, sizeColumn);
     header->resizeSection(ImageListModel::kDurationColumn,
                           listView_->fontMetrics().horizontalAdvance(u"Duration"_s) + 16);
+    listView_->setColumnHidden(ImageListModel::kDurationColumn, true);
     connect(listView_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &ImageListPanel::MirrorSelection);
     connect(listView_, &ImageListView::KeyDown, this, &ImageListPanel::ListKeyPressed);
@@ -179,6 +181,12 @@ void ImageListPanel::AddProbedFile(const ProbedFile& file) {
 void ImageListPanel::CountChanged() {
     const int count = model_->List().Count();
     emit CountTextChanged(FileCountText(model_->List(), defaultDurationMs_));
+    // The Duration column shows only once an image has a duration of its own,
+    // so that a list without any looks as it always did.
+    const auto& entries = model_->List().Entries();
+    listView_->setColumnHidden(ImageListModel::kDurationColumn,
+                               std::none_of(entries.begin(), entries.end(),
+                                            [](const auto& e) { return e.durationMs > 0; }));
     if (count == 0) {
         thumbnails_.Cancel();
         model_->ClearIcons();

@@ -24,7 +24,8 @@ class ImageListModel;
 class ImageListView;
 
 // The image list of the main window with everything that edits it: the list
-// view ListView (columns "Image Files", "Width", "Height"), the strip of move
+// view ListView (columns "Image Files", "Width", "Height", and "Duration" once
+// an image has its own), the strip of move
 // buttons under it (ButtonUp, ButtonDown, ButtonTop, ButtonBottom), its pop-up
 // menu (Open, Open Folder Location..., Properties, Delete Selected, Delete
 // All, Set Duration..., Use Default Duration, Sort By), the Delete key and drag-to-reorder. Files

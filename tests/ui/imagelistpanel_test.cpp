@@ -431,6 +431,10 @@ TEST_F(ImageListPanelTest, SortByReordersTheListAndKeepsTheSelection) {
 TEST_F(ImageListPanelTest, OwnDurationsAreSetStayWithTheirImagesAndAreCleared) {
     const QStringList paths = Fill(3);
     panel_.SetDefaultDurationMs(4000);
+    const auto durationColumnShown = [this] {
+        return !panel_.ListView()->isColumnHidden(ImageListModel::kDurationColumn);
+    };
+    EXPECT_FALSE(durationColumnShown());  // until an image has its own
     QSignalSpy changed(&panel_, &ImageListPanel::DurationsChanged);
     Select({0, 2});
     int offered = 0;
@@ -445,6 +449,7 @@ TEST_F(ImageListPanelTest, OwnDurationsAreSetStayWithTheirImagesAndAreCleared) {
     EXPECT_EQ(offered, 4000);
     EXPECT_EQ(changed.count(), 1);
     EXPECT_EQ(counts_.last(), u"3 files, 0:20"_s);
+    EXPECT_TRUE(durationColumnShown());
     EXPECT_EQ(panel_.Model()->index(2, ImageListModel::kDurationColumn).data().toString(),
               u"8000"_s);
 
@@ -465,6 +470,7 @@ TEST_F(ImageListPanelTest, OwnDurationsAreSetStayWithTheirImagesAndAreCleared) {
     panel_.UseDefaultDurationForSelected();
     for (const ImageFileEntry& e : panel_.Entries().Entries()) EXPECT_EQ(e.durationMs, 0);
     EXPECT_EQ(counts_.last(), u"3 files"_s);
+    EXPECT_FALSE(durationColumnShown());
 }
 
 // A list changed while the file times are read keeps its new order: the
