@@ -66,7 +66,8 @@ const std::pair<const char*, ImageFit> kFits[] = {
 const std::pair<const char*, GifQuality> kGifQualities[] = {{"default", GifQuality::Default},
                                                             {"high", GifQuality::High}};
 const std::pair<const char*, AudioEnd> kAudioEnds[] = {{"audio", AudioEnd::PlayToEnd},
-                                                       {"images", AudioEnd::WithImages}};
+                                                       {"images", AudioEnd::WithImages},
+                                                       {"fit", AudioEnd::FitToTrack}};
 const std::pair<const char*, Transition> kTransitions[] = {
     {"none", Transition::None},
     {"crossfade", Transition::Crossfade},
@@ -130,7 +131,7 @@ base::Result<void> SetValueOption(const QString& name, const QString& value, con
         return SetChoice(value, kGifQualities, &s.gifQuality,
                          "--gif-quality takes default or high");
     } else if (name == QLatin1String("--audio-end")) {
-        return SetChoice(value, kAudioEnds, &s.audioEnd, "--audio-end takes audio or images");
+        return SetChoice(value, kAudioEnds, &s.audioEnd, "--audio-end takes audio, images or fit");
     } else if (name == QLatin1String("--dest")) {
         s.destinationFolder = here.absoluteFilePath(value);
     } else if (name == QLatin1String("--transition")) {
@@ -264,7 +265,9 @@ QString CliUsage() {
                "  --audio FILE       audio track (MP3 or WAV); not used for GIF\n"
                "  --audio-end E      audio (default): a longer track plays to its end on the\n"
                "                     last image; images: the video ends with the last image\n"
-               "                     and the audio fades out over its last second\n"
+               "                     and the audio fades out over its last second; fit: the\n"
+               "                     images share the track's length, so the video ends\n"
+               "                     with it\n"
                "  --gif-quality Q    default (the fixed palette) or high (a palette made from\n"
                "                     the images: truer colours, a somewhat larger file)\n"
                "  --transition T     how one image gives way to the next: none (default),\n"

@@ -18,3 +18,12 @@ enum class AudioChecked { Usable, Cancelled };
 base::Result<AudioChecked> CheckAudioFile(const QString& audioPath, const QString& workingFolder,
                                           const QString& encoderProgram,
                                           const std::function<bool()>& cancelRequested);
+
+// How long the audio track of a usable audio file plays, in milliseconds: its
+// first audio stream decoded to the end by the encoder program (run as
+// CheckAudioFile runs it), which is exact where a file's header only
+// estimates. Fails in plain words, naming the path; a cancel fails with an
+// empty message.
+base::Result<qint64> MeasureAudioLength(const QString& audioPath, const QString& workingFolder,
+                                        const QString& encoderProgram,
+                                        const std::function<bool()>& cancelRequested);

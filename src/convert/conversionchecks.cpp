@@ -2,6 +2,8 @@
 
 #include "convert/encodercommand.h"
 #include "convert/openh264limits.h"
+#include "convert/showdurations.h"
+#include "convert/showtimeline.h"
 #include "imagelist/decodelimits.h"
 
 using namespace Qt::StringLiterals;
@@ -51,4 +53,23 @@ base::Result<void> CheckVideoLength(qint64 images, int durationMs) {
         u"need one frame of the video each %3. Please choose a longer duration."_s.arg(images)
             .arg(durationMs)
             .arg(frame));
+}
+
+base::Result<void> CheckShowLength(const std::vector<int>& durationsMs) {
+    if (const std::optional<int> common = CommonDuration(durationsMs))
+        return CheckVideoLength(qint64(durationsMs.size()), *common);
+    ShowTimeline timeline(0, 0, kVideoFramesPerSecond);
+    for (std::size_t i = 0; i < durationsMs.size(); ++i) {
+        timeline.Add(durationsMs[i]);
+        if (timeline.Start(qint64(i) + 1) > timeline.Start(qint64(i))) continue;
+        return Refused(
+            u"The video would be too short to show every image: image %1 of %2 stays %3 ms, "
+            u"which holds no frame of the video (%4 ms at %5 frames per second). Please "
+            u"choose a longer duration for it."_s.arg(i + 1)
+                .arg(durationsMs.size())
+                .arg(durationsMs[i])
+                .arg(1000 / kVideoFramesPerSecond)
+                .arg(kVideoFramesPerSecond));
+    }
+    return base::Done();
 }

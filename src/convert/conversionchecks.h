@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <vector>
+
 #include "base/result.h"
 #include "convert/conversiontypes.h"
 
@@ -15,3 +17,8 @@ base::Result<void> CheckFrameSize(FrameSize size, const ConversionSettings& sett
 // image; the failure says why not: it would hold no frame at all (shorter
 // than half a frame at 25 frames per second), or fewer frames than images.
 base::Result<void> CheckVideoLength(qint64 images, int durationMs);
+
+// Whether a show whose pictures stay durationsMs each (in order) shows every
+// picture: as CheckVideoLength when they all stay the same time; otherwise
+// the failure names the first picture whose time holds no frame of its own.
+base::Result<void> CheckShowLength(const std::vector<int>& durationsMs);

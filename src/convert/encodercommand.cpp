@@ -58,8 +58,12 @@ QString SecondsText(qint64 ms) {
 }
 
 qint64 VideoFrameCount(qint64 images, int durationMs) {
+    return VideoFrameCountForLength(images * durationMs);
+}
+
+qint64 VideoFrameCountForLength(qint64 lengthMs) {
     constexpr qint64 kMsPerSecond = 1000;
-    return (images * durationMs * kVideoFramesPerSecond + kMsPerSecond / 2) / kMsPerSecond;
+    return (lengthMs * kVideoFramesPerSecond + kMsPerSecond / 2) / kMsPerSecond;
 }
 
 bool IsGifFormat(const QString& formatText) {

@@ -40,6 +40,9 @@ constexpr int kVideoFramesPerSecond = 25;
 // whole is shorter than half a frame.
 qint64 VideoFrameCount(qint64 images, int durationMs);
 
+// Frames of a video that lasts lengthMs, rounded as VideoFrameCount rounds.
+qint64 VideoFrameCountForLength(qint64 lengthMs);
+
 // The command for a video of exactly frameCount frames (VideoFrameCount of
 // the staged images). The video stream ends there; a longer audio track still
 // plays to its end unless settings.audioEnd ends it with the video. A GIF

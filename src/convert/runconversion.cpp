@@ -7,6 +7,7 @@
 #include <atomic>
 #include <exception>
 #include <functional>
+#include <numeric>
 #include <optional>
 
 #include "base/workerchannel.h"
@@ -21,6 +22,7 @@
 #include "convert/framestaging.h"
 #include "convert/outputfile.h"
 #include "convert/outputtail.h"
+#include "convert/showdurations.h"
 #include "convert/showrenderer.h"
 #include "convert/workingfolder.h"
 #include "convert/y4mwriter.h"
@@ -114,11 +116,18 @@ ConsoleRunResult RunEncoder(const EncoderCommand& cmd, const QString& workingFol
 
 const QString kNotCreated = QStringLiteral("The file could not be created!");
 
+// Whether the pictures share the audio track's length, which is known only
+// once the track is measured.
+bool FitsToTrack(const ConversionSettings& settings) {
+    return UsesAudio(settings) && settings.audioEnd == AudioEnd::FitToTrack;
+}
+
 // Checks what can be known before staging.
 base::Result<void> CheckBeforeStaging(const ImageFileList& entries,
                                       const ConversionSettings& settings, FrameSize frameSize) {
     if (base::Result<void> size = CheckFrameSize(frameSize, settings); !size) return size;
-    return CheckVideoLength(entries.Count(), settings.durationMs);
+    if (FitsToTrack(settings)) return base::Done();
+    return CheckShowLength(ShownDurations(entries, settings.durationMs));
 }
 
 // The output file reserved before anything is staged, so that a destination
@@ -304,20 +313,18 @@ std::optional<ConversionOutcome> MakeShowPalette(const QStringList& paths, const
 // Renders the show's frames and streams them to the encoder, which writes
 // them into the reserved output file; reports the result. The frames are
 // made while the encoder runs: progress counts the frames handed over.
-ConversionOutcome RenderAndEncode(const ImageFileList& entries, const ConversionSettings& settings,
-                                  FrameSize frameSize, OutputReservation& output,
-                                  const QString& workingFolder, ConversionHost& host,
-                                  ConversionLog& log) {
+ConversionOutcome RenderAndEncode(const ImageFileList& entries, std::vector<int> durationsMs,
+                                  const ConversionSettings& settings, FrameSize frameSize,
+                                  OutputReservation& output, const QString& workingFolder,
+                                  ConversionHost& host, ConversionLog& log) {
     QStringList paths;
     for (const ImageFileEntry& e : entries.Entries()) paths << e.path;
-    const ShowSettings show{frameSize,
-                            {settings.fit, settings.smoothScaling},
-                            settings.durationMs,
-                            settings.transition,
-                            settings.transitionMs,
-                            settings.motion,
-                            kVideoFramesPerSecond};
-    const qint64 plannedFrames = VideoFrameCount(entries.Count(), settings.durationMs);
+    const qint64 plannedFrames = VideoFrameCountForLength(
+        std::accumulate(durationsMs.begin(), durationsMs.end(), qint64(0)));
+    const ShowSettings show{frameSize,           {settings.fit, settings.smoothScaling},
+                            settings.durationMs, std::move(durationsMs),
+                            settings.transition, settings.transitionMs,
+                            settings.motion,     kVideoFramesPerSecond};
     const QString palette = QDir(workingFolder).filePath(QStringLiteral("palette.png"));
     const EncoderCommand cmd = BuildStreamCommand(settings, output.Path(), plannedFrames, palette);
     log.Clear();
@@ -350,6 +357,59 @@ ConversionOutcome RenderAndEncode(const ImageFileList& entries, const Conversion
         return ConversionOutcome::Failed;
     }
     return JudgeRun(run, output, tail, host);
+}
+
+// Stages one frame of each picture as a JPEG file, held settings.durationMs
+// each, and encodes them into the reserved output file; reports the result.
+ConversionOutcome StageAndEncode(const ImageFileList& entries, const ConversionSettings& settings,
+                                 FrameSize frameSize, OutputReservation& output,
+                                 const QString& workingFolder, ConversionHost& host,
+                                 ConversionLog& log) {
+    const StagingResult staging = StageFrames(
+        entries, frameSize, {settings.fit, settings.smoothScaling}, workingFolder, host);
+    if (staging.status == StagingStatus::Cancelled) return ConversionOutcome::Cancelled;
+    if (staging.status == StagingStatus::FolderFailed) return ConversionOutcome::Failed;
+    if (staging.frames == 0) {
+        ShowNoFrames(host);
+        return ConversionOutcome::Failed;
+    }
+    if (!staging.lastFrameCopy) {
+        // Nothing is shown, as the copy was always best effort: every image
+        // has its frame and the video is still made; without the copy only
+        // the last picture may be held for less than its whole duration.
+        qCWarning(lcConversion).noquote() << staging.lastFrameCopy.Error().MessageWithReason();
+    }
+    if (const base::Result<void> length = CheckVideoLength(staging.frames, settings.durationMs);
+        !length) {
+        ShowFailure(host, length.Error());
+        return ConversionOutcome::Failed;
+    }
+    return EncodeStagedFrames(settings, VideoFrameCount(staging.frames, settings.durationMs),
+                              output, workingFolder, host, log);
+}
+
+// Measures the audio track and shares its length among the pictures without
+// a duration of their own, into durations; the outcome when that fails.
+std::optional<ConversionOutcome> FitDurationsToTrack(const ImageFileList& entries,
+                                                     const ConversionSettings& settings,
+                                                     const QString& workingFolder,
+                                                     ConversionHost& host,
+                                                     std::vector<int>& durations) {
+    const base::Result<qint64> length =
+        MeasureAudioLength(settings.audioPath, workingFolder,
+                           QDir(workingFolder).filePath(platform::EncoderProgramName()),
+                           [&host] { return host.CancelRequested(); });
+    if (host.CancelRequested()) return ConversionOutcome::Cancelled;
+    base::Result<FittedShow> fitted =
+        length ? FitToTrack(entries, *length) : base::Result<FittedShow>(length.Error());
+    base::Result<void> checked =
+        fitted ? CheckShowLength(fitted->durationsMs) : base::Result<void>(fitted.Error());
+    if (!checked) {
+        ShowFailure(host, checked.Error());
+        return ConversionOutcome::Failed;
+    }
+    durations = std::move(fitted->durationsMs);
+    return std::nullopt;
 }
 
 }  // namespace
@@ -399,6 +459,12 @@ ConversionOutcome RunConversion(const ImageFileList& entries, const ConversionSe
         }
         if (*audio == AudioChecked::Cancelled) return ConversionOutcome::Cancelled;
     }
+    std::vector<int> durations = ShownDurations(entries, settings.durationMs);
+    if (FitsToTrack(settings)) {
+        const std::optional<ConversionOutcome> failed =
+            FitDurationsToTrack(entries, settings, folder.Path(), host, durations);
+        if (failed) return *failed;
+    }
     host.ProcessPendingEvents();
 
     OutputReservation output;
@@ -406,27 +472,14 @@ ConversionOutcome RunConversion(const ImageFileList& entries, const ConversionSe
         ShowFailure(host, reserved.Error());
         return ConversionOutcome::Failed;
     }
-    if (RendersFrames(settings))
-        return RenderAndEncode(entries, settings, frameSize, output, folder.Path(), host, log);
-    const StagingResult staging = StageFrames(
-        entries, frameSize, {settings.fit, settings.smoothScaling}, folder.Path(), host);
-    if (staging.status == StagingStatus::Cancelled) return ConversionOutcome::Cancelled;
-    if (staging.status == StagingStatus::FolderFailed) return ConversionOutcome::Failed;
-    if (staging.frames == 0) {
-        ShowNoFrames(host);
-        return ConversionOutcome::Failed;
+    // Pictures that stay different times are rendered; staged frames are
+    // each held the same time, which may be the one fitted to the track.
+    const std::optional<int> common = CommonDuration(durations);
+    if (RendersFrames(settings) || !common) {
+        return RenderAndEncode(entries, std::move(durations), settings, frameSize, output,
+                               folder.Path(), host, log);
     }
-    if (!staging.lastFrameCopy) {
-        // Nothing is shown, as the copy was always best effort: every image
-        // has its frame and the video is still made; without the copy only
-        // the last picture may be held for less than its whole duration.
-        qCWarning(lcConversion).noquote() << staging.lastFrameCopy.Error().MessageWithReason();
-    }
-    if (const base::Result<void> length = CheckVideoLength(staging.frames, settings.durationMs);
-        !length) {
-        ShowFailure(host, length.Error());
-        return ConversionOutcome::Failed;
-    }
-    return EncodeStagedFrames(settings, VideoFrameCount(staging.frames, settings.durationMs),
-                              output, folder.Path(), host, log);
+    ConversionSettings staged = settings;
+    staged.durationMs = *common;
+    return StageAndEncode(entries, staged, frameSize, output, folder.Path(), host, log);
 }

@@ -1,5 +1,6 @@
 #include "convert/showrenderer.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "base/workerchannel.h"
@@ -48,7 +49,7 @@ public:
           hooks_(hooks),
           timeline_(settings.durationMs,
                     settings.transition == Transition::None ? 0 : settings.transitionMs,
-                    settings.framesPerSecond),
+                    settings.framesPerSecond, ShortestDuration(settings)),
           moving_(settings.frame.width, settings.frame.height),
           incoming_(settings.frame.width, settings.frame.height),
           blended_(settings.frame.width, settings.frame.height) {}
@@ -56,6 +57,7 @@ public:
     ShowResult Run() {
         Loaded current = Load(0);
         if (!current.picture) return result_;
+        AddToTimeline(current);
         for (int shown = 0;; ++shown) {
             // The next picture is decoded on the channel's worker meanwhile.
             decoding_.Run([this, from = current.nextEntry] {
@@ -74,6 +76,7 @@ public:
                 break;
             }
             ++result_.pictures;
+            AddToTimeline(following);
             if (!Blend(current, following, shown)) break;
             current = std::move(following);
         }
@@ -81,6 +84,18 @@ public:
     }
 
 private:
+    static std::optional<int> ShortestDuration(const ShowSettings& settings) {
+        if (settings.durationsMs.empty()) return std::nullopt;
+        return *std::min_element(settings.durationsMs.begin(), settings.durationsMs.end());
+    }
+
+    // The loaded picture is the next one shown, for its entry's duration.
+    void AddToTimeline(const Loaded& loaded) {
+        const auto entry = std::size_t(loaded.nextEntry - 1);
+        timeline_.Add(entry < settings_.durationsMs.size() ? settings_.durationsMs[entry]
+                                                           : settings_.durationMs);
+    }
+
     // Asked by both threads: once the frames are not taken, the next
     // picture need not be decoded either.
     bool Stopped() const { return gaveUp_ || (hooks_.stopRequested && hooks_.stopRequested()); }
@@ -137,7 +152,7 @@ private:
     const QStringList& paths_;
     const ShowSettings& settings_;
     const ShowHooks& hooks_;
-    const ShowTimeline timeline_;
+    ShowTimeline timeline_;
     ShowResult result_;
     std::atomic<bool> gaveUp_{false};
     Loaded next_;  // the next picture, once the channel has handed it over

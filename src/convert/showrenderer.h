@@ -3,6 +3,7 @@
 #include <QStringList>
 #include <atomic>
 #include <functional>
+#include <vector>
 
 #include "convert/conversiontypes.h"
 #include "convert/frameplacement.h"
@@ -13,6 +14,9 @@ struct ShowSettings {
     FrameSize frame;
     FrameOptions options;
     int durationMs = 1000;
+    // How long each path's picture stays, in the paths' order; empty: each
+    // durationMs.
+    std::vector<int> durationsMs;
     Transition transition = Transition::None;
     int transitionMs = kDefaultTransitionMs;
     Motion motion = Motion::None;

@@ -1,19 +1,29 @@
 #pragma once
 
 #include <QtGlobal>
+#include <optional>
+#include <vector>
 
 // Where each picture of a rendered show stands among the video's frames. The
 // pictures follow one another as in a show without transitions: picture i
-// owns the frames from Start(i) to Start(i + 1), each picture's duration at
-// the video's frame rate, rounded as the fps filter rounds. A transition into
-// picture i is centred on Start(i) and takes TransitionFrames() frames, half
-// from each side, so the video's length does not change and the first and
-// last pictures begin and end on screen whole.
+// owns the frames from Start(i) to Start(i + 1), the time before it at the
+// video's frame rate, rounded as the fps filter rounds, so a show lasts the
+// sum of its pictures' durations to the frame. A transition into picture i is
+// centred on Start(i) and takes TransitionFrames() frames, half from each
+// side, so the video's length does not change and the first and last
+// pictures begin and end on screen whole.
 class ShowTimeline {
 public:
-    // transitionMs is cut to half the duration: a picture is whole on screen
-    // for at least as long as it is in transitions.
-    ShowTimeline(int durationMs, int transitionMs, int framesPerSecond);
+    // Every picture stays durationMs unless Add gives it a duration of its
+    // own. transitionMs is cut to half of shortestMs, the shortest time any
+    // picture of the show stays (durationMs when not given): a picture is
+    // whole on screen for at least as long as it is in transitions.
+    ShowTimeline(int durationMs, int transitionMs, int framesPerSecond,
+                 std::optional<int> shortestMs = std::nullopt);
+
+    // The next picture shown, from the first on, stays durationMs. Pictures
+    // not added yet stay the show's duration.
+    void Add(int durationMs);
 
     // The first frame that picture i owns.
     qint64 Start(qint64 picture) const;
@@ -32,7 +42,11 @@ public:
     double MotionTime(qint64 picture, qint64 frame) const;
 
 private:
+    // The milliseconds before picture i.
+    qint64 MsBefore(qint64 picture) const;
+
     qint64 durationMs_;
     int framesPerSecond_;
     int transitionFrames_;
+    std::vector<qint64> endsMs_;  // where each added picture ends
 };

@@ -5,14 +5,9 @@
 using namespace Qt::StringLiterals;
 
 void SwapListItems(ImageFileList& list, int i, int j) {
-    if (i != j) {
-        ImageFileEntry& a = list.At(i);
-        ImageFileEntry& b = list.At(j);
-        std::swap(a.path, b.path);
-        std::swap(a.width, b.width);
-        std::swap(a.height, b.height);
-        std::swap(a.iconIndex, b.iconIndex);
-    }
+    // The whole entries, so that nothing an entry carries stays behind; the
+    // flags are set after.
+    if (i != j) std::swap(list.At(i), list.At(j));
     list.At(i).selected = false;
     list.At(j).selected = true;
 }
@@ -78,8 +73,32 @@ QString FileCountText(int count) {
     return QString::number(count) + (count == 1 ? u" file"_s : u" files"_s);
 }
 
+QString FileCountText(const ImageFileList& list, int defaultDurationMs) {
+    QString text = FileCountText(list.Count());
+    qint64 totalMs = 0;
+    bool own = false;
+    for (const ImageFileEntry& e : list.Entries()) {
+        own |= e.durationMs > 0;
+        totalMs += ShownDurationMs(e, defaultDurationMs);
+    }
+    if (!own) return text;
+    const qint64 seconds = (totalMs + 500) / 1000;
+    const auto twoDigits = [](qint64 value) { return u"%1"_s.arg(value, 2, 10, QLatin1Char('0')); };
+    const qint64 hours = seconds / 3600;
+    const qint64 minutes = seconds / 60 % 60;
+    text += hours > 0
+                ? u", %1:%2:%3"_s.arg(hours).arg(twoDigits(minutes)).arg(twoDigits(seconds % 60))
+                : u", %1:%2"_s.arg(minutes).arg(twoDigits(seconds % 60));
+    return text;
+}
+
 void ReorderEntries(ImageFileList& list, const std::vector<int>& order) {
     ImageFileList reordered;
     for (const int from : order) reordered.Append(list.At(from));
     list = std::move(reordered);
+}
+
+void SetSelectedDurations(ImageFileList& list, int durationMs) {
+    for (int i = 0; i < list.Count(); ++i)
+        if (list.At(i).selected) list.At(i).durationMs = durationMs;
 }

@@ -41,3 +41,10 @@ void ReorderEntries(ImageFileList& list, const std::vector<int>& order);
 
 // The status bar's count: "0 files", "1 file", "2 files", ...
 QString FileCountText(int count);
+// The count, and the show's length where an entry has a duration of its own
+// (entries without one stay defaultDurationMs): "12 files, 0:48", "800
+// files, 1:02:05" (to the nearest second).
+QString FileCountText(const ImageFileList& list, int defaultDurationMs);
+
+// Gives every selected entry the duration durationMs (0: the show's own).
+void SetSelectedDurations(ImageFileList& list, int durationMs);

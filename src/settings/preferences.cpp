@@ -15,7 +15,7 @@ const QString kOff = u"0"_s;
 // The stored words of the options, in the order of their enum values.
 const QString kFits[] = {u"Stretch"_s, u"Fit"_s, u"Fill"_s};
 const QString kGifQualities[] = {u"Default"_s, u"High"_s};
-const QString kAudioEnds[] = {u"Audio"_s, u"Images"_s};
+const QString kAudioEnds[] = {u"Audio"_s, u"Images"_s, u"Fit"_s};
 const QString kTransitions[] = {u"None"_s, u"Crossfade"_s, u"FadeBlack"_s, u"Slide"_s, u"Wipe"_s};
 const QString kMotions[] = {u"None"_s, u"PanZoom"_s};
 
@@ -89,8 +89,9 @@ GifQuality Preferences::Gif() const {
 }
 
 AudioEnd Preferences::AudioEnding() const {
-    return OptionIs(u"AudioEnd", kAudioEnds[int(AudioEnd::WithImages)]) ? AudioEnd::WithImages
-                                                                        : AudioEnd::PlayToEnd;
+    for (AudioEnd end : {AudioEnd::WithImages, AudioEnd::FitToTrack})
+        if (OptionIs(u"AudioEnd", kAudioEnds[int(end)])) return end;
+    return AudioEnd::PlayToEnd;
 }
 
 bool Preferences::Thumbnails() const {

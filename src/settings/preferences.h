@@ -43,7 +43,7 @@ public:
     ImageFit Fit() const;          // "ImageFit": Stretch, Fit or Fill; Stretch by default
     bool SmoothScaling() const;    // "SmoothScaling": 1 or 0; off by default
     GifQuality Gif() const;        // "GifQuality": High or Default; Default by default
-    AudioEnd AudioEnding() const;  // "AudioEnd": Audio (play to the end) or Images
+    AudioEnd AudioEnding() const;  // "AudioEnd": Audio (play to the end), Images or Fit
     bool Thumbnails() const;       // "Thumbnails": 1 or 0; off by default
     // "Transition": None, Crossfade, FadeBlack, Slide or Wipe; None by default.
     Transition ImageTransition() const;

@@ -77,6 +77,8 @@ QVariant ImageListModel::data(const QModelIndex& index, int role) const {
             // Plain digits: the locale's group separators would change the shown size.
             if (index.column() == kWidthColumn) return QString::number(entry.width);
             if (index.column() == kHeightColumn) return QString::number(entry.height);
+            if (index.column() == kDurationColumn)
+                return entry.durationMs > 0 ? QString::number(entry.durationMs) : QString();
             return entry.path;
         case Qt::AccessibleTextRole:
             if (index.column() == kPathColumn) return QFileInfo(entry.path).fileName();
@@ -108,6 +110,8 @@ QVariant ImageListModel::headerData(int section, Qt::Orientation orientation, in
             return u"Width"_s;
         case kHeightColumn:
             return u"Height"_s;
+        case kDurationColumn:
+            return u"Duration"_s;
         default:
             return {};
     }

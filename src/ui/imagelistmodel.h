@@ -13,12 +13,13 @@
 #include "ui/smalliconstore.h"
 
 // The image list as a table: "Image Files" (the path with the file's small
-// icon, or its thumbnail while thumbnails are shown), "Width", "Height". It owns the ImageFileList;
+// icon, or its thumbnail while thumbnails are shown), "Width", "Height",
+// "Duration" (an entry's own, in milliseconds; empty: the show's). It owns the ImageFileList;
 // the view's selection is mirrored into the entries' flags by the panel.
 class ImageListModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    enum Column { kPathColumn, kWidthColumn, kHeightColumn, kColumnCount };
+    enum Column { kPathColumn, kWidthColumn, kHeightColumn, kDurationColumn, kColumnCount };
 
     explicit ImageListModel(QObject* parent = nullptr);
 

@@ -5,12 +5,14 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QInputDialog>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
 #include <QPointer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <random>
 #include <utility>
 
@@ -45,6 +47,9 @@ ImageListPanel::ImageListPanel(QWidget* parent)
     const int sizeColumn = listView_->fontMetrics().horizontalAdvance(u"Height"_s) + 16;
     header->resizeSection(ImageListModel::kWidthColumn, sizeColumn);
     header->resizeSection(ImageListModel::kHeightColumn, sizeColumn);
+    header->resizeSection(ImageListModel::kDurationColumn,
+                          listView_->fontMetrics().horizontalAdvance(u"Duration"_s) + 16);
+    listView_->setColumnHidden(ImageListModel::kDurationColumn, true);
     connect(listView_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &ImageListPanel::MirrorSelection);
     connect(listView_, &ImageListView::KeyDown, this, &ImageListPanel::ListKeyPressed);
@@ -87,6 +92,10 @@ ImageListPanel::ImageListPanel(QWidget* parent)
     contextMenu_->addSeparator();
     addItem("Delete1", u"Delete Selected"_s, &ImageListPanel::DeleteSelected);
     addItem("DeleteAll1", u"Delete All"_s, &ImageListPanel::DeleteAll);
+    contextMenu_->addSeparator();
+    addItem("SetDuration1", u"Set Duration..."_s, &ImageListPanel::AskDurationOfSelected);
+    addItem("UseDefaultDuration1", u"Use Default Duration"_s,
+            &ImageListPanel::UseDefaultDurationForSelected);
     contextMenu_->addSeparator();
     sortMenu_->setObjectName(u"SortBy1"_s);
     const std::pair<const char*, SortKey> sortKeys[] = {{"Name", SortKey::Name},
@@ -207,7 +216,13 @@ void ImageListPanel::AddProbedFile(const ProbedFile& file) {
 
 void ImageListPanel::CountChanged() {
     const int count = model_->List().Count();
-    emit CountTextChanged(FileCountText(count));
+    emit CountTextChanged(FileCountText(model_->List(), defaultDurationMs_));
+    // The Duration column shows only once an image has a duration of its own,
+    // so that a list without any looks as it always did.
+    const auto& entries = model_->List().Entries();
+    listView_->setColumnHidden(ImageListModel::kDurationColumn,
+                               std::none_of(entries.begin(), entries.end(),
+                                            [](const auto& e) { return e.durationMs > 0; }));
     if (count == 0) {
         thumbnails_.Cancel();
         model_->ClearIcons();
@@ -305,6 +320,40 @@ void ImageListPanel::DeleteAll() {
         return -1;
     });
     CountChanged();
+}
+
+void ImageListPanel::SetDefaultDurationMs(int durationMs) {
+    if (durationMs == defaultDurationMs_) return;
+    defaultDurationMs_ = durationMs;
+    CountChanged();
+}
+
+void ImageListPanel::SetDurationOfSelected(int durationMs) {
+    RunEdit([durationMs](ImageFileList& list) {
+        SetSelectedDurations(list, durationMs);
+        return -1;
+    });
+    CountChanged();
+    emit DurationsChanged();
+}
+
+void ImageListPanel::UseDefaultDurationForSelected() {
+    SetDurationOfSelected(0);
+}
+
+// Starts from the current entry's own duration, or the show's.
+void ImageListPanel::AskDurationOfSelected() {
+    const int current = model_->List().CurrentIndex();
+    if (current < 0) return;
+    QInputDialog dialog(window());
+    dialog.setObjectName(u"DurationDialog"_s);
+    dialog.setWindowTitle(u"Set Duration"_s);
+    dialog.setLabelText(u"Duration of the selected images (ms):"_s);
+    dialog.setInputMode(QInputDialog::IntInput);
+    dialog.setIntRange(1, 999999999);
+    dialog.setIntValue(ShownDurationMs(model_->List().At(current), defaultDurationMs_));
+    if (dialog.exec() != QDialog::Accepted) return;
+    SetDurationOfSelected(dialog.intValue());
 }
 
 // Delete removes the selection whatever modifier keys are held.

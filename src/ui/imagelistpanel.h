@@ -25,12 +25,13 @@ class ImageListModel;
 class ImageListView;
 
 // The image list of the main window with everything that edits it: the list
-// view ListView (columns "Image Files", "Width", "Height"), the strip of move
+// view ListView (columns "Image Files", "Width", "Height", and "Duration" once
+// an image has its own), the strip of move
 // buttons under it (ButtonUp, ButtonDown, ButtonTop, ButtonBottom), its pop-up
 // menu (Open, Open Folder Location..., Properties, Delete Selected, Delete
-// All, Sort By), the Delete key and drag-to-reorder. Files are added off the
-// user-interface thread; entries, error boxes ("ERROR") and the count come
-// in list order.
+// All, Set Duration..., Use Default Duration, Sort By), the Delete key and drag-to-reorder. Files
+// are added off the user-interface thread; entries, error boxes ("ERROR") and the count come in
+// list order.
 class ImageListPanel : public QWidget {
     Q_OBJECT
 public:
@@ -67,10 +68,17 @@ public:
     void ShowThumbnails(bool on);
     bool ThumbnailsShown() const;
 
+    // The show's duration, for the entries without their own: the count's
+    // length, the duration dialog's first value.
+    void SetDefaultDurationMs(int durationMs);
+
 signals:
-    // The status bar text after every add (successful or not) and removal:
-    // "0 files", "1 file", "2 files", ...
+    // The status bar text after every add (successful or not), removal and
+    // change of a duration: "0 files", "1 file", "2 files", ..., with the
+    // show's length once an entry has its own duration ("12 files, 0:48").
     void CountTextChanged(const QString& text);
+    // An entry's own duration was set or cleared.
+    void DurationsChanged();
     void AddingChanged(bool adding);
     // The entries of ReplaceEntries are all in the list but those refused.
     void EntriesReplaced(const QList<ProbedFile>& refused);
@@ -98,6 +106,11 @@ public:
     void OpenSelected();
     void ShowSelectedInFolder();
     void ShowSelectedProperties();
+    // Gives the selected entries their own duration (0: the show's again).
+    void SetDurationOfSelected(int durationMs);
+    void UseDefaultDurationForSelected();
+    // "Set Duration...": asks for the selected entries' duration in a dialog.
+    void AskDurationOfSelected();
     // Puts the list in the key's order as one edit. The file times of Date
     // Taken and Date Modified are read on a worker; the order is taken only
     // if the list has not changed meanwhile.
@@ -141,6 +154,7 @@ private:
     QList<ImageFileEntry> replacing_;
     QList<ProbedFile> refused_;
     ThumbnailMaker thumbnails_;
+    int defaultDurationMs_ = 1000;
     // Reads file times for sorting; last, so that its worker ends first.
     base::WorkerChannel sorting_;
 };

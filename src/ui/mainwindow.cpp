@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -23,7 +24,10 @@
 #include <algorithm>
 
 #include "convert/conversionchoices.h"
+#include "convert/encodercommand.h"
 #include "convert/frameratetext.h"
+#include "convert/showdurations.h"
+#include "platform/encoderprogram.h"
 #include "platform/standardpaths.h"
 #include "settings/settingsfolder.h"
 #include "settings/settingsreset.h"
@@ -37,6 +41,7 @@
 #include "ui/messagebox.h"
 #include "ui/onlinehelp.h"
 #include "ui/progresswindow.h"
+#include "ui/tracklength.h"
 #include "ui/updatecheckcontroller.h"
 #include "ui/updatenotice.h"
 #include "ui/windowconversionhost.h"
@@ -133,6 +138,12 @@ MainWindow::MainWindow(MainWindowContext context, QWidget* parent)
     countPanel_->setMinimumWidth(kCountPanelWidth);
     statusBar()->addWidget(countPanel_);
     connect(panel_, &ImageListPanel::CountTextChanged, countPanel_, &QLabel::setText);
+    // While the images are fitted to the track, the duration field shows the
+    // time they get, which changes with the list and the track.
+    trackLength_ = new ui::TrackLength(
+        QDir(context_.places.programFolder).filePath(platform::EncoderProgramName()), this);
+    connect(trackLength_, &ui::TrackLength::Measured, this, &MainWindow::ShowFittedDuration);
+    connect(panel_, &ImageListPanel::CountTextChanged, this, &MainWindow::ShowFittedDuration);
     // A conversion takes the list as it stands, so it can't start while
     // files are still being added.
     connect(panel_, &ImageListPanel::AddingChanged, this,
@@ -246,9 +257,12 @@ void MainWindow::CreateActions() {
         choice(audioEnds_, u"PlaytotheEnd1"_s, u"Play to the End"_s, int(AudioEnd::PlayToEnd));
     endWithImagesAction_ = choice(audioEnds_, u"EndWiththeImages1"_s, u"End With the Images"_s,
                                   int(AudioEnd::WithImages));
+    choice(audioEnds_, u"FittheImagestotheTrack1"_s, u"Fit the Images to the Track"_s,
+           int(AudioEnd::FitToTrack));
     playToEndAction_->setChecked(true);
     connect(audioEnds_, &QActionGroup::triggered, this, [this](QAction* a) {
         SavePreference([&] { preferences_.SetAudioEnding(AudioEnd(a->data().toInt())); });
+        RefitDuration();
     });
 
     transitions_ = new QActionGroup(this);
@@ -641,7 +655,7 @@ ConversionSettings MainWindow::GatherSettings() const {
                                        : ImageFit::Stretch;
     s.smoothScaling = smoothScalingAction_->isChecked();
     s.gifQuality = highQualityGifAction_->isChecked() ? GifQuality::High : GifQuality::Default;
-    s.audioEnd = endWithImagesAction_->isChecked() ? AudioEnd::WithImages : AudioEnd::PlayToEnd;
+    s.audioEnd = AudioEnd(audioEnds_->checkedAction()->data().toInt());
     s.transition = Transition(transitions_->checkedAction()->data().toInt());
     s.transitionMs = transitionMs_;
     s.motion = Motion(motions_->checkedAction()->data().toInt());
@@ -676,6 +690,41 @@ void MainWindow::UseDestinationFolder(const QString& foldername) {
 
 void MainWindow::AudioPathChanged() {
     SavePreference([this] { preferences_.SetAudioPath(audioEdit_->text()); });
+    RefitDuration();
+}
+
+bool MainWindow::FitsImagesToTrack() const {
+    return UsesAudio(GatherSettings()) && audioEnds_->checkedAction() &&
+           AudioEnd(audioEnds_->checkedAction()->data().toInt()) == AudioEnd::FitToTrack;
+}
+
+void MainWindow::RefitDuration() {
+    if (FitsImagesToTrack()) trackLength_->Request(audioEdit_->text());
+    ShowFittedDuration();
+}
+
+// The field shows the time each image without its own gets from the track,
+// read-only, and is not stored; once the images are no longer fitted (or the
+// track can't be measured), the stored duration comes back.
+void MainWindow::ShowFittedDuration() {
+    std::optional<int> shared;
+    if (FitsImagesToTrack()) {
+        if (const std::optional<qint64> trackMs = trackLength_->Known(audioEdit_->text())) {
+            const base::Result<FittedShow> fitted = FitToTrack(panel_->Entries(), *trackMs);
+            if (fitted && fitted->sharedMs > 0) shared = fitted->sharedMs;
+        }
+    }
+    if (shared) {
+        showingFittedDuration_ = true;
+        durationSpin_->setReadOnly(true);
+        durationSpin_->setToolTip(u"Fitted to the audio track"_s);
+        durationSpin_->setValue(*shared);
+    } else if (showingFittedDuration_) {
+        showingFittedDuration_ = false;
+        durationSpin_->setReadOnly(false);
+        durationSpin_->setToolTip({});
+        durationSpin_->setValue(preferences_.DurationMs());
+    }
 }
 
 void MainWindow::DestinationChanged() {
@@ -684,11 +733,14 @@ void MainWindow::DestinationChanged() {
 
 void MainWindow::DurationChanged() {
     frameRateLabel_->setText(FrameRateText(durationSpin_->value()));
-    SavePreference([this] { preferences_.SetDurationMs(durationSpin_->value()); });
+    panel_->SetDefaultDurationMs(durationSpin_->value());
+    if (!showingFittedDuration_)
+        SavePreference([this] { preferences_.SetDurationMs(durationSpin_->value()); });
 }
 
 void MainWindow::FormatChanged() {
     SavePreference([this] { preferences_.SetFormatText(formatCombo_->currentText()); });
+    RefitDuration();  // a GIF takes no audio
     const bool audio = formatCombo_->currentText().toLower() != u"gif"_s;
     for (QWidget* w : {static_cast<QWidget*>(audioLabel_), static_cast<QWidget*>(audioButton_),
                        static_cast<QWidget*>(audioEdit_)})

@@ -24,6 +24,9 @@ class QToolBar;
 class QToolButton;
 class ConversionJob;
 class ImageListPanel;
+namespace ui {
+class TrackLength;
+}
 class MemoConversionLog;
 class ProgressWindow;
 class WindowConversionHost;
@@ -118,6 +121,12 @@ private:
     // Runs one write of the preferences; a failure shows its box and the
     // window goes on.
     void SavePreference(const std::function<void()>& write);
+    // "Fit the Images to the Track" with a format that takes the audio.
+    bool FitsImagesToTrack() const;
+    // Asks for the track's length when the images are fitted to it, and
+    // shows the duration they get.
+    void RefitDuration();
+    void ShowFittedDuration();
     void ReportError(const QString& text);
 
     MainWindowContext context_;
@@ -170,6 +179,8 @@ private:
     QLabel* countPanel_ = nullptr;
     QTimer* updateTimer_ = nullptr;
     ui::UpdateCheckController* updateCheck_ = nullptr;
+    ui::TrackLength* trackLength_ = nullptr;
+    bool showingFittedDuration_ = false;  // the field shows the time fitted to the track
     ProgressWindow* progress_ = nullptr;
     WindowProject* project_ = nullptr;
     bool endingForStopSignal_ = false;  // closing asks nothing

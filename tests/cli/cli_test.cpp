@@ -140,7 +140,7 @@ TEST_F(CliTest, WrongCommandLinesExitWithTwoAndSayWhy) {
         {{QStringLiteral("--gif-quality"), QStringLiteral("best"), image},
          "--gif-quality takes default or high"},
         {{QStringLiteral("--audio-end"), QStringLiteral("video"), image},
-         "--audio-end takes audio or images"},
+         "--audio-end takes audio, images or fit"},
         {{QStringLiteral("--audio-end")}, "--audio-end needs a value"},
         {{QStringLiteral("--fit"), QStringLiteral("crop"), image}, "--fit takes stretch, fit or"},
         {{QStringLiteral("--fit")}, "--fit needs a value"},
@@ -648,7 +648,7 @@ TEST_F(CliTest, FailuresCarryTheEncodersLastLinesAndVerboseShowsTheLog) {
 }
 
 // The two options as a script gives them: the GIF gets its own palette, and
-// a 4 s track ends with the 0.6 s of images.
+// a 4 s track ends with the 0.6 s of images, or the images share the track.
 TEST_F(CliTest, GifQualityAndAudioEndReachTheEncoder) {
     const QString a = Image(QStringLiteral("a.png"), 64, 48, "PNG");
     const QString b = Image(QStringLiteral("b.jpg"), 64, 48, "JPEG");
@@ -686,4 +686,13 @@ TEST_F(CliTest, GifQualityAndAudioEndReachTheEncoder) {
         testsupport::ProbeMedia(dir.filePath(QStringLiteral("Imagoreel.mp4")));
     EXPECT_TRUE(info.hasAudio);
     EXPECT_NEAR(info.duration, 0.6, 0.04);
+
+    // Fitted to the 4 s track, the two images stay 2 s each.
+    const CliRun fit = Cli({QStringLiteral("--audio"), QStringLiteral("tone.wav"),
+                            QStringLiteral("--audio-end"), QStringLiteral("fit"), a, b});
+    EXPECT_EQ(fit.exitCode, 0) << fit.err.toStdString();
+    const testsupport::MediaInfo fitted =
+        testsupport::ProbeMedia(dir.filePath(QStringLiteral("Imagoreel (2).mp4")), true);
+    EXPECT_EQ(fitted.frameCount, 100);
+    EXPECT_NEAR(fitted.audioDuration, 4.0, 0.05);
 }

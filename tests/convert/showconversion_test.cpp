@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
@@ -232,6 +233,74 @@ TEST_F(ShowConversion, HighQualityGifMakesItsPaletteFromThePicturesFirst) {
     ASSERT_FALSE(last.isNull());
     EXPECT_TRUE(testsupport::Near(first.pixelColor(160, 120), kColours[0], 16));
     EXPECT_TRUE(testsupport::Near(last.pixelColor(160, 120), kColours[2], 16));
+    EXPECT_FALSE(WorkingFolderLeft());
+}
+
+// Pictures with durations of their own are rendered, each for its own time:
+// the video lasts the sum to the frame in every format, and each picture is
+// on screen when its time says.
+TEST_F(ShowConversion, OwnDurationsAddUpInEveryFormat) {
+    images.At(0).durationMs = 1200;
+    images.At(2).durationMs = 300;     // the middle one keeps the show's 500 ms
+    constexpr qint64 kOwnFrames = 50;  // 2000 ms
+    for (const char* format : {"MP4", "WEBM", "MKV", "FLV", "MOV", "AVI", "MPEG", "WMV", "GIF"}) {
+        SCOPED_TRACE(format);
+        // WebM takes no H.264.
+        ConversionSettings settings =
+            Settings(format, QByteArray(format) == "WEBM" ? EncoderChoice::Software
+                                                          : EncoderChoice::OpenH264);
+        settings.transition = Transition::None;
+        ASSERT_EQ(Run(settings), ConversionOutcome::Succeeded) << log.Text().toStdString();
+        EXPECT_TRUE(log.Text().startsWith(
+            BuildStreamCommand(settings, Output(format), kOwnFrames).text + QLatin1Char('\n')));
+        EXPECT_EQ(testsupport::ProbeMedia(Output(format), true).frameCount, kOwnFrames);
+    }
+    // At 1.1 s the first picture still shows, at 1.3 s the second, at 1.8 s the third.
+    const QPoint centre(160, 120);
+    for (const auto& [seconds, colour] :
+         {std::pair{1.1, kColours[0]}, {1.3, kColours[1]}, {1.8, kColours[2]}}) {
+        const QImage frame = testsupport::FrameAt(Output("MP4"), seconds);
+        ASSERT_FALSE(frame.isNull());
+        EXPECT_TRUE(testsupport::Near(frame.pixelColor(centre), colour, 16)) << seconds;
+    }
+}
+
+// Fitted to the track, the pictures without their own duration share what
+// the own durations leave of it, and the video ends with the music within a
+// frame; where the share is the same for all, the frames are staged as ever.
+TEST_F(ShowConversion, PicturesFitTheTrack) {
+    struct Fit {
+        int ownFirst;
+        const char* firstCommandPart;
+    };
+    for (const Fit& fit : {Fit{0, " -r 1/1 "}, Fit{1500, " -f yuv4mpegpipe "}}) {
+        SCOPED_TRACE(fit.ownFirst);
+        images.At(0).durationMs = fit.ownFirst;
+        ConversionSettings settings = Settings("MP4", EncoderChoice::OpenH264);
+        settings.transition = Transition::None;
+        AddTone(settings, 3);
+        settings.audioEnd = AudioEnd::FitToTrack;
+        ASSERT_EQ(Run(settings), ConversionOutcome::Succeeded) << log.Text().toStdString();
+        EXPECT_TRUE(log.Text()
+                        .section(QLatin1Char('\n'), 0, 0)
+                        .contains(QLatin1String(fit.firstCommandPart)))
+            << log.Text().toStdString();
+        const testsupport::MediaInfo info = testsupport::ProbeMedia(Output("MP4"), true);
+        EXPECT_NEAR(double(info.frameCount), 75.0, 1.0);
+        EXPECT_NEAR(info.audioDuration, 3.0, 0.05);
+        ASSERT_TRUE(QFile::remove(Output("MP4")));
+    }
+    // A track too short for the pictures is refused before anything is made.
+    images.At(0).durationMs = 2990;
+    ConversionSettings settings = Settings("MP4", EncoderChoice::OpenH264);
+    AddTone(settings, 3);
+    settings.audioEnd = AudioEnd::FitToTrack;
+    EXPECT_EQ(Run(settings), ConversionOutcome::Failed);
+    ASSERT_EQ(host.errors.size(), 1);
+    EXPECT_TRUE(
+        host.errors.front().startsWith(QStringLiteral("The audio track (3 s) is too short")))
+        << host.errors.front().toStdString();
+    EXPECT_TRUE(FilesIn(work.filePath(QStringLiteral("videos"))).isEmpty());
     EXPECT_FALSE(WorkingFolderLeft());
 }
 

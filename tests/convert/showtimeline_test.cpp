@@ -53,4 +53,24 @@ INSTANTIATE_TEST_SUITE_P(Durations, ShowTimelineTest,
                                            TimelineCase{40, 500, 0},  // one frame: a cut
                                            TimelineCase{3000, 0, 0}));
 
+// Pictures with durations of their own: each starts where the time before it
+// ends, rounded once, so the show lasts the sum to the frame however the
+// durations fall between frames; pictures not added stay the show's duration;
+// the transition is cut to half the shortest picture.
+TEST(ShowTimeline, OwnDurationsAddUpToTheFrame) {
+    const std::vector<int> durations = {1230, 10, 3, 2999, 41, 777};
+    ShowTimeline timeline(1000, 2000, kVideoFramesPerSecond, 41);
+    EXPECT_EQ(timeline.TransitionFrames(), 0);  // 41 ms holds one frame: cuts only
+    qint64 sum = 0;
+    for (std::size_t i = 0; i < durations.size(); ++i) {
+        timeline.Add(durations[i]);
+        sum += durations[i];
+        EXPECT_EQ(timeline.Start(qint64(i) + 1), VideoFrameCountForLength(sum)) << i;
+    }
+    EXPECT_EQ(timeline.Start(qint64(durations.size()) + 2), VideoFrameCountForLength(sum + 2000));
+
+    const ShowTimeline capped(8000, 2000, kVideoFramesPerSecond, 1000);
+    EXPECT_EQ(capped.TransitionFrames(), 12);  // half of the shortest picture's 25 frames
+}
+
 }  // namespace

@@ -136,9 +136,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(SwapListItems, ExchangesContentsAndLeavesTheSecondPositionSelected) {
     ImageFileList list = Labelled(3, {1, 3});
+    list.At(0).durationMs = 8000;
     SwapListItems(list, 0, 2);
     EXPECT_EQ(Order(list), (std::vector<int>{3, 2, 1}));
     EXPECT_EQ(Selection(list), (std::set<int>{3}));
+    EXPECT_EQ(list.At(2).durationMs, 8000);  // an own duration goes with its image
+    EXPECT_EQ(list.At(0).durationMs, 0);
 
     SwapListItems(list, 1, 1);
     EXPECT_EQ(Order(list), (std::vector<int>{3, 2, 1}));
@@ -165,6 +168,23 @@ TEST(FileCountText, SaysFileOnlyForOne) {
     EXPECT_EQ(FileCountText(1), u"1 file"_s);
     EXPECT_EQ(FileCountText(2), u"2 files"_s);
     EXPECT_EQ(FileCountText(70000), u"70000 files"_s);
+}
+
+// The length joins the count only once an entry has its own duration.
+TEST(FileCountText, GivesTheLengthWithOwnDurations) {
+    ImageFileList list;
+    for (int i = 0; i < 12; ++i) list.Append({.path = QString::number(i)});
+    EXPECT_EQ(FileCountText(list, 4000), u"12 files"_s);
+    list.At(0).selected = true;
+    list.At(5).selected = true;
+    SetSelectedDurations(list, 8000);
+    EXPECT_EQ(list.At(5).durationMs, 8000);
+    EXPECT_EQ(list.At(6).durationMs, 0);
+    EXPECT_EQ(FileCountText(list, 4000), u"12 files, 0:56"_s);
+    EXPECT_EQ(FileCountText(list, 330000), u"12 files, 55:16"_s);
+    EXPECT_EQ(FileCountText(list, 400000), u"12 files, 1:06:56"_s);
+    SetSelectedDurations(list, 0);
+    EXPECT_EQ(FileCountText(list, 4000), u"12 files"_s);
 }
 
 }  // namespace

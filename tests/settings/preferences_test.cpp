@@ -114,6 +114,8 @@ TEST_F(PreferencesTest, OddStoredValuesReadAsTheProgramAlwaysReadThem) {
          "AudioEnd=images\r\nThumbnails=1\r\n",
          1000, EncoderChoice::OpenH264, ImageFit::Fill, true, GifQuality::High,
          AudioEnd::WithImages, true},
+        {"[Options]\r\nAudioEnd=fit\r\n", 1000, EncoderChoice::OpenH264, ImageFit::Stretch, false,
+         GifQuality::Default, AudioEnd::FitToTrack, false},
         // Unknown words (misspelled, from a later version) read as the defaults.
         {"[Options]\r\nImageFit=Zoom\r\nSmoothScaling=yes\r\nGifQuality=Best\r\n"
          "AudioEnd=Loop\r\nThumbnails=on\r\n",

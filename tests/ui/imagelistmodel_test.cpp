@@ -34,15 +34,20 @@ TEST(ImageListModel, PassesTheModelTesterThroughAddsEditsAndRemovals) {
 TEST(ImageListModel, ShowsPathSizesAsDigitsIconAndTheFileNameToScreenReaders) {
     ImageListModel model;
     model.Append(Entry(u"/photos/a b/IMG 0001.jpg"_s, 4000, 3000));
-    EXPECT_EQ(model.columnCount(), 3);
-    const QStringList headers{model.headerData(0, Qt::Horizontal).toString(),
-                              model.headerData(1, Qt::Horizontal).toString(),
-                              model.headerData(2, Qt::Horizontal).toString()};
-    EXPECT_EQ(headers, (QStringList{u"Image Files"_s, u"Width"_s, u"Height"_s}));
+    EXPECT_EQ(model.columnCount(), 4);
+    QStringList headers;
+    for (int column = 0; column < model.columnCount(); ++column)
+        headers << model.headerData(column, Qt::Horizontal).toString();
+    EXPECT_EQ(headers, (QStringList{u"Image Files"_s, u"Width"_s, u"Height"_s, u"Duration"_s}));
     EXPECT_EQ(model.index(0, 0).data().toString(), u"/photos/a b/IMG 0001.jpg"_s);
     // No group separator, whatever the locale.
     EXPECT_EQ(model.index(0, 1).data().toString(), u"4000"_s);
     EXPECT_EQ(model.index(0, 2).data().toString(), u"3000"_s);
+    // The show's duration is not repeated in every row; an own one is shown.
+    EXPECT_EQ(model.index(0, 3).data().toString(), QString());
+    model.SetSelected(0, true);
+    model.Edit([](ImageFileList& list) { SetSelectedDurations(list, 12500); });
+    EXPECT_EQ(model.index(0, 3).data().toString(), u"12500"_s);
     EXPECT_EQ(model.index(0, 0).data(Qt::AccessibleTextRole).toString(), u"IMG 0001.jpg"_s);
     // A name cut short in a narrow column is shown whole in its tooltip.
     EXPECT_EQ(model.index(0, 0).data(Qt::ToolTipRole).toString(), u"/photos/a b/IMG 0001.jpg"_s);

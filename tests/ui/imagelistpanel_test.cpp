@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QDir>
 #include <QDropEvent>
 #include <QImage>
+#include <QInputDialog>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
@@ -13,6 +15,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include "platform/filemanager.h"
@@ -370,8 +373,10 @@ TEST_F(ImageListPanelTest, ControlsCarryTheirNamesAndThePopupMenuItsItems) {
     QStringList items;
     for (QAction* action : panel_.ContextMenu()->actions())
         items.append(action->isSeparator() ? u"-"_s : action->text());
-    EXPECT_EQ(items, (QStringList{u"Open"_s, u"Open Folder Location..."_s, u"Properties"_s, u"-"_s,
-                                  u"Delete Selected"_s, u"Delete All"_s, u"-"_s, u"Sort By"_s}));
+    EXPECT_EQ(items,
+              (QStringList{u"Open"_s, u"Open Folder Location..."_s, u"Properties"_s, u"-"_s,
+                           u"Delete Selected"_s, u"Delete All"_s, u"-"_s, u"Set Duration..."_s,
+                           u"Use Default Duration"_s, u"-"_s, u"Sort By"_s}));
     QStringList sortItems;
     for (QAction* action : panel_.SortMenu()->actions()) sortItems.append(action->text());
     EXPECT_EQ(sortItems, (QStringList{u"Name"_s, u"Date Taken"_s, u"Date Modified"_s,
@@ -418,6 +423,54 @@ TEST_F(ImageListPanelTest, SortByReordersTheListAndKeepsTheSelection) {
     QStringList all = paths;
     all.sort();
     EXPECT_EQ(shuffled, all);
+}
+
+// Set Duration... asks once for the selected entries' time, starting from the
+// current entry's; the count then gives the show's length. Own durations go
+// with their images when the list is sorted; Use Default Duration clears them.
+TEST_F(ImageListPanelTest, OwnDurationsAreSetStayWithTheirImagesAndAreCleared) {
+    const QStringList paths = Fill(3);
+    panel_.SetDefaultDurationMs(4000);
+    const auto durationColumnShown = [this] {
+        return !panel_.ListView()->isColumnHidden(ImageListModel::kDurationColumn);
+    };
+    EXPECT_FALSE(durationColumnShown());  // until an image has its own
+    QSignalSpy changed(&panel_, &ImageListPanel::DurationsChanged);
+    Select({0, 2});
+    int offered = 0;
+    QTimer::singleShot(0, [&offered] {
+        auto* dialog = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        offered = dialog->intValue();
+        dialog->setIntValue(8000);
+        dialog->accept();
+    });
+    panel_.AskDurationOfSelected();
+    EXPECT_EQ(offered, 4000);
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(counts_.last(), u"3 files, 0:20"_s);
+    EXPECT_TRUE(durationColumnShown());
+    EXPECT_EQ(panel_.Model()->index(2, ImageListModel::kDurationColumn).data().toString(),
+              u"8000"_s);
+
+    panel_.SortBy(SortKey::Reverse);
+    EXPECT_EQ(Paths(), (QStringList{paths[2], paths[1], paths[0]}));
+    std::vector<int> durations;
+    for (const ImageFileEntry& e : panel_.Entries().Entries()) durations.push_back(e.durationMs);
+    EXPECT_EQ(durations, (std::vector<int>{8000, 0, 8000}));
+
+    // A dialog closed without OK changes nothing.
+    QTimer::singleShot(0, [] {
+        if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+    });
+    panel_.AskDurationOfSelected();
+    EXPECT_EQ(panel_.Entries().At(0).durationMs, 8000);
+
+    Select({0, 1, 2});
+    panel_.UseDefaultDurationForSelected();
+    for (const ImageFileEntry& e : panel_.Entries().Entries()) EXPECT_EQ(e.durationMs, 0);
+    EXPECT_EQ(counts_.last(), u"3 files"_s);
+    EXPECT_FALSE(durationColumnShown());
 }
 
 // A list changed while the file times are read keeps its new order: the

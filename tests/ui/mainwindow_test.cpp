@@ -22,6 +22,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QScreen>
 #include <QSpinBox>
 #include <QTableView>
@@ -34,9 +35,11 @@
 #include "about/identity.h"
 #include "platform/standardpaths.h"
 #include "support/qtprint.h"
+#include "support/testpaths.h"
 #include "ui/desktopopen.h"
 #include "ui/filedialogs.h"
 #include "ui/imagelistpanel.h"
+#include "ui/imagelistview.h"
 #include "ui/messagebox.h"
 #include "ui/onlinehelp.h"
 #include "ui/windowconversionhost.h"
@@ -88,6 +91,7 @@ protected:
         context.settingsFolder =
             settingsFolder.isEmpty() ? root_.filePath(u"settings/"_s) : settingsFolder;
         context.places.appDataFolder = root_.filePath(u"appdata"_s);
+        context.places.programFolder = testsupport::BinDir();
         context.programPath = u"/bin/true"_s;
         return std::make_unique<MainWindow>(std::move(context));
     }
@@ -365,7 +369,8 @@ TEST_F(AppFormTest, SettingsMenuHoldsTheOptionsBetweenEncoderAndReset) {
     EXPECT_EQ(texts(settings->actions()[1]->menu()),
               (QStringList{u"Stretch *"_s, u"Fit"_s, u"Fill"_s}));
     EXPECT_EQ(texts(settings->actions()[4]->menu()),
-              (QStringList{u"Play to the End *"_s, u"End With the Images"_s}));
+              (QStringList{u"Play to the End *"_s, u"End With the Images"_s,
+                           u"Fit the Images to the Track"_s}));
     EXPECT_EQ(texts(settings->actions()[5]->menu()), (QStringList{u"None *"_s,
                                                                   u"Crossfade"_s,
                                                                   u"Fade Through Black"_s,
@@ -498,6 +503,48 @@ TEST_F(AppFormTest, AudioAndDestinationPickers) {
     EXPECT_EQ(Find<QLineEdit>(*form, "Edit1")->text(), u"/videos/new"_s);
     EXPECT_EQ(Find<QLineEdit>(*form, "EditAudio")->text(), u"/music/tone.wav"_s);
     EXPECT_EQ(form->LastFolder(), u"/videos/new"_s);
+}
+
+// Fitted to the track, the duration field shows, read-only, the time each
+// image without its own gets from the measured track, and follows the list;
+// the stored duration stays and comes back when the images are no longer
+// fitted.
+TEST_F(AppFormTest, FittedToTheTrackTheDurationFieldShowsEachImagesShare) {
+    const QString tone = root_.filePath(u"tone.wav"_s);
+    ASSERT_EQ(QProcess::execute(u"ffmpeg"_s, {u"-v"_s, u"error"_s, u"-y"_s, u"-f"_s, u"lavfi"_s,
+                                              u"-i"_s, u"sine=duration=3"_s, tone}),
+              0);
+    QStringList images;
+    for (int i = 0; i < 3; ++i) {
+        QImage image(8, 6, QImage::Format_RGB32);
+        image.fill(Qt::blue);
+        images << root_.filePath(u"pic %1.png"_s.arg(i));
+        ASSERT_TRUE(image.save(images.last()));
+    }
+    auto form = Open();
+    ImageListPanel* panel = form->ListPanel();
+    panel->AddFiles(images);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panel->Entries().Count() == 3; }, 30000));
+    auto* duration = Find<QSpinBox>(*form, "SpinEdit1");
+    duration->setValue(1500);
+    Find<QLineEdit>(*form, "EditAudio")->setText(tone);
+    Find<QAction>(*form, "FittheImagestotheTrack1")->trigger();
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return duration->value() == 1000; }, 30000));
+    EXPECT_TRUE(duration->isReadOnly());
+    EXPECT_EQ(form->GatherSettings().audioEnd, AudioEnd::FitToTrack);
+    EXPECT_EQ(Find<QLabel>(*form, "CountPanel")->text(), u"3 files"_s);
+    // One image keeps 2 s of its own; the other two share the last second.
+    panel->ListView()->selectRow(0);
+    panel->SetDurationOfSelected(2000);
+    EXPECT_EQ(duration->value(), 500);
+    EXPECT_EQ(Find<QLabel>(*form, "CountPanel")->text(), u"3 files, 0:03"_s);
+    EXPECT_TRUE(SettingsBytes().contains("Duration=1500\r\n")) << SettingsBytes().toStdString();
+    EXPECT_TRUE(SettingsBytes().contains("AudioEnd=Fit\r\n"));
+
+    Find<QAction>(*form, "PlaytotheEnd1")->trigger();
+    EXPECT_EQ(duration->value(), 1500);
+    EXPECT_FALSE(duration->isReadOnly());
 }
 
 TEST_F(AppFormTest, AddFilesAndAddFoldersFillTheListInTheDialogsOrder) {
