@@ -792,7 +792,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 void MainWindow::CreateProjectActions() {
     project_ =
         new WindowProject(this, panel_, context_.identity.title, context_.identity.productName,
-                          {[this] { return GatherSettings(); },
+                          {[this] { return ProjectChoices(); },
                            [this](const ConversionSettings& choices) { ApplyChoices(choices); }});
     const auto action = [this](const QString& name, const QString& text, QKeyCombination keys,
                                const std::function<void()>& command) {
@@ -813,9 +813,18 @@ void MainWindow::CreateProjectActions() {
 // As the stored settings are applied, but each field or menu writes its
 // setting as the user's choice would, so that the next start begins with the
 // project's choices; the destination folder is not a project's.
+ConversionSettings MainWindow::ProjectChoices() const {
+    ConversionSettings choices = GatherSettings();
+    if (showingFittedDuration_) choices.durationMs = preferences_.DurationMs();
+    return choices;
+}
+
+// While the field shows the share fitted to the track, the image duration is
+// stored and comes back into the field once the images are no longer fitted.
 void MainWindow::ApplyChoices(const ConversionSettings& choices) {
     audioEdit_->setText(choices.audioPath);
-    durationSpin_->setValue(choices.durationMs);
+    SavePreference([&] { preferences_.SetDurationMs(choices.durationMs); });
+    if (!showingFittedDuration_) durationSpin_->setValue(choices.durationMs);
     formatCombo_->setCurrentIndex(qMax(FormatTexts().indexOf(choices.formatText), 0));
     resolutionCombo_->setCurrentIndex(choices.resolutionIndex);
     const auto choose = [](QAction* a) {

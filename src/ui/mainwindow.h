@@ -115,6 +115,9 @@ private:
     // fields and menus, and every change that can make a project differ
     // from its file.
     void CreateProjectActions();
+    // The choices as a project keeps them: the image duration stored, not the
+    // share of the track the field shows while the images are fitted to it.
+    ConversionSettings ProjectChoices() const;
     void ApplyChoices(const ConversionSettings& choices);
     void WatchForProjectChanges();
     void ConnectSettingWriters();

@@ -550,12 +550,13 @@ TEST_F(CliTest, ProjectsAreSavedAndConvertedWithOptionsOverTheirChoices) {
 }
 
 // An entry's own duration passes through the command line into a project it
-// saves; an entry whose file is gone is reported and left out.
+// saves and into the video; an entry whose file is gone is reported and left
+// out.
 TEST_F(CliTest, AProjectsEntriesKeepTheirDurationsAndAMissingOneIsReported) {
     const QString a = Image(QStringLiteral("a.png"), 32, 24, "PNG");
     ASSERT_TRUE(testsupport::WriteBytes(dir.filePath(QStringLiteral("in.imagoreel")), R"({
         "format": "imagoreel-project", "version": 1,
-        "images": [{"path": "gone.png", "durationMs": 300}, {"path": "a.png", "durationMs": 450},
+        "images": [{"path": "gone.png", "durationMs": 300}, {"path": "a.png", "durationMs": 480},
                    {"path": "a.png"}],
         "show": {"format": "GIF", "imageDurationMs": 120}})"));
 
@@ -568,9 +569,17 @@ TEST_F(CliTest, AProjectsEntriesKeepTheirDurationsAndAMissingOneIsReported) {
     const base::Result<project::Project> out =
         project::LoadProjectFile(dir.filePath(QStringLiteral("out.imagoreel")));
     ASSERT_TRUE(out);
-    EXPECT_EQ(out->entries, (std::vector<project::Entry>{{a, 450}, {a, 0}}));
+    EXPECT_EQ(out->entries, (std::vector<project::Entry>{{a, 480}, {a, 0}}));
     EXPECT_EQ(out->choices.formatText, QStringLiteral("GIF"));
     EXPECT_EQ(out->choices.durationMs, 120);
+
+    // 480 ms of its own and the show's 120 ms: 15 frames at 25 per second.
+    const CliRun mp4 =
+        Cli({QStringLiteral("out.imagoreel"), QStringLiteral("--format"), QStringLiteral("mp4")});
+    ASSERT_EQ(mp4.exitCode, 0) << mp4.err.toStdString();
+    EXPECT_EQ(
+        testsupport::ProbeMedia(dir.filePath(QStringLiteral("Imagoreel.mp4")), true).frameCount,
+        15);
 }
 
 TEST_F(CliTest, AFileThatIsNoProjectFailsWithItsMessage) {

@@ -16,6 +16,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QProcess>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
@@ -23,6 +24,7 @@
 #include "project/projectfile.h"
 #include "support/projectprint.h"
 #include "support/qtprint.h"
+#include "support/testpaths.h"
 #include "ui/filedialogs.h"
 #include "ui/imagelistmodel.h"
 #include "ui/imagelistpanel.h"
@@ -68,6 +70,7 @@ protected:
         context.identity = {u"ZELPRAM"_s, u"Imagoreel"_s, u"2.6"_s, kTitle};
         context.settingsFolder = root_.filePath(u"settings/"_s);
         context.places.appDataFolder = root_.filePath(u"appdata"_s);
+        context.places.programFolder = testsupport::BinDir();  // measures audio tracks
         context.programPath = u"/bin/true"_s;
         return std::make_unique<MainWindow>(std::move(context));
     }
@@ -164,7 +167,9 @@ TEST_F(WindowProjectTest, OpeningPutsTheEntriesInOrderAndListsTheFilesLeftOutInO
     EXPECT_TRUE(project::SameChoices(form_->GatherSettings(), ProjectChoices()));
     EXPECT_EQ(form_->windowTitle(), u"holiday[*] - "_s + kTitle);
     EXPECT_FALSE(form_->isWindowModified());
-    EXPECT_EQ(form_->findChild<QLabel*>(u"CountPanel"_s)->text(), u"4 files"_s);
+    // 1750 + 1500 + 1750 + 250 ms, the project's image duration for those
+    // without their own.
+    EXPECT_EQ(form_->findChild<QLabel*>(u"CountPanel"_s)->text(), u"4 files, 0:05"_s);
 }
 
 // A file that can't be opened as a project gets its box, and the list, the
@@ -294,6 +299,42 @@ TEST_F(WindowProjectTest, SaveAnswersTheQuestionBySavingAndSaveAsNamesANewProjec
     EXPECT_EQ(form_->windowTitle(), u"copy[*] - "_s + kTitle);
     EXPECT_EQ(project::LoadProjectFile(root_.filePath(u"copy.imagoreel"_s))->entries,
               (std::vector<project::Entry>{{a, 900}}));
+}
+
+// A project whose images are fitted to its track: the field shows each
+// image's share once the track is measured, which is no change to the
+// project, and the project keeps its own image duration when saved.
+TEST_F(WindowProjectTest, AProjectFittedToItsTrackKeepsItsOwnImageDuration) {
+    const QString tone = root_.filePath(u"show/tone.wav"_s);
+    ASSERT_EQ(QProcess::execute(u"ffmpeg"_s, {u"-v"_s, u"error"_s, u"-y"_s, u"-f"_s, u"lavfi"_s,
+                                              u"-i"_s, u"sine=duration=3"_s, tone}),
+              0);
+    const QString a = Picture(u"show/photos/a.png"_s);
+    const QString b = Picture(u"show/photos/b.png"_s);
+    ConversionSettings fitted = ProjectChoices();
+    fitted.formatText = u"MP4"_s;
+    fitted.audioPath = tone;
+    fitted.audioEnd = AudioEnd::FitToTrack;
+    fitted.durationMs = 1500;
+    const QString path = root_.filePath(u"show/fitted.imagoreel"_s);
+    ASSERT_TRUE(project::SaveProjectFile(path, {{{a, 1000}, {b, 0}, {a, 0}}, fitted}));
+
+    OpenProject(path);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Duration()->value() == 1000; }, 30000));
+    QTest::qWait(0);
+    EXPECT_FALSE(form_->isWindowModified());
+
+    const QString copy = root_.filePath(u"show/copy.imagoreel"_s);
+    ui::SetFileDialogHook([&](QFileDialog&) { return QStringList{copy}; });
+    form_->findChild<QAction*>(u"SaveProjectAs1"_s)->trigger();
+    const base::Result<project::Project> saved = project::LoadProjectFile(copy);
+    ASSERT_TRUE(saved);
+    EXPECT_TRUE(project::SameChoices(saved->choices, fitted));
+
+    // Another project, not fitted: its own duration comes into the field.
+    OpenProject(SaveProject(u"show/plain.imagoreel"_s, {{b, 0}}));
+    EXPECT_EQ(Duration()->value(), ProjectChoices().durationMs);
+    EXPECT_FALSE(Duration()->isReadOnly());
 }
 
 // A project dropped on the window opens; images dropped are added as before.
