@@ -7,16 +7,17 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "project/projectfile.h"
 #include "support/imagefixtures.h"
 #include "support/mediaprobe.h"
 #include "support/oddfiles.h"
 #include "support/processes.h"
-#include "support/projectprint.h"
 #include "support/qtprint.h"
 #include "support/testpaths.h"
 
@@ -75,6 +76,21 @@ protected:
 
     QTemporaryDir dir;
 };
+
+// A saved project as its text holds it: each image's stored path with its
+// own duration (0 for none), then the show's format and image duration.
+QStringList ProjectSummary(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    const QJsonObject root = QJsonDocument::fromJson(file.readAll()).object();
+    QStringList summary;
+    for (const QJsonValue& image : root[QStringLiteral("images")].toArray())
+        summary << image[QStringLiteral("path")].toString() + QLatin1Char(' ') +
+                       QString::number(image[QStringLiteral("durationMs")].toInt());
+    const QJsonObject show = root[QStringLiteral("show")].toObject();
+    return summary << show[QStringLiteral("format")].toString()
+                   << QString::number(show[QStringLiteral("imageDurationMs")].toInt());
+}
 
 }  // namespace
 
@@ -529,11 +545,9 @@ TEST_F(CliTest, ProjectsAreSavedAndConvertedWithOptionsOverTheirChoices) {
     EXPECT_EQ(save.out, QStringLiteral("Project: ") + projectFile + QLatin1Char('\n'));
     EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("Imagoreel*")}, QDir::Files),
               QStringList());
-    const base::Result<project::Project> saved = project::LoadProjectFile(projectFile);
-    ASSERT_TRUE(saved);
-    EXPECT_EQ(saved->entries, (std::vector<project::Entry>{{b, 0}, {a, 0}}));
-    EXPECT_EQ(saved->choices.formatText, QStringLiteral("MKV"));
-    EXPECT_EQ(saved->choices.durationMs, 200);
+    EXPECT_EQ(ProjectSummary(projectFile),
+              (QStringList{QStringLiteral("photos/b.jpg 0"), QStringLiteral("photos/a.png 0"),
+                           QStringLiteral("MKV"), QStringLiteral("200")}));
 
     const CliRun mkv = Cli({QStringLiteral("show/trip.imagoreel")});
     ASSERT_EQ(mkv.exitCode, 0) << mkv.err.toStdString();
@@ -553,7 +567,7 @@ TEST_F(CliTest, ProjectsAreSavedAndConvertedWithOptionsOverTheirChoices) {
 // saves and into the video; an entry whose file is gone is reported and left
 // out.
 TEST_F(CliTest, AProjectsEntriesKeepTheirDurationsAndAMissingOneIsReported) {
-    const QString a = Image(QStringLiteral("a.png"), 32, 24, "PNG");
+    Image(QStringLiteral("a.png"), 32, 24, "PNG");
     ASSERT_TRUE(testsupport::WriteBytes(dir.filePath(QStringLiteral("in.imagoreel")), R"({
         "format": "imagoreel-project", "version": 1,
         "images": [{"path": "gone.png", "durationMs": 300}, {"path": "a.png", "durationMs": 480},
@@ -566,12 +580,9 @@ TEST_F(CliTest, AProjectsEntriesKeepTheirDurationsAndAMissingOneIsReported) {
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_TRUE(run.err.contains(dir.filePath(QStringLiteral("gone.png"))))
         << run.err.toStdString();
-    const base::Result<project::Project> out =
-        project::LoadProjectFile(dir.filePath(QStringLiteral("out.imagoreel")));
-    ASSERT_TRUE(out);
-    EXPECT_EQ(out->entries, (std::vector<project::Entry>{{a, 480}, {a, 0}}));
-    EXPECT_EQ(out->choices.formatText, QStringLiteral("GIF"));
-    EXPECT_EQ(out->choices.durationMs, 120);
+    EXPECT_EQ(ProjectSummary(dir.filePath(QStringLiteral("out.imagoreel"))),
+              (QStringList{QStringLiteral("a.png 480"), QStringLiteral("a.png 0"),
+                           QStringLiteral("GIF"), QStringLiteral("120")}));
 
     // 480 ms of its own and the show's 120 ms: 15 frames at 25 per second.
     const CliRun mp4 =
