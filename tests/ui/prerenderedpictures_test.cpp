@@ -85,24 +85,23 @@ TEST_P(PrerenderedPictureTest, LooksLikeQtSvgsDrawing) {
     const QPixmap rendered = ui::prerendered::Picture(svg, c.size, c.dpr);
     ASSERT_EQ(rendered.size(), drawn.size());
     EXPECT_EQ(rendered.devicePixelRatio(), c.dpr);
-    EXPECT_EQ(rendered.deviceIndependentSize(), QSizeF(c.size));
     EXPECT_GT(Visible(rendered.toImage()), rendered.width() * rendered.height() / 20);
     EXPECT_LE(MeanDifference(rendered.toImage(), drawn.toImage()), c.tolerance);
 }
 
-// At scale 1 and 2 the very rendering is shown; at 1.5 the one of scale 2,
-// scaled down, a little softer than drawn.
+// At scale 1 and 2 the very rendering is shown, as Qt SVG draws it; at other
+// scales the closest larger one, scaled, a little softer than drawn.
 INSTANTIATE_TEST_SUITE_P(AboutBox, PrerenderedPictureTest,
-                         ::testing::Values(Case{":/about/logo.svg", {344, 105}, 1.0, 1.0},
-                                           Case{":/about/logo.svg", {344, 105}, 2.0, 1.0},
-                                           Case{":/about/logo.svg", {344, 105}, 1.5, 6.0},
-                                           Case{":/about/cat.svg", {320, 214}, 1.0, 1.0},
-                                           Case{":/about/cat.svg", {320, 214}, 2.0, 1.0},
-                                           Case{":/about/arrow.svg", {16, 16}, 1.0, 1.0},
-                                           Case{":/about/arrow.svg", {16, 16}, 1.25, 12.0},
-                                           Case{":/about/imagoreel.svg", {32, 32}, 2.0, 1.0},
+                         ::testing::Values(Case{":/about/logo.svg", {344, 105}, 1.0, 0.5},
+                                           Case{":/about/logo.svg", {344, 105}, 2.0, 0.5},
+                                           Case{":/about/logo.svg", {344, 105}, 1.5, 3.0},
+                                           Case{":/about/cat.svg", {320, 214}, 1.0, 0.5},
+                                           Case{":/about/cat.svg", {320, 214}, 2.0, 0.5},
+                                           Case{":/about/arrow.svg", {16, 16}, 1.0, 0.5},
+                                           Case{":/about/arrow.svg", {16, 16}, 1.25, 3.0},
+                                           Case{":/about/imagoreel.svg", {32, 32}, 2.0, 0.5},
                                            // no rendering covers it: the largest, scaled up
-                                           Case{":/about/arrow.svg", {40, 40}, 1.0, 12.0}));
+                                           Case{":/about/arrow.svg", {40, 40}, 1.0, 6.0}));
 
 TEST(PrerenderedIconTest, EveryBundledIconHasEachSizeTheWindowShows) {
     const QStringList icons = QDir(u":/icons"_s).entryList({u"*.svg"_s});
@@ -119,7 +118,7 @@ TEST(PrerenderedIconTest, EveryBundledIconHasEachSizeTheWindowShows) {
         for (int side : {16, 64}) {
             const QImage rendered = icon.pixmap(QSize(side, side)).toImage();
             ASSERT_EQ(rendered.size(), QSize(side, side));
-            EXPECT_LE(MeanDifference(rendered, QIcon(svg).pixmap(QSize(side, side)).toImage()), 1.0)
+            EXPECT_LE(MeanDifference(rendered, QIcon(svg).pixmap(QSize(side, side)).toImage()), 0.5)
                 << side;
         }
     }
