@@ -14,13 +14,13 @@ namespace {
 
 // "48" is 48 x 48; "344x105" is 344 wide, 105 high. Invalid when unreadable.
 QSize ParseSize(const QString& text) {
-    const QStringList parts = text.split(u'x');
-    if (parts.size() > 2) return {};
+    const QStringList fields = text.split(u'x');
+    if (fields.size() > 2) return {};
     bool widthOk = false;
     bool heightOk = false;
-    const int width = parts[0].toInt(&widthOk);
-    const int height = parts.size() == 2 ? parts[1].toInt(&heightOk) : width;
-    if (parts.size() == 1) heightOk = widthOk;
+    const int width = fields[0].toInt(&widthOk);
+    const int height = fields.size() == 2 ? fields[1].toInt(&heightOk) : width;
+    if (fields.size() == 1) heightOk = widthOk;
     if (!widthOk || !heightOk) return {};
     if (width <= 0 || height <= 0 || width > 4096 || height > 4096) return {};
     return {width, height};
