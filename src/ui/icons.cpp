@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "ui/svgpicture.h"
+
 namespace ui {
 namespace {
 
@@ -40,7 +42,7 @@ QIcon Icon(AppIcon icon) {
     for (const IconNames& n : kIcons) {
         if (n.icon != icon) continue;
         if (ThemeHasAll()) return QIcon::fromTheme(QString::fromLatin1(n.theme));
-        return QIcon(QStringLiteral(":/icons/%1.svg").arg(QString::fromLatin1(n.bundled)));
+        return SvgIcon(QStringLiteral(":/icons/%1.svg").arg(QString::fromLatin1(n.bundled)));
     }
     return {};
 }

@@ -21,7 +21,7 @@ enum class AppIcon {
 };
 
 // The desktop theme's icon when the theme has all of them, so the set stays
-// coherent; otherwise our own scalable picture from the resources.
+// coherent; otherwise our own picture from the resources (ui::SvgIcon).
 QIcon Icon(AppIcon icon);
 
 }  // namespace ui

@@ -2,12 +2,14 @@
 
 #include <QApplication>
 
+#include "ui/svgpicture.h"
+
 using namespace Qt::StringLiterals;
 
 namespace ui {
 
 QIcon ProgramIcon() {
-    return QIcon(u":/about/imagoreel.svg"_s);
+    return SvgIcon(u":/about/imagoreel.svg"_s);
 }
 
 QString DesktopFileName() {
