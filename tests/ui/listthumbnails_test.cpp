@@ -4,6 +4,8 @@
 // when switched off.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <QDir>
 #include <QHeaderView>
 #include <QPainter>
@@ -14,6 +16,7 @@
 
 #include "imagelist/thumbnailcache.h"
 #include "support/imagefixtures.h"
+#include "support/scopedenv.h"
 #include "support/waitforidle.h"
 #include "ui/imagelistmodel.h"
 #include "ui/imagelistpanel.h"
@@ -28,18 +31,14 @@ class ListThumbnailsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(files_.isValid() && cacheHome_.isValid());
-        savedCacheHome_ = qgetenv("XDG_CACHE_HOME");
-        qputenv("XDG_CACHE_HOME", cacheHome_.path().toUtf8());
+        cacheHomeSetting_.emplace("XDG_CACHE_HOME", cacheHome_.path().toUtf8());
         panel_ = std::make_unique<ImageListPanel>();
         panel_->resize(500, 400);
         panel_->show();
     }
     void TearDown() override {
         panel_.reset();
-        if (savedCacheHome_.isNull())
-            qunsetenv("XDG_CACHE_HOME");
-        else
-            qputenv("XDG_CACHE_HOME", savedCacheHome_);
+        cacheHomeSetting_.reset();
     }
 
     QString Write(const QString& name, const QByteArray& bytes) {
@@ -59,7 +58,7 @@ protected:
 
     QTemporaryDir files_;
     QTemporaryDir cacheHome_;
-    QByteArray savedCacheHome_;
+    std::optional<testsupport::ScopedEnv> cacheHomeSetting_;
     std::unique_ptr<ImageListPanel> panel_;
 };
 

@@ -7,6 +7,8 @@
 
 #include <array>
 
+#include <optional>
+
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QAction>
@@ -35,6 +37,7 @@
 #include "about/identity.h"
 #include "platform/standardpaths.h"
 #include "support/qtprint.h"
+#include "support/scopedenv.h"
 #include "support/testpaths.h"
 #include "ui/desktopopen.h"
 #include "ui/filedialogs.h"
@@ -56,8 +59,7 @@ protected:
         ASSERT_TRUE(root_.isValid());
         ASSERT_TRUE(QDir(root_.path()).mkdir(u"settings"_s));
         // Thumbnails go to a cache of the test's own.
-        savedCacheHome_ = qgetenv("XDG_CACHE_HOME");
-        qputenv("XDG_CACHE_HOME", root_.filePath(u"cache"_s).toUtf8());
+        cacheHomeSetting_.emplace("XDG_CACHE_HOME", root_.filePath(u"cache"_s).toUtf8());
         ui::SetMessageBoxHook([this](QMessageBox& box) {
             boxes_ << box.windowTitle() + u'|' + box.text();
             box.button(box.buttons().contains(box.button(QMessageBox::No)) ? QMessageBox::No
@@ -68,10 +70,7 @@ protected:
     void TearDown() override {
         ui::SetMessageBoxHook({});
         ui::SetFileDialogHook({});
-        if (savedCacheHome_.isNull())
-            qunsetenv("XDG_CACHE_HOME");
-        else
-            qputenv("XDG_CACHE_HOME", savedCacheHome_);
+        cacheHomeSetting_.reset();
     }
 
     QString SettingsFile() const { return root_.filePath(u"settings/settings.ini"_s); }
@@ -110,7 +109,7 @@ protected:
     }
 
     QTemporaryDir root_;
-    QByteArray savedCacheHome_;
+    std::optional<testsupport::ScopedEnv> cacheHomeSetting_;
     QStringList boxes_;
 };
 

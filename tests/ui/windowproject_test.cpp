@@ -4,6 +4,8 @@
 // the question to save that only an open, changed project asks.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -24,6 +26,7 @@
 #include "project/projectfile.h"
 #include "support/projectprint.h"
 #include "support/qtprint.h"
+#include "support/scopedenv.h"
 #include "support/testpaths.h"
 #include "ui/filedialogs.h"
 #include "ui/imagelistmodel.h"
@@ -44,8 +47,7 @@ protected:
         ASSERT_TRUE(root_.isValid());
         ASSERT_TRUE(QDir(root_.path()).mkpath(u"settings"_s));
         ASSERT_TRUE(QDir(root_.path()).mkpath(u"show/photos"_s));
-        savedCacheHome_ = qgetenv("XDG_CACHE_HOME");
-        qputenv("XDG_CACHE_HOME", root_.filePath(u"cache"_s).toUtf8());
+        cacheHomeSetting_.emplace("XDG_CACHE_HOME", root_.filePath(u"cache"_s).toUtf8());
         // Every box is recorded and answered with `answer_` where it offers
         // that button, otherwise with OK.
         ui::SetMessageBoxHook([this](QMessageBox& box) {
@@ -59,10 +61,7 @@ protected:
         form_.reset();
         ui::SetMessageBoxHook({});
         ui::SetFileDialogHook({});
-        if (savedCacheHome_.isNull())
-            qunsetenv("XDG_CACHE_HOME");
-        else
-            qputenv("XDG_CACHE_HOME", savedCacheHome_);
+        cacheHomeSetting_.reset();
     }
 
     std::unique_ptr<MainWindow> Open() {
@@ -130,7 +129,7 @@ protected:
     QSpinBox* Duration() const { return form_->findChild<QSpinBox*>(u"SpinEdit1"_s); }
 
     QTemporaryDir root_;
-    QByteArray savedCacheHome_;
+    std::optional<testsupport::ScopedEnv> cacheHomeSetting_;
     QStringList boxes_;
     QMessageBox::StandardButton answer_ = QMessageBox::Ok;
     std::unique_ptr<MainWindow> form_;
