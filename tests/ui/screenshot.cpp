@@ -1,6 +1,8 @@
 // Grabs the real main window with a few images in its list, for the README:
-// imagoreel-screenshot OUTPUT.png [THUMBNAILS.png], the second picture with
-// Settings > Show Thumbnails on. Run under QT_QPA_PLATFORM=offscreen.
+// imagoreel-screenshot OUTPUT.png [THUMBNAILS.png [PROJECT.png]], the second
+// picture with Settings > Show Thumbnails on, the third with the list saved as
+// a project and one image given 8 seconds of its own. Run under
+// QT_QPA_PLATFORM=offscreen.
 #include <QAction>
 #include <QApplication>
 #include <QDir>
@@ -14,8 +16,10 @@
 #include "about/identity.h"
 #include "settings/settingsstore.h"
 #include "support/testpaths.h"
+#include "ui/filedialogs.h"
 #include "ui/imagelistmodel.h"
 #include "ui/imagelistpanel.h"
+#include "ui/imagelistview.h"
 #include "ui/mainwindow.h"
 #include "ui/programicon.h"
 
@@ -66,8 +70,9 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(u"Imagoreel"_s);
     ui::PresentToDesktop();
-    if (argc != 2 && argc != 3) {
-        QTextStream(stderr) << "usage: imagoreel-screenshot OUTPUT.png [THUMBNAILS.png]\n";
+    if (argc < 2 || argc > 4) {
+        QTextStream(stderr)
+            << "usage: imagoreel-screenshot OUTPUT.png [THUMBNAILS.png [PROJECT.png]]\n";
         return 2;
     }
     QTemporaryDir settings;
@@ -98,10 +103,21 @@ int main(int argc, char** argv) {
     list->AddFiles(files);
     WaitFor([&] { return !list->IsAdding() && list->Entries().Count() == files.size(); });
     if (!Save(form, argv[1])) return 1;
-    if (argc == 3) {
+    if (argc >= 3) {
         form.findChild<QAction*>(u"ShowThumbnails1"_s)->trigger();
         WaitFor([&] { return list->Model()->ThumbnailCount() == files.size(); });
         if (!Save(form, argv[2])) return 1;
+    }
+    if (argc == 4) {
+        const QString project = QDir(pictures).filePath(u"Holiday.imagoreel"_s);
+        ui::SetFileDialogHook([&](QFileDialog&) { return QStringList{project}; });
+        form.findChild<QAction*>(u"SaveProjectAs1"_s)->trigger();
+        ui::SetFileDialogHook({});
+        list->ListView()->selectRow(3);
+        list->SetDurationOfSelected(8000);
+        list->ListView()->clearSelection();
+        WaitFor([&] { return form.isWindowModified(); });
+        if (!Save(form, argv[3])) return 1;
     }
     QDir(pictures).removeRecursively();
     return 0;
