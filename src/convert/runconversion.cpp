@@ -123,11 +123,11 @@ bool FitsToTrack(const ConversionSettings& settings) {
 }
 
 // Checks what can be known before staging.
-base::Result<void> CheckBeforeStaging(const ImageFileList& entries,
+base::Result<void> CheckBeforeStaging(const std::vector<int>& durations,
                                       const ConversionSettings& settings, FrameSize frameSize) {
     if (base::Result<void> size = CheckFrameSize(frameSize, settings); !size) return size;
     if (FitsToTrack(settings)) return base::Done();
-    return CheckShowLength(ShownDurations(entries, settings.durationMs));
+    return CheckShowLength(durations);
 }
 
 // The output file reserved before anything is staged, so that a destination
@@ -395,19 +395,20 @@ std::optional<ConversionOutcome> FitDurationsToTrack(const ImageFileList& entrie
                                                      const QString& workingFolder,
                                                      ConversionHost& host,
                                                      std::vector<int>& durations) {
+    const auto failed = [&host](const base::Failure& failure) {
+        ShowFailure(host, failure);
+        return ConversionOutcome::Failed;
+    };
     const base::Result<qint64> length =
         MeasureAudioLength(settings.audioPath, workingFolder,
                            QDir(workingFolder).filePath(platform::EncoderProgramName()),
                            [&host] { return host.CancelRequested(); });
     if (host.CancelRequested()) return ConversionOutcome::Cancelled;
-    base::Result<FittedShow> fitted =
-        length ? FitToTrack(entries, *length) : base::Result<FittedShow>(length.Error());
-    base::Result<void> checked =
-        fitted ? CheckShowLength(fitted->durationsMs) : base::Result<void>(fitted.Error());
-    if (!checked) {
-        ShowFailure(host, checked.Error());
-        return ConversionOutcome::Failed;
-    }
+    if (!length) return failed(length.Error());
+    base::Result<FittedShow> fitted = FitToTrack(entries, *length);
+    if (!fitted) return failed(fitted.Error());
+    if (const base::Result<void> checked = CheckShowLength(fitted->durationsMs); !checked)
+        return failed(checked.Error());
     durations = std::move(fitted->durationsMs);
     return std::nullopt;
 }
@@ -430,7 +431,8 @@ ConversionOutcome RunConversion(const ImageFileList& entries, const ConversionSe
         return ConversionOutcome::Declined;
 
     BusyScope busy(host);
-    if (const base::Result<void> checked = CheckBeforeStaging(entries, settings, frameSize);
+    std::vector<int> durations = ShownDurations(entries, settings.durationMs);
+    if (const base::Result<void> checked = CheckBeforeStaging(durations, settings, frameSize);
         !checked) {
         ShowFailure(host, checked.Error());
         return ConversionOutcome::Failed;
@@ -459,7 +461,6 @@ ConversionOutcome RunConversion(const ImageFileList& entries, const ConversionSe
         }
         if (*audio == AudioChecked::Cancelled) return ConversionOutcome::Cancelled;
     }
-    std::vector<int> durations = ShownDurations(entries, settings.durationMs);
     if (FitsToTrack(settings)) {
         const std::optional<ConversionOutcome> failed =
             FitDurationsToTrack(entries, settings, folder.Path(), host, durations);

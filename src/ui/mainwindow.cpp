@@ -255,8 +255,7 @@ void MainWindow::CreateActions() {
     audioEnds_ = new QActionGroup(this);
     playToEndAction_ =
         choice(audioEnds_, u"PlaytotheEnd1"_s, u"Play to the End"_s, int(AudioEnd::PlayToEnd));
-    endWithImagesAction_ = choice(audioEnds_, u"EndWiththeImages1"_s, u"End With the Images"_s,
-                                  int(AudioEnd::WithImages));
+    choice(audioEnds_, u"EndWiththeImages1"_s, u"End With the Images"_s, int(AudioEnd::WithImages));
     choice(audioEnds_, u"FittheImagestotheTrack1"_s, u"Fit the Images to the Track"_s,
            int(AudioEnd::FitToTrack));
     playToEndAction_->setChecked(true);

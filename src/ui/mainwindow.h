@@ -152,7 +152,6 @@ private:
     QAction* smoothScalingAction_ = nullptr;
     QAction* highQualityGifAction_ = nullptr;
     QAction* playToEndAction_ = nullptr;
-    QAction* endWithImagesAction_ = nullptr;
     QAction* showThumbnailsAction_ = nullptr;
     QActionGroup* imageFits_ = nullptr;
     QActionGroup* audioEnds_ = nullptr;

@@ -60,6 +60,9 @@ public:
     bool IsModified() const { return modified_; }
     // Whether the entries of a project being opened are still being added.
     bool IsOpening() const { return opening_; }
+    // Whether the mark shows the last change (Changed brings it up to date
+    // from the event loop), for tests that wait for it.
+    bool MarkUpToDate() const { return !checkQueued_; }
 
 signals:
     // A project's entries are all in the list (or refused), for tests.

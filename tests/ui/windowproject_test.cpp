@@ -64,6 +64,11 @@ protected:
         cacheHomeSetting_.reset();
     }
 
+    // The title's mark brought up to date with the last change.
+    void WaitForMark() {
+        ASSERT_TRUE(QTest::qWaitFor([this] { return form_->Project()->MarkUpToDate(); }, 5000));
+    }
+
     std::unique_ptr<MainWindow> Open() {
         MainWindowContext context;
         context.identity = {u"ZELPRAM"_s, u"Imagoreel"_s, u"2.6"_s, kTitle};
@@ -229,16 +234,16 @@ TEST_F(WindowProjectTest, OnlyAnOpenProjectWithChangesAsksBeforeClosing) {
 
     // Changed and changed back: no mark.
     Duration()->setValue(4000);
-    QTest::qWait(0);
+    WaitForMark();
     EXPECT_TRUE(form_->isWindowModified());
     Duration()->setValue(ProjectChoices().durationMs);
-    QTest::qWait(0);
+    WaitForMark();
     EXPECT_FALSE(form_->isWindowModified());
 
     form_->ListPanel()->MoveToBottom();  // nothing selected: no change
     form_->ListPanel()->Model()->SetSelected(0, true);
     form_->ListPanel()->MoveToBottom();
-    QTest::qWait(0);
+    WaitForMark();
     EXPECT_TRUE(form_->isWindowModified());
 
     answer_ = QMessageBox::Cancel;
@@ -276,7 +281,7 @@ TEST_F(WindowProjectTest, SaveAnswersTheQuestionBySavingAndSaveAsNamesANewProjec
 
     form_->ListPanel()->Model()->SetSelected(0, true);
     form_->ListPanel()->DeleteSelected();
-    QTest::qWait(0);
+    WaitForMark();
     EXPECT_TRUE(form_->isWindowModified());
 
     // Opening another project asks first; Save writes the change.
@@ -320,7 +325,7 @@ TEST_F(WindowProjectTest, AProjectFittedToItsTrackKeepsItsOwnImageDuration) {
 
     OpenProject(path);
     ASSERT_TRUE(QTest::qWaitFor([&] { return Duration()->value() == 1000; }, 30000));
-    QTest::qWait(0);
+    WaitForMark();
     EXPECT_FALSE(form_->isWindowModified());
 
     const QString copy = root_.filePath(u"show/copy.imagoreel"_s);
@@ -360,7 +365,7 @@ TEST_F(WindowProjectTest, ADroppedProjectOpensAndDroppedImagesAreAdded) {
     drop(a);
     ASSERT_TRUE(QTest::qWaitFor([&] { return form_->ListPanel()->Entries().Count() == 2; }, 60000));
     EXPECT_EQ(ListEntries(), (std::vector<project::Entry>{{a, 700}, {a, 0}}));
-    QTest::qWait(0);
+    WaitForMark();
     EXPECT_TRUE(form_->isWindowModified());
 }
 
