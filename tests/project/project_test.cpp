@@ -126,6 +126,9 @@ TEST(ProjectPathsTest, BelowTheFolderIsRelativeAnythingElseAbsoluteAlwaysWithSla
         {"/p/showroom/a.jpg", "/p/showroom/a.jpg"},
         {"/p/a.jpg", "/p/a.jpg"},
         {"/p/show/..hidden.jpg", "..hidden.jpg"},
+        // Qt would take a path that starts with ':' for a built-in resource.
+        {"/p/show/:colon.jpg", ":colon.jpg"},
+        {"/p/show/:dir/a.jpg", ":dir/a.jpg"},
         {"", ""},
     };
     for (const auto& c : cases) {
@@ -135,6 +138,9 @@ TEST(ProjectPathsTest, BelowTheFolderIsRelativeAnythingElseAbsoluteAlwaysWithSla
         if (!path.isEmpty())
             EXPECT_EQ(project::ResolvedPath(stored, u"/p/show"_s), QDir::cleanPath(path)) << c.path;
     }
+    // A stored name that starts with ':' is a file in the project's folder, never a resource.
+    EXPECT_EQ(project::ResolvedPath(u":sub/../d.jpg"_s, u"/p/show"_s), u"/p/show/d.jpg"_s);
+    EXPECT_EQ(project::ResolvedPath(u":d.jpg"_s, u"/p/show"_s), u"/p/show/:d.jpg"_s);
 }
 
 // A choice this version doesn't know (or a number out of its range) takes
