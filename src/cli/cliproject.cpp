@@ -22,9 +22,5 @@ bool AddProjectEntries(ImageFileList& list, const std::vector<project::Entry>& e
 
 base::Result<void> SaveListAsProject(const QString& path, const ImageFileList& list,
                                      const ConversionSettings& choices) {
-    project::Project saved;
-    for (const ImageFileEntry& entry : list.Entries())
-        saved.entries.push_back({entry.path, entry.durationMs});
-    saved.choices = choices;
-    return project::SaveProjectFile(path, saved);
+    return project::SaveProjectFile(path, {project::EntriesOf(list), choices});
 }

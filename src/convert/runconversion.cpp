@@ -116,12 +116,6 @@ ConsoleRunResult RunEncoder(const EncoderCommand& cmd, const QString& workingFol
 
 const QString kNotCreated = QStringLiteral("The file could not be created!");
 
-// Whether the pictures share the audio track's length, which is known only
-// once the track is measured.
-bool FitsToTrack(const ConversionSettings& settings) {
-    return UsesAudio(settings) && settings.audioEnd == AudioEnd::FitToTrack;
-}
-
 // Checks what can be known before staging.
 base::Result<void> CheckBeforeStaging(const std::vector<int>& durations,
                                       const ConversionSettings& settings, FrameSize frameSize) {

@@ -15,6 +15,10 @@ std::vector<int> ShownDurations(const ImageFileList& entries, int defaultMs) {
     return durations;
 }
 
+bool FitsToTrack(const ConversionSettings& settings) {
+    return UsesAudio(settings) && settings.audioEnd == AudioEnd::FitToTrack;
+}
+
 std::optional<int> CommonDuration(const std::vector<int>& durationsMs) {
     if (durationsMs.empty()) return std::nullopt;
     const int first = durationsMs.front();
@@ -37,17 +41,16 @@ base::Result<FittedShow> FitToTrack(const ImageFileList& entries, qint64 trackMs
         fitted.durationsMs = ShownDurations(entries, 0);
         return fitted;
     }
-    const auto seconds = [](qint64 ms) { return SecondsText(ms); };
     const qint64 left = trackMs - ownMs;
     constexpr qint64 kFrameMs = 1000 / kVideoFramesPerSecond;
     if (left < sharing * kFrameMs) {
-        const QString own = ownMs > 0
-                                ? u" after the images' own durations (%1 s)"_s.arg(seconds(ownMs))
-                                : QString();
+        const QString own =
+            ownMs > 0 ? u" after the images' own durations (%1 s)"_s.arg(SecondsText(ownMs))
+                      : QString();
         return base::Failure{
             u"The audio track (%1 s) is too short to fit the images to it: it leaves %2 "
             u"images less than one frame of the video (%3 ms) each%4. Please choose a "
-            u"longer track or fewer images."_s.arg(seconds(trackMs))
+            u"longer track or fewer images."_s.arg(SecondsText(trackMs))
                 .arg(sharing)
                 .arg(kFrameMs)
                 .arg(own),

@@ -6,6 +6,7 @@
 #include "base/result.h"
 
 class ImageFileList;
+struct ConversionSettings;
 
 // How long each entry stays on screen, in list order: its own duration, or
 // defaultMs.
@@ -13,6 +14,10 @@ std::vector<int> ShownDurations(const ImageFileList& entries, int defaultMs);
 
 // The one duration that every entry has, if they all have the same.
 std::optional<int> CommonDuration(const std::vector<int>& durationsMs);
+
+// Whether the pictures share the audio track's length, which is known only
+// once the track is measured.
+bool FitsToTrack(const ConversionSettings& settings);
 
 // A show fitted to an audio track.
 struct FittedShow {

@@ -2,6 +2,8 @@
 
 #include <tuple>
 
+#include "imagelist/imagefilelist.h"
+
 namespace project {
 
 namespace {
@@ -13,6 +15,14 @@ auto HeldChoices(const ConversionSettings& s) {
 }
 
 }  // namespace
+
+std::vector<Entry> EntriesOf(const ImageFileList& list) {
+    std::vector<Entry> entries;
+    entries.reserve(list.Entries().size());
+    for (const ImageFileEntry& entry : list.Entries())
+        entries.push_back({entry.path, entry.durationMs});
+    return entries;
+}
 
 bool SameChoices(const ConversionSettings& a, const ConversionSettings& b) {
     return HeldChoices(a) == HeldChoices(b);

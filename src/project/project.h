@@ -6,6 +6,8 @@
 
 #include "convert/conversiontypes.h"
 
+class ImageFileList;
+
 namespace project {
 
 // How a project file's name ends.
@@ -18,6 +20,9 @@ struct Entry {
     int durationMs = 0;
     bool operator==(const Entry&) const = default;
 };
+
+// The list's images in order, each with its own duration.
+std::vector<Entry> EntriesOf(const ImageFileList& list);
 
 // A show as a project keeps it: the images in order and the show's choices.
 // A project holds no destination folder: choices.destinationFolder is never

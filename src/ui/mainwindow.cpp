@@ -692,13 +692,8 @@ void MainWindow::AudioPathChanged() {
     RefitDuration();
 }
 
-bool MainWindow::FitsImagesToTrack() const {
-    return UsesAudio(GatherSettings()) && audioEnds_->checkedAction() &&
-           AudioEnd(audioEnds_->checkedAction()->data().toInt()) == AudioEnd::FitToTrack;
-}
-
 void MainWindow::RefitDuration() {
-    if (FitsImagesToTrack()) trackLength_->Request(audioEdit_->text());
+    if (FitsToTrack(GatherSettings())) trackLength_->Request(audioEdit_->text());
     ShowFittedDuration();
 }
 
@@ -707,7 +702,7 @@ void MainWindow::RefitDuration() {
 // track can't be measured), the stored duration comes back.
 void MainWindow::ShowFittedDuration() {
     std::optional<int> shared;
-    if (FitsImagesToTrack()) {
+    if (FitsToTrack(GatherSettings())) {
         if (const std::optional<qint64> trackMs = trackLength_->Known(audioEdit_->text())) {
             const base::Result<FittedShow> fitted = FitToTrack(panel_->Entries(), *trackMs);
             if (fitted && fitted->sharedMs > 0) shared = fitted->sharedMs;

@@ -124,8 +124,6 @@ private:
     // Runs one write of the preferences; a failure shows its box and the
     // window goes on.
     void SavePreference(const std::function<void()>& write);
-    // "Fit the Images to the Track" with a format that takes the audio.
-    bool FitsImagesToTrack() const;
     // Asks for the track's length when the images are fitted to it, and
     // shows the duration they get.
     void RefitDuration();

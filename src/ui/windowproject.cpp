@@ -171,12 +171,7 @@ void WindowProject::Changed() {
 }
 
 project::Project WindowProject::Current() const {
-    project::Project current;
-    const ImageFileList& list = panel_->Entries();
-    current.entries.reserve(size_t(list.Count()));
-    for (const ImageFileEntry& entry : list.Entries())
-        current.entries.push_back({entry.path, entry.durationMs});
-    current.choices = choices_.gather();
+    project::Project current{project::EntriesOf(panel_->Entries()), choices_.gather()};
     current.choices.destinationFolder.clear();
     return current;
 }
