@@ -13,6 +13,7 @@
 #include "platform/filenames.h"
 #include "project/projectformat.h"
 #include "project/projectpaths.h"
+#include "support/ownmount.h"
 #include "support/projectprint.h"
 #include "support/qtprint.h"
 
@@ -268,6 +269,29 @@ TEST_F(ProjectFileTest, AFailedSaveSaysWhyAndLeavesTheOldFile) {
         SaveProjectFile(Path(u"no such folder/x.imagoreel"_s), large);
     ASSERT_FALSE(nowhere);
     EXPECT_FALSE(nowhere.Error().reason.isEmpty());
+}
+
+// A disk without a free byte and a project far smaller than any write
+// buffer: the save fails with the system's reason and the project that was
+// there stays whole (a save flushed only before its rename left it empty
+// and said it had saved).
+TEST(ProjectFileOnAFullDisk, ASaveFailsAndTheOldProjectStaysWhole) {
+    const testsupport::OwnMount disk("size=64k");
+    if (!disk.IsHere()) return;
+    const QString file = QDir(disk.Path()).filePath(u"show.imagoreel"_s);
+    ASSERT_TRUE(SaveProjectFile(file, {{{u"/photos/a.jpg"_s, 0}}, {}}));
+    const base::Result<Project> before = LoadProjectFile(file);
+    ASSERT_TRUE(before);
+    disk.Fill();
+
+    const base::Result<void> saved =
+        SaveProjectFile(file, {{{u"/photos/a.jpg"_s, 0}, {u"/photos/b.jpg"_s, 0}}, {}});
+    ASSERT_FALSE(saved);
+    EXPECT_EQ(saved.Error().message, u"The project can't be saved as \"show.imagoreel\"."_s);
+    EXPECT_EQ(saved.Error().reason, u"No space left on device"_s);
+    const base::Result<Project> after = LoadProjectFile(file);
+    ASSERT_TRUE(after);
+    EXPECT_EQ(after->entries, before->entries);
 }
 
 }  // namespace

@@ -1,17 +1,20 @@
 #include "settings/settingsfolder.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <functional>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
 QStringList Entries(const QString& folder) {
-    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden |
+                                  QDir::System);
 }
 
 void WriteFile(const QString& path, const QByteArray& bytes) {
@@ -88,17 +91,40 @@ TEST_F(SettingsFolderTest, AnOversizedFileIsSetAsideWithANotice) {
 }
 
 // A file that can't be read is left as it is: the store starts empty, the
-// notice gives the reason, and nothing is written over it in this run.
+// notice gives the reason, and nothing is written over it in this run. A
+// named pipe is not even opened for reading, which would wait for a writer.
 TEST_F(SettingsFolderTest, AnUnreadableFileIsLeftAloneWithANotice) {
-    // A folder named settings.ini can't be read as a file, not even by root.
-    ASSERT_TRUE(QDir(Program()).mkpath(u"settings.ini/inside"_s));
-    SettingsAtStart opened = OpenSettingsAtStart(Program());
-    EXPECT_TRUE(opened.notice.contains(SettingsFilePath(Program()))) << opened.notice.toStdString();
-    EXPECT_EQ(opened.store.ReadString(u"Settings"_s, u"Audio"_s, u"<none>"_s), u"<none>");
-    opened.store.WriteString(u"Settings"_s, u"Audio"_s, u"a.mp3"_s);
-    EXPECT_NO_THROW(opened.store.UpdateFile());
-    EXPECT_TRUE(QFileInfo(SettingsFilePath(Program())).isDir());
-    EXPECT_EQ(Entries(Program()), QStringList{u"settings.ini"_s});
+    const QString file = SettingsFilePath(Program());
+    struct Case {
+        const char* name;
+        std::function<bool()> make;
+        const char* reason;
+        std::function<bool()> unchanged;
+    } const cases[] = {
+        // A folder named settings.ini can't be read as a file, not even by root.
+        {"a folder", [&] { return QDir(Program()).mkpath(u"settings.ini/inside"_s); },
+         "it is a folder", [&] { return QFileInfo(file).isDir(); }},
+        {"a named pipe", [&] { return ::mkfifo(QFile::encodeName(file).constData(), 0600) == 0; },
+         "it is a named pipe",
+         [&] {
+             struct stat info = {};
+             return ::stat(QFile::encodeName(file).constData(), &info) == 0 &&
+                    S_ISFIFO(info.st_mode);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(c.make());
+        SettingsAtStart opened = OpenSettingsAtStart(Program());
+        EXPECT_TRUE(opened.notice.contains(file)) << opened.notice.toStdString();
+        EXPECT_TRUE(opened.notice.contains(QLatin1String(c.reason))) << opened.notice.toStdString();
+        EXPECT_EQ(opened.store.ReadString(u"Settings"_s, u"Audio"_s, u"<none>"_s), u"<none>");
+        opened.store.WriteString(u"Settings"_s, u"Audio"_s, u"a.mp3"_s);
+        EXPECT_NO_THROW(opened.store.UpdateFile());
+        EXPECT_TRUE(c.unchanged());
+        EXPECT_EQ(Entries(Program()), QStringList{u"settings.ini"_s});
+        ASSERT_TRUE(QDir(file).removeRecursively() || QFile::remove(file));
+    }
 }
 
 }  // namespace
