@@ -48,6 +48,28 @@ FileRead ReadAll(int fd, qint64 expected, qint64 maxBytes, QByteArray* data) {
     return {FileReadStatus::Read, {}};
 }
 
+// Opens name in dirFd without blocking (a named pipe would wait for a
+// writer) and checks on the descriptor that it is a regular file; the
+// descriptor, or -1 with the result that says why.
+int OpenRegularFile(int dirFd, const QByteArray& name, int openFlags, FileRead* refused,
+                    struct stat* info) {
+    const int fd =
+        ::openat(dirFd, name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | openFlags);
+    if (fd < 0) {
+        *refused = SystemFailure(errno);
+        return -1;
+    }
+    if (::fstat(fd, info) != 0) {
+        *refused = SystemFailure(errno);
+    } else if (!S_ISREG(info->st_mode)) {
+        *refused = {FileReadStatus::NotRegular, KindOf(info->st_mode)};
+    } else {
+        return fd;
+    }
+    ::close(fd);
+    return -1;
+}
+
 }  // namespace
 
 FileRead ReadRegularFile(const QString& path, qint64 maxBytes, QByteArray* data) {
@@ -56,19 +78,31 @@ FileRead ReadRegularFile(const QString& path, qint64 maxBytes, QByteArray* data)
 
 FileRead ReadRegularFileAt(int dirFd, const QByteArray& name, int openFlags, qint64 maxBytes,
                            QByteArray* data) {
-    const int fd =
-        ::openat(dirFd, name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | openFlags);
-    if (fd < 0) return SystemFailure(errno);
-    struct stat info = {};
     FileRead result;
-    if (::fstat(fd, &info) != 0) {
-        result = SystemFailure(errno);
-    } else if (!S_ISREG(info.st_mode)) {
-        result = {FileReadStatus::NotRegular, KindOf(info.st_mode)};
-    } else if (info.st_size > maxBytes) {
+    struct stat info = {};
+    const int fd = OpenRegularFile(dirFd, name, openFlags, &result, &info);
+    if (fd < 0) return result;
+    if (info.st_size > maxBytes)
         result = {FileReadStatus::TooLarge, {}};
-    } else {
+    else
         result = ReadAll(fd, info.st_size, maxBytes, data);
+    ::close(fd);
+    return result;
+}
+
+FileRead ReadRegularFileInPieces(const QString& path,
+                                 const std::function<bool(QByteArrayView piece)>& take) {
+    FileRead result;
+    struct stat info = {};
+    const int fd = OpenRegularFile(AT_FDCWD, FileNameBytes(path), 0, &result, &info);
+    if (fd < 0) return result;
+    result = {FileReadStatus::Read, {}};
+    char piece[kFilePieceBytes];
+    for (;;) {
+        const ssize_t got = ::read(fd, piece, sizeof piece);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) result = SystemFailure(errno);
+        if (got <= 0 || !take(QByteArrayView(piece, got))) break;
     }
     ::close(fd);
     return result;

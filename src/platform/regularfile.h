@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
+#include <functional>
 
 namespace platform {
 
@@ -24,6 +26,14 @@ struct FileRead {
 // descriptor, so what is read is what was checked: anything but a regular
 // file is refused without a byte being read. A symbolic link is followed.
 FileRead ReadRegularFile(const QString& path, qint64 maxBytes, QByteArray* data);
+
+// Reads the regular file at path, opened and checked as ReadRegularFile does
+// it, a piece of at most kFilePieceBytes at a time: each piece goes to take,
+// until take answers false or the file ends. For readers that need only the
+// head of a file, and for a check that a file can be read at all.
+constexpr qint64 kFilePieceBytes = 8192;
+FileRead ReadRegularFileInPieces(const QString& path,
+                                 const std::function<bool(QByteArrayView piece)>& take);
 
 // The same for `name` inside the folder open as dirFd; openFlags are added
 // to the open (O_NOFOLLOW, say).

@@ -7,6 +7,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <functional>
+#include <optional>
+
+#include "support/oddfiles.h"
 
 using namespace Qt::StringLiterals;
 
@@ -104,8 +107,7 @@ TEST_F(SettingsFolderTest, AnUnreadableFileIsLeftAloneWithANotice) {
         // A folder named settings.ini can't be read as a file, not even by root.
         {"a folder", [&] { return QDir(Program()).mkpath(u"settings.ini/inside"_s); },
          "it is a folder", [&] { return QFileInfo(file).isDir(); }},
-        {"a named pipe", [&] { return ::mkfifo(QFile::encodeName(file).constData(), 0600) == 0; },
-         "it is a named pipe",
+        {"a named pipe", [&] { return testsupport::MakeFifo(file); }, "it is a named pipe",
          [&] {
              struct stat info = {};
              return ::stat(QFile::encodeName(file).constData(), &info) == 0 &&
@@ -115,7 +117,12 @@ TEST_F(SettingsFolderTest, AnUnreadableFileIsLeftAloneWithANotice) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(c.make());
-        SettingsAtStart opened = OpenSettingsAtStart(Program());
+        // A named pipe opened for reading would wait for a writer.
+        std::optional<SettingsAtStart> started;
+        ASSERT_TRUE(testsupport::ReturnsWithoutHanging(
+            [&] { started.emplace(OpenSettingsAtStart(Program())); },
+            [&] { testsupport::ReleaseFifoReaders(file); }));
+        SettingsAtStart& opened = *started;
         EXPECT_TRUE(opened.notice.contains(file)) << opened.notice.toStdString();
         EXPECT_TRUE(opened.notice.contains(QLatin1String(c.reason))) << opened.notice.toStdString();
         EXPECT_EQ(opened.store.ReadString(u"Settings"_s, u"Audio"_s, u"<none>"_s), u"<none>");
