@@ -1,7 +1,6 @@
 // imagoreel-cli: converts image files and folders to one video from the
 // command line, with the same engine as the window.
 #include <QCoreApplication>
-#include <QDir>
 #include <random>
 #include <variant>
 
@@ -17,6 +16,7 @@
 #include "platform/filenames.h"
 #include "platform/filestatus.h"
 #include "platform/memoryreuse.h"
+#include "platform/standardpaths.h"
 #include "project/projectfile.h"
 
 namespace {
@@ -72,16 +72,23 @@ int UsageFailure(const base::Failure& failure) {
 // they are without a project. Fails with the exit status.
 std::variant<CliOptions, int> OptionsWithProject(const QStringList& args,
                                                  std::vector<project::Entry>* entries) {
-    base::Result<CliOptions> parsed = ParseCliOptions(args, QDir::currentPath());
-    if (!parsed) return UsageFailure(parsed.Error());
+    const base::Result<QString> here = platform::CurrentFolder();
+    // A failure with the system's reason is no usage error.
+    const auto failed = [](const base::Failure& failure) {
+        if (failure.reason.isEmpty()) return UsageFailure(failure);
+        PrintError(QStringLiteral("imagoreel-cli: ") + failure.MessageWithReason());
+        return kExitFailure;
+    };
+    base::Result<CliOptions> parsed = ParseCliOptions(args, here);
+    if (!parsed) return failed(parsed.Error());
     if (parsed->projectPath.isEmpty()) return *std::move(parsed);
     base::Result<project::Project> opened = project::LoadProjectFile(parsed->projectPath);
     if (!opened) {
         PrintError(QStringLiteral("imagoreel-cli: ") + opened.Error().MessageWithReason());
         return kExitFailure;
     }
-    parsed = ParseCliOptions(args, QDir::currentPath(), opened->choices);
-    if (!parsed) return UsageFailure(parsed.Error());
+    parsed = ParseCliOptions(args, here, opened->choices);
+    if (!parsed) return failed(parsed.Error());
     *entries = std::move(opened->entries);
     return *std::move(parsed);
 }

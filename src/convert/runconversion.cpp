@@ -30,6 +30,7 @@
 #include "platform/deletefoldertree.h"
 #include "platform/encoderprogram.h"
 #include "platform/inputpipe.h"
+#include "platform/standardpaths.h"
 
 namespace {
 
@@ -85,11 +86,22 @@ FrameSize EncodableFrameSize(FrameSize size, const QString& formatText) {
 }
 
 // The encoder runs in the working folder, so a relative destination is taken
-// from the current folder here, where the output is looked for. A trailing
-// separator is dropped so that the output path has exactly one.
-QString AbsoluteFolder(const QString& folder) {
+// from the current folder here, where the output is looked for; it fails
+// when the current folder can't be read (Qt would take the root folder). A
+// trailing separator is dropped so that the output path has exactly one.
+base::Result<QString> AbsoluteFolder(const QString& folder) {
     if (folder.isEmpty()) return folder;
-    QString absolute = QDir::isAbsolutePath(folder) ? folder : QDir::current().filePath(folder);
+    QString absolute = folder;
+    if (!QDir::isAbsolutePath(folder)) {
+        const base::Result<QString> here = platform::CurrentFolder();
+        if (!here)
+            return base::Failure{
+                QStringLiteral("The destination folder \"%1\" is a relative path, and the current "
+                               "folder can't be read.")
+                    .arg(folder),
+                here.Error().reason, folder};
+        absolute = QDir(*here).filePath(folder);
+    }
     while (absolute.size() > 1 && absolute.endsWith(QLatin1Char('/'))) absolute.chop(1);
     return absolute == QStringLiteral("/") ? QString() : absolute;
 }
@@ -137,10 +149,11 @@ public:
     }
     // Reserves the product's name for the format in the destination.
     base::Result<void> Reserve(const ConversionSettings& settings, const QString& productName) {
-        const QString destination = AbsoluteFolder(settings.destinationFolder);
-        if (!destination.isEmpty()) QDir().mkpath(destination);
+        const base::Result<QString> destination = AbsoluteFolder(settings.destinationFolder);
+        if (!destination) return destination.Error();
+        if (!destination->isEmpty()) QDir().mkpath(*destination);
         base::Result<QString> reserved =
-            ReserveOutputFile(destination + QLatin1Char('/') + productName + QLatin1Char('.') +
+            ReserveOutputFile(*destination + QLatin1Char('/') + productName + QLatin1Char('.') +
                               settings.formatText.toLower());
         if (!reserved) return reserved.Error();
         path_ = std::move(*reserved);

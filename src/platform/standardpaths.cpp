@@ -1,7 +1,15 @@
 #include "platform/standardpaths.h"
 
+#include <unistd.h>
+
 #include <QCoreApplication>
 #include <QStandardPaths>
+#include <cerrno>
+#include <cstdlib>
+#include <memory>
+
+#include "platform/filenames.h"
+#include "platform/oserror.h"
 
 namespace platform {
 
@@ -15,6 +23,13 @@ QString DesktopFolder() {
 
 QString ProgramFolder() {
     return QCoreApplication::applicationDirPath();
+}
+
+base::Result<QString> CurrentFolder() {
+    // getcwd with no buffer allocates one of the size needed (glibc).
+    const std::unique_ptr<char, decltype(&std::free)> path(::getcwd(nullptr, 0), &std::free);
+    if (!path) return OsFailure(errno, {});
+    return FileNameFromBytes(path.get());
 }
 
 QString RuntimeFolder() {

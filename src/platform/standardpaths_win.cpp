@@ -35,6 +35,11 @@ QString ProgramFolder() {
     return QCoreApplication::applicationDirPath();
 }
 
+// Windows keeps the current folder open, so it can't be removed meanwhile.
+base::Result<QString> CurrentFolder() {
+    return QDir::currentPath();
+}
+
 // Only the instance lock asks for it, and on Windows that is a named mutex
 // that needs no folder; the user's temporary folder stands in.
 QString RuntimeFolder() {

@@ -438,6 +438,31 @@ TEST_F(RunConversionTest, ADestinationThatCantTakeTheVideoIsToldBeforeStaging) {
     }
 }
 
+// A relative destination is taken from the current folder; when that was
+// removed, it names nothing (Qt would take the root folder for it), and that
+// is told before anything is staged.
+TEST_F(RunConversionTest, ARelativeDestinationWithTheCurrentFolderGoneIsTold) {
+    AddImage(80, 60);
+    const QString before = QDir::currentPath();
+    const QString gone = root.filePath(QStringLiteral("gone"));
+    ASSERT_TRUE(QDir().mkpath(gone));
+    ASSERT_TRUE(QDir::setCurrent(gone));
+    ASSERT_TRUE(QDir().rmdir(gone));
+    settings.destinationFolder = QStringLiteral("videos");
+    const ConversionOutcome outcome = Run();
+    ASSERT_TRUE(QDir::setCurrent(before));
+
+    EXPECT_EQ(outcome, ConversionOutcome::Failed);
+    EXPECT_EQ(host.calls, (QStringList{QStringLiteral("busy on"), QStringLiteral("events"),
+                                       QStringLiteral("error ERROR|The destination folder "
+                                                      "\"videos\" is a relative path, and the "
+                                                      "current folder can't be read."),
+                                       QStringLiteral("busy off")}));
+    EXPECT_EQ(host.details, QStringList{QStringLiteral("videos: No such file or directory")});
+    EXPECT_TRUE(host.progress.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/videos")));
+}
+
 // The audio path names a file on disk and nothing else: a URL or one of
 // ffmpeg's protocols is refused before the encoder could read from it.
 TEST_F(RunConversionTest, AnAudioPathThatIsNoFileIsRefusedBeforeStaging) {
