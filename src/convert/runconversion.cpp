@@ -111,7 +111,7 @@ constexpr int kReasonLines = 20;
 
 // Runs the encoder in the working folder and says whether it exited cleanly;
 // the last lines it printed are kept in tail.
-ConsoleRunResult RunEncoder(const EncoderCommand& cmd, const QString& workingFolder,
+ConsoleRunResult RunEncoder(const EncoderCommand& cmd, const WorkingFolder& folder,
                             qint64 videoLengthMs, ConversionHost& host, ConversionLog& log,
                             OutputTail& tail) {
     EncoderProgress progress;
@@ -123,7 +123,7 @@ ConsoleRunResult RunEncoder(const EncoderCommand& cmd, const QString& workingFol
             host.ReportProgress(ConversionPhase::Encoding,
                                 qMin(progress.PositionMs(), videoLengthMs), videoLengthMs);
     };
-    return RunConsoleCommand(cmd.program, cmd.arguments, workingFolder, log, hooks);
+    return RunConsoleCommand(folder.EncoderProgram(), cmd.arguments, folder.Path(), log, hooks);
 }
 
 const QString kNotCreated = QStringLiteral("The file could not be created!");
@@ -199,7 +199,7 @@ void ShowNoFrames(ConversionHost& host) {
 // Encodes the staged frames into the reserved output file and reports the
 // result.
 ConversionOutcome EncodeStagedFrames(const ConversionSettings& settings, qint64 frameCount,
-                                     OutputReservation& output, const QString& workingFolder,
+                                     OutputReservation& output, const WorkingFolder& folder,
                                      ConversionHost& host, ConversionLog& log) {
     try {
         const EncoderCommand cmd = BuildEncoderCommand(settings, output.Path(), frameCount);
@@ -211,9 +211,9 @@ ConversionOutcome EncodeStagedFrames(const ConversionSettings& settings, qint64 
         // Between the last frame and the encoder's first report, which can
         // take seconds (a large audio file, a high-quality GIF's palette).
         host.ReportProgress(ConversionPhase::StartingEncoder, 0, videoLengthMs);
-        const ConsoleRunResult run = RunEncoder(cmd, workingFolder, videoLengthMs, host, log, tail);
+        const ConsoleRunResult run = RunEncoder(cmd, folder, videoLengthMs, host, log, tail);
         host.ProgressEnded();
-        platform::DeleteFolderTree(workingFolder);
+        platform::DeleteFolderTree(folder.Path());
         return JudgeRun(run, output, tail, host);
     } catch (const std::exception& e) {
         host.ProgressEnded();
@@ -228,14 +228,14 @@ ConversionOutcome EncodeStagedFrames(const ConversionSettings& settings, qint64 
 // output made again from it (copied) and the audio track, ended where the
 // frames end; then the result is reported.
 ConversionOutcome EndAudioWithFrames(const ConversionSettings& settings, qint64 frameCount,
-                                     OutputReservation& output, const QString& workingFolder,
+                                     OutputReservation& output, const WorkingFolder& folder,
                                      ConversionHost& host, ConversionLog& log) {
     const QString video =
-        QDir(workingFolder).filePath(QStringLiteral("video.") + QFileInfo(output.Path()).suffix());
+        QDir(folder.Path()).filePath(QStringLiteral("video.") + QFileInfo(output.Path()).suffix());
     QFile rendered(output.Path());
     if (!rendered.rename(video)) {
         host.ProgressEnded();
-        platform::DeleteFolderTree(workingFolder);
+        platform::DeleteFolderTree(folder.Path());
         host.ShowErrorWithDetails(kNotCreated, kErrorCaption, rendered.errorString());
         return ConversionOutcome::Failed;
     }
@@ -243,9 +243,9 @@ ConversionOutcome EndAudioWithFrames(const ConversionSettings& settings, qint64 
     log.AddLine(cmd.text);
     OutputTail tail(kReasonLines);
     const ConsoleRunResult run =
-        RunEncoder(cmd, workingFolder, frameCount * 1000 / kVideoFramesPerSecond, host, log, tail);
+        RunEncoder(cmd, folder, frameCount * 1000 / kVideoFramesPerSecond, host, log, tail);
     host.ProgressEnded();
-    platform::DeleteFolderTree(workingFolder);
+    platform::DeleteFolderTree(folder.Path());
     return JudgeRun(run, output, tail, host);
 }
 
@@ -253,7 +253,7 @@ ConversionOutcome EndAudioWithFrames(const ConversionSettings& settings, qint64 
 // as y4m. onPoll gets the number of frames handed over so far, between reads;
 // when reportFailures, each picture's failure gets its box on this thread, in
 // the order they were met. shown is what render returned.
-ConsoleRunResult StreamFrames(const EncoderCommand& cmd, const QString& workingFolder,
+ConsoleRunResult StreamFrames(const EncoderCommand& cmd, const WorkingFolder& folder,
                               ConversionHost& host, ConversionLog& log, OutputTail& tail,
                               bool reportFailures, const std::function<void(qint64 frames)>& onPoll,
                               const std::function<ShowResult(const ShowHooks&)>& render,
@@ -285,7 +285,7 @@ ConsoleRunResult StreamFrames(const EncoderCommand& cmd, const QString& workingF
         }
         shown = render(showHooks);
     };
-    return RunConsoleCommand(cmd.program, cmd.arguments, workingFolder, log, hooks);
+    return RunConsoleCommand(folder.EncoderProgram(), cmd.arguments, folder.Path(), log, hooks);
 }
 
 // A high-quality GIF's palette, made into palettePath from one frame of each
@@ -294,7 +294,7 @@ ConsoleRunResult StreamFrames(const EncoderCommand& cmd, const QString& workingF
 // their boxes here, as staging gives them before the encoder runs.
 std::optional<ConversionOutcome> MakeShowPalette(const QStringList& paths, const ShowSettings& show,
                                                  const QString& palettePath,
-                                                 const QString& workingFolder, ConversionHost& host,
+                                                 const WorkingFolder& folder, ConversionHost& host,
                                                  ConversionLog& log) {
     const EncoderCommand cmd = BuildPaletteCommand(palettePath);
     log.AddLine(cmd.text);
@@ -303,12 +303,12 @@ std::optional<ConversionOutcome> MakeShowPalette(const QStringList& paths, const
     host.ReportProgress(ConversionPhase::Staging, 0, total);
     ShowResult shown;
     const ConsoleRunResult run = StreamFrames(
-        cmd, workingFolder, host, log, tail, true,
+        cmd, folder, host, log, tail, true,
         [&](qint64 frames) { host.ReportProgress(ConversionPhase::Staging, frames, total); },
         [&](const ShowHooks& hooks) { return RenderPictureFrames(paths, show, hooks); }, shown);
     if (run.Succeeded() && shown.pictures > 0) return std::nullopt;
     host.ProgressEnded();
-    platform::DeleteFolderTree(workingFolder);
+    platform::DeleteFolderTree(folder.Path());
     if (run.cancelled) return ConversionOutcome::Cancelled;
     if (run.started && shown.pictures == 0) {
         ShowNoFrames(host);
@@ -322,7 +322,7 @@ std::optional<ConversionOutcome> MakeShowPalette(const QStringList& paths, const
 // made while the encoder runs: progress counts the frames handed over.
 ConversionOutcome RenderAndEncode(const ImageFileList& entries, std::vector<int> durationsMs,
                                   const ConversionSettings& settings, FrameSize frameSize,
-                                  OutputReservation& output, const QString& workingFolder,
+                                  OutputReservation& output, const WorkingFolder& folder,
                                   ConversionHost& host, ConversionLog& log) {
     QStringList paths;
     for (const ImageFileEntry& e : entries.Entries()) paths << e.path;
@@ -332,11 +332,11 @@ ConversionOutcome RenderAndEncode(const ImageFileList& entries, std::vector<int>
                             settings.durationMs, std::move(durationsMs),
                             settings.transition, settings.transitionMs,
                             settings.motion,     kVideoFramesPerSecond};
-    const QString palette = QDir(workingFolder).filePath(QStringLiteral("palette.png"));
+    const QString palette = QDir(folder.Path()).filePath(QStringLiteral("palette.png"));
     const EncoderCommand cmd = BuildStreamCommand(settings, output.Path(), plannedFrames, palette);
     log.Clear();
     if (HighQualityGif(settings)) {
-        if (const auto failed = MakeShowPalette(paths, show, palette, workingFolder, host, log))
+        if (const auto failed = MakeShowPalette(paths, show, palette, folder, host, log))
             return *failed;
     }
     log.AddLine(cmd.text);
@@ -347,7 +347,7 @@ ConversionOutcome RenderAndEncode(const ImageFileList& entries, std::vector<int>
     ShowResult shown;
     // After a palette run the failures have had their boxes.
     const ConsoleRunResult run = StreamFrames(
-        cmd, workingFolder, host, log, tail, !HighQualityGif(settings),
+        cmd, folder, host, log, tail, !HighQualityGif(settings),
         [&](qint64 frames) {
             host.ReportProgress(ConversionPhase::Encoding, frames * 1000 / kVideoFramesPerSecond,
                                 videoLengthMs);
@@ -355,10 +355,10 @@ ConversionOutcome RenderAndEncode(const ImageFileList& entries, std::vector<int>
         [&](const ShowHooks& hooks) { return RenderShow(paths, show, hooks); }, shown);
     if (run.Succeeded() && shown.frames > 0 && shown.frames < plannedFrames &&
         UsesAudio(settings) && settings.audioEnd == AudioEnd::WithImages) {
-        return EndAudioWithFrames(settings, shown.frames, output, workingFolder, host, log);
+        return EndAudioWithFrames(settings, shown.frames, output, folder, host, log);
     }
     host.ProgressEnded();
-    platform::DeleteFolderTree(workingFolder);
+    platform::DeleteFolderTree(folder.Path());
     if (!run.cancelled && run.started && shown.pictures == 0) {
         ShowNoFrames(host);
         return ConversionOutcome::Failed;
@@ -370,10 +370,10 @@ ConversionOutcome RenderAndEncode(const ImageFileList& entries, std::vector<int>
 // each, and encodes them into the reserved output file; reports the result.
 ConversionOutcome StageAndEncode(const ImageFileList& entries, const ConversionSettings& settings,
                                  FrameSize frameSize, OutputReservation& output,
-                                 const QString& workingFolder, ConversionHost& host,
+                                 const WorkingFolder& folder, ConversionHost& host,
                                  ConversionLog& log) {
     const StagingResult staging = StageFrames(
-        entries, frameSize, {settings.fit, settings.smoothScaling}, workingFolder, host);
+        entries, frameSize, {settings.fit, settings.smoothScaling}, folder.Path(), host);
     if (staging.status == StagingStatus::Cancelled) return ConversionOutcome::Cancelled;
     if (staging.status == StagingStatus::FolderFailed) return ConversionOutcome::Failed;
     if (staging.frames == 0) {
@@ -392,14 +392,14 @@ ConversionOutcome StageAndEncode(const ImageFileList& entries, const ConversionS
         return ConversionOutcome::Failed;
     }
     return EncodeStagedFrames(settings, VideoFrameCount(staging.frames, settings.durationMs),
-                              output, workingFolder, host, log);
+                              output, folder, host, log);
 }
 
 // Measures the audio track and shares its length among the pictures without
 // a duration of their own, into durations; the outcome when that fails.
 std::optional<ConversionOutcome> FitDurationsToTrack(const ImageFileList& entries,
                                                      const ConversionSettings& settings,
-                                                     const QString& workingFolder,
+                                                     const WorkingFolder& folder,
                                                      ConversionHost& host,
                                                      std::vector<int>& durations) {
     const auto failed = [&host](const base::Failure& failure) {
@@ -407,8 +407,7 @@ std::optional<ConversionOutcome> FitDurationsToTrack(const ImageFileList& entrie
         return ConversionOutcome::Failed;
     };
     const base::Result<qint64> length =
-        MeasureAudioLength(settings.audioPath, workingFolder,
-                           QDir(workingFolder).filePath(platform::EncoderProgramName()),
+        MeasureAudioLength(settings.audioPath, folder.Path(), folder.EncoderProgram(),
                            [&host] { return host.CancelRequested(); });
     if (host.CancelRequested()) return ConversionOutcome::Cancelled;
     if (!length) return failed(length.Error());
@@ -459,8 +458,7 @@ ConversionOutcome RunConversion(const ImageFileList& entries, const ConversionSe
 
     if (UsesAudio(settings)) {
         const base::Result<AudioChecked> audio =
-            CheckAudioFile(settings.audioPath, folder.Path(),
-                           QDir(folder.Path()).filePath(platform::EncoderProgramName()),
+            CheckAudioFile(settings.audioPath, folder.Path(), folder.EncoderProgram(),
                            [&host] { return host.CancelRequested(); });
         if (!audio) {
             ShowFailure(host, audio.Error());
@@ -470,7 +468,7 @@ ConversionOutcome RunConversion(const ImageFileList& entries, const ConversionSe
     }
     if (FitsToTrack(settings)) {
         const std::optional<ConversionOutcome> failed =
-            FitDurationsToTrack(entries, settings, folder.Path(), host, durations);
+            FitDurationsToTrack(entries, settings, folder, host, durations);
         if (failed) return *failed;
     }
     host.ProcessPendingEvents();
@@ -484,10 +482,10 @@ ConversionOutcome RunConversion(const ImageFileList& entries, const ConversionSe
     // each held the same time, which may be the one fitted to the track.
     const std::optional<int> common = CommonDuration(durations);
     if (RendersFrames(settings) || !common) {
-        return RenderAndEncode(entries, std::move(durations), settings, frameSize, output,
-                               folder.Path(), host, log);
+        return RenderAndEncode(entries, std::move(durations), settings, frameSize, output, folder,
+                               host, log);
     }
     ConversionSettings staged = settings;
     staged.durationMs = *common;
-    return StageAndEncode(entries, staged, frameSize, output, folder.Path(), host, log);
+    return StageAndEncode(entries, staged, frameSize, output, folder, host, log);
 }

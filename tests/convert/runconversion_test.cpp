@@ -15,6 +15,7 @@
 #include "convert/conversionchecks.h"
 #include "convert/conversionlog.h"
 #include "imagelist/imagefilelist.h"
+#include "support/ownmount.h"
 #include "support/qtprint.h"
 #include "support/recordinghost.h"
 #include "support/testpaths.h"
@@ -461,6 +462,17 @@ TEST_F(RunConversionTest, ARelativeDestinationWithTheCurrentFolderGoneIsTold) {
     EXPECT_EQ(host.details, QStringList{QStringLiteral("videos: No such file or directory")});
     EXPECT_TRUE(host.progress.isEmpty());
     EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/videos")));
+}
+
+// A home mounted noexec: the encoder program's copy there can't be run, so
+// the conversion runs the one beside the program and succeeds.
+TEST_F(RunConversionTest, AHomeThatRunsNoProgramStillConverts) {
+    const testsupport::OwnMount home("noexec");
+    if (!home.IsHere()) return;
+    places.appDataFolder = QDir(home.Path()).filePath(QStringLiteral("appdata"));
+    AddImage(80, 60);
+    EXPECT_EQ(Run(), ConversionOutcome::Succeeded) << host.calls.join(u'\n').toStdString();
+    EXPECT_TRUE(QFile::exists(Output()));
 }
 
 // The audio path names a file on disk and nothing else: a URL or one of

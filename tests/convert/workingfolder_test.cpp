@@ -3,6 +3,8 @@
 #include "platform/filelock.h"
 
 #include "support/imagefixtures.h"
+#include "support/ownmount.h"
+#include "support/qtprint.h"
 
 #include <gtest/gtest.h>
 #include <QCoreApplication>
@@ -57,6 +59,7 @@ TEST_F(WorkingFolderTest, EmptiesTheFolderAndCopiesEncoderAndFont) {
     const QFileInfo encoder(Temp() + u"/ffmpeg"_s);
     EXPECT_FALSE(encoder.isSymLink());
     EXPECT_TRUE(encoder.isExecutable());
+    EXPECT_EQ(folder.EncoderProgram(), encoder.filePath());
     QFile copy(encoder.filePath());
     ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
     EXPECT_EQ(copy.readAll(), "#!/bin/sh\n");
@@ -225,4 +228,30 @@ TEST_F(WorkingFolderTest, ACopyThatFailsSaysWhyUnlessTheSourceIsMissing) {
         EXPECT_EQ(failure.item, c.failedFile) << c.name;
         EXPECT_EQ(failure.reason, c.reason) << c.name;
     }
+}
+
+// A home on a file system mounted noexec runs no program, not even the
+// encoder program's copy there: the one in the program folder is run
+// instead, and when that can't be run either, the box says so plainly.
+TEST_F(WorkingFolderTest, AFolderThatMayRunNoProgramLeavesTheEncoderWhereItIs) {
+    const testsupport::OwnMount home("noexec");
+    if (!home.IsHere()) return;
+    const QString appData = QDir(home.Path()).filePath(u"appdata"_s);
+    const WorkingFolder folder =
+        PrepareWorkingFolder(Program(), appData, u"ZELPRAM"_s, u"Imagoreel"_s);
+    ASSERT_TRUE(folder.Prepared().Ok()) << MessageOf(folder).toStdString();
+    EXPECT_EQ(folder.EncoderProgram(), Program() + u"/ffmpeg"_s);
+    EXPECT_TRUE(QFile::exists(folder.Path() + u"/ffmpeg"_s));  // copied all the same
+
+    // The program folder on the same file system.
+    const QString program = QDir(home.Path()).filePath(u"program"_s);
+    ASSERT_TRUE(QDir().mkpath(program));
+    for (const QString& file : {u"ffmpeg"_s, u"font.ttf"_s})
+        ASSERT_TRUE(QFile::copy(Program() + u'/' + file, program + u'/' + file));
+    const WorkingFolder nowhere =
+        PrepareWorkingFolder(program, appData, u"ZELPRAM"_s, u"Imagoreel"_s);
+    EXPECT_EQ(MessageOf(nowhere),
+              u"The encoder program can't be started: neither its copy in the working folder "_s +
+                  nowhere.Path() + u" (Permission denied) nor "_s + program +
+                  u"/ffmpeg (Permission denied) may be run."_s);
 }
