@@ -623,7 +623,8 @@ TEST_F(CliTest, ProjectsAreSavedAndConvertedWithOptionsOverTheirChoices) {
 
 // An entry's own duration passes through the command line into a project it
 // saves and into the video; an entry whose file is gone is reported and left
-// out.
+// out, and a project that would lose it is saved only when asked to (a file
+// briefly unavailable would otherwise be gone from the project for good).
 TEST_F(CliTest, AProjectsEntriesKeepTheirDurationsAndAMissingOneIsReported) {
     Image(QStringLiteral("a.png"), 32, 24, "PNG");
     ASSERT_TRUE(testsupport::WriteBytes(dir.filePath(QStringLiteral("in.imagoreel")), R"({
@@ -632,8 +633,19 @@ TEST_F(CliTest, AProjectsEntriesKeepTheirDurationsAndAMissingOneIsReported) {
                    {"path": "a.png"}],
         "show": {"format": "GIF", "imageDurationMs": 120}})"));
 
+    const CliRun unasked = Cli({QStringLiteral("in.imagoreel"), QStringLiteral("--save-project"),
+                                QStringLiteral("out.imagoreel")});
+    EXPECT_EQ(unasked.exitCode, 1);
+    EXPECT_TRUE(unasked.err.endsWith(
+        QStringLiteral("One image of \"in\" could not be added. Save the project without it? "
+                       "[y/N] no (no terminal to ask; --yes answers yes)\n"
+                       "imagoreel-cli: the project was not saved: ") +
+        dir.filePath(QStringLiteral("out.imagoreel")) + QLatin1Char('\n')))
+        << unasked.err.toStdString();
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("out.imagoreel"))));
+
     const CliRun run = Cli({QStringLiteral("in.imagoreel"), QStringLiteral("--save-project"),
-                            QStringLiteral("out.imagoreel")});
+                            QStringLiteral("out.imagoreel"), QStringLiteral("--yes")});
 
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_TRUE(run.err.contains(dir.filePath(QStringLiteral("gone.png"))))
