@@ -216,6 +216,20 @@ TEST_F(ProjectFileTest, FilesThatAreNoReadableProjectFailWithTheirOwnMessage) {
         {"a newer version", R"({"format": "imagoreel-project", "version": 2, "images": []})",
          u"\"x.imagoreel\" was made by a newer version of Imagoreel and can't be opened with this one."_s,
          "format 2"},
+        {"a version beyond 32 bits", R"({"format": "imagoreel-project", "version": 1e10,
+                                         "images": []})",
+         u"\"x.imagoreel\" was made by a newer version of Imagoreel and can't be opened with this one."_s,
+         "format 10000000000"},
+        {"a version that is no whole number",
+         R"({"format": "imagoreel-project", "version": 1.5, "images": []})", damaged,
+         "format version"},
+        // A name is cut at a NUL by every file call: "a.jpg\0x" would open a.jpg.
+        {"a NUL in an image's name", R"({"format": "imagoreel-project", "version": 1,
+                                         "images": [{"path": "a.jpg\u0000x"}]})",
+         damaged, "Image 1"},
+        {"a NUL in the audio file's name", R"({"format": "imagoreel-project", "version": 1,
+                                               "images": [], "show": {"audio": "a.mp3\u0000x"}})",
+         damaged, "audio"},
     };
     const QString file = Path(u"x.imagoreel"_s);
     for (const auto& c : cases) {
