@@ -4,6 +4,7 @@
 #include "platform/encoderprogram.h"
 #include "platform/filelock.h"
 #include "platform/filestatus.h"
+#include "platform/makefolders.h"
 #include "platform/privatefolder.h"
 
 #include <QCoreApplication>
@@ -100,7 +101,7 @@ WorkingFolder::~WorkingFolder() {
 WorkingFolder PrepareWorkingFolder(const QString& programFolder, const QString& appDataFolder,
                                    const QString& company, const QString& product) {
     const QString base = QDir(QDir(appDataFolder).filePath(company)).filePath(product);
-    QDir().mkpath(base);
+    platform::MakeFolders(base);
 
     QString name = u"temp"_s;
     FileLock lock = LockFolder(base, name);

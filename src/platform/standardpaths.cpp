@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QStandardPaths>
 #include <cerrno>
 #include <cstdlib>
@@ -23,6 +24,13 @@ QString DesktopFolder() {
 
 QString ProgramFolder() {
     return QCoreApplication::applicationDirPath();
+}
+
+bool IsSystemProgramFolder(const QString& folder) {
+    const QString path = QDir::cleanPath(QDir(folder).absolutePath());
+    for (const QLatin1String system : {QLatin1String("/usr"), QLatin1String("/opt")})
+        if (path == system || path.startsWith(system + u'/')) return true;
+    return false;
 }
 
 base::Result<QString> CurrentFolder() {

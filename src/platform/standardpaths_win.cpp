@@ -35,6 +35,12 @@ QString ProgramFolder() {
     return QCoreApplication::applicationDirPath();
 }
 
+// The program folder is the settings folder whenever it can be written, as
+// the program has always kept it there.
+bool IsSystemProgramFolder(const QString&) {
+    return false;
+}
+
 // Windows keeps the current folder open, so it can't be removed meanwhile.
 base::Result<QString> CurrentFolder() {
     return QDir::currentPath();

@@ -5,6 +5,8 @@
 #include <QFileInfo>
 
 #include "platform/folderwritable.h"
+#include "platform/makefolders.h"
+#include "platform/standardpaths.h"
 
 namespace {
 
@@ -32,9 +34,12 @@ QString SetAside(const QString& path) {
 
 QString ChooseSettingsFolder(const QString& programFolder, const QString& appDataFolder,
                              const QString& companyName, const QString& productName) {
-    if (platform::IsFolderWritable(programFolder)) return WithSeparator(programFolder);
+    // A package's folder is no settings folder, even to root, who can write it.
+    if (!platform::IsSystemProgramFolder(programFolder) &&
+        platform::IsFolderWritable(programFolder))
+        return WithSeparator(programFolder);
     const QString folder = QDir(QDir(appDataFolder).filePath(companyName)).filePath(productName);
-    QDir().mkpath(folder);
+    platform::MakeFolders(folder);
     return WithSeparator(folder);
 }
 
@@ -56,6 +61,18 @@ SettingsAtStart OpenSettingsAtStart(const QString& settingsFolder) {
         opened.store.StopWriting();
         return opened;
     };
+    // No folder, no file: every write would fail (a system account whose home
+    // folder does not exist, which is not made for it). Said once, here.
+    if (!QFileInfo(settingsFolder).isDir()) {
+        SettingsAtStart opened{
+            SettingsStore(path),
+            QStringLiteral("The settings can't be saved: the folder %1 does not exist and can't "
+                           "be made.\r\n\r\nThe settings start from their defaults, and changes "
+                           "are not saved.")
+                .arg(QDir::toNativeSeparators(settingsFolder))};
+        opened.store.StopWriting();
+        return opened;
+    }
     try {
         return {SettingsStore::Open(path), {}};
     } catch (const SettingsTooLarge& e) {

@@ -5,6 +5,7 @@
 #include "support/imagefixtures.h"
 #include "support/ownmount.h"
 #include "support/qtprint.h"
+#include "support/scopedenv.h"
 
 #include <gtest/gtest.h>
 #include <QCoreApplication>
@@ -254,4 +255,17 @@ TEST_F(WorkingFolderTest, AFolderThatMayRunNoProgramLeavesTheEncoderWhereItIs) {
               u"The encoder program can't be started: neither its copy in the working folder "_s +
                   nowhere.Path() + u" (Permission denied) nor "_s + program +
                   u"/ffmpeg (Permission denied) may be run."_s);
+}
+
+// A system account's home folder that does not exist (HOME=/nonexistent) is
+// not made for the working folder: the box says the folder can't be made.
+TEST_F(WorkingFolderTest, AHomeFolderThatIsMissingIsNotMade) {
+    const QString home = root_.path() + u"/nonexistent"_s;
+    const testsupport::ScopedEnv env("HOME", QFile::encodeName(home));
+    const WorkingFolder folder =
+        PrepareWorkingFolder(Program(), home + u"/.local/share"_s, u"ZELPRAM"_s, u"Imagoreel"_s);
+    EXPECT_EQ(MessageOf(folder), u"The working folder "_s + home +
+                                     u"/.local/share/ZELPRAM/Imagoreel/temp could not be made: "
+                                     u"No such file or directory"_s);
+    EXPECT_FALSE(QFileInfo::exists(home));
 }

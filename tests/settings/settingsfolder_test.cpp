@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "support/oddfiles.h"
+#include "support/scopedenv.h"
 
 using namespace Qt::StringLiterals;
 
@@ -50,12 +51,33 @@ TEST_F(SettingsFolderTest, WritableProgramFolderHoldsTheSettings) {
 
 TEST_F(SettingsFolderTest, OtherwiseThePerUserFolderIsCreatedAndUsed) {
     WriteFile(root_.filePath(u"plain-file"_s), "x");
-    // Program folders nobody can create a file in, not even root.
-    for (const QString& program : {root_.filePath(u"plain-file"_s), u"/proc"_s}) {
+    // Program folders nobody can create a file in, not even root, and a
+    // system program folder, where a package puts the program, which root
+    // can write but is no settings folder.
+    for (const QString& program : {root_.filePath(u"plain-file"_s), u"/proc"_s, u"/usr/lib"_s}) {
         SCOPED_TRACE(program.toStdString());
         EXPECT_EQ(Choose(program), PerUser());
         EXPECT_TRUE(QFileInfo(PerUser()).isDir());
     }
+}
+
+// A system account's home folder that does not exist (HOME=/nonexistent) is
+// not made for it: the settings can't be saved, which is said once at start,
+// and nothing is written.
+TEST_F(SettingsFolderTest, AHomeFolderThatIsMissingIsNotMade) {
+    const QString home = root_.filePath(u"nonexistent"_s);
+    const testsupport::ScopedEnv env("HOME", QFile::encodeName(home));
+    const QString perUser = home + u"/.local/share/ZELPRAM/Imagoreel/"_s;
+    const QString folder = ChooseSettingsFolder(
+        root_.filePath(u"plain-file"_s), home + u"/.local/share"_s, u"ZELPRAM"_s, u"Imagoreel"_s);
+    EXPECT_EQ(folder, perUser);
+    SettingsAtStart opened = OpenSettingsAtStart(folder);
+    EXPECT_TRUE(opened.notice.startsWith(u"The settings can't be saved: the folder "_s + perUser +
+                                         u" does not exist and can't be made."_s))
+        << opened.notice.toStdString();
+    opened.store.WriteString(u"Settings"_s, u"Audio"_s, u"a.mp3"_s);
+    EXPECT_NO_THROW(opened.store.UpdateFile());
+    EXPECT_FALSE(QFileInfo::exists(home));
 }
 
 TEST_F(SettingsFolderTest, AProbeLeftByACrashKeepsTheSettingsInTheProgramFolder) {
