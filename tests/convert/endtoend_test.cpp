@@ -427,6 +427,10 @@ TEST_F(EndToEnd, AFullDiskWhileEncodingLeavesNoPartialVideo) {
         ASSERT_EQ(host.details.size(), 1);
         EXPECT_TRUE(host.details[0].contains(QStringLiteral("File too large")))
             << host.details[0].toStdString();
+        // The scaler's notice about the staged frames' pixel format says
+        // nothing about the failure.
+        EXPECT_FALSE(host.details[0].contains(QStringLiteral("swscaler")))
+            << host.details[0].toStdString();
         EXPECT_TRUE(QDir(settings.destinationFolder)
                         .entryList(QDir::AllEntries | QDir::NoDotAndDotDot)
                         .isEmpty())
