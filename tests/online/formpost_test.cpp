@@ -391,19 +391,8 @@ TEST(Reply, MoreThanOneMebibyteFailsAfterDecompressionToo) {
 
 TEST(Timeouts, TheResponseTimeOutIsAWaitForDataNotForTheWholeReply) {
     TestHttpServer https(Scheme::Https);
-    https.Post("/trickle", [&https](const httplib::Request&, httplib::Response& res) {
-        // Six pieces 150 ms apart: longer than the time-out in all, never idle that long.
-        res.set_chunked_content_provider("application/octet-stream",
-                                         [&https](size_t offset, httplib::DataSink& sink) {
-                                             if (offset >= 6) {
-                                                 sink.done();
-                                                 return true;
-                                             }
-                                             https.Stall(150);
-                                             sink.write("x", 1);
-                                             return true;
-                                         });
-    });
+    // Six pieces 150 ms apart: longer than the time-out in all, never idle that long.
+    https.Trickle("/trickle", 6, 150);
     https.Post("/silent", [&https](const httplib::Request&, httplib::Response& res) {
         https.Stall(30000);
         res.set_content("late", "text/plain");
@@ -421,19 +410,7 @@ TEST(Timeouts, TheResponseTimeOutIsAWaitForDataNotForTheWholeReply) {
 // time-outs have passed in all.
 TEST(Timeouts, ATricklingServerIsGivenUpOnAfterBothTimeOutsInAll) {
     TestHttpServer https(Scheme::Https);
-    https.Post("/trickle", [&https](const httplib::Request&, httplib::Response& res) {
-        // A byte every 100 ms for 20 s (not text, which would be gzipped in
-        // blocks).
-        res.set_chunked_content_provider("application/octet-stream",
-                                         [&https](size_t offset, httplib::DataSink& sink) {
-                                             if (offset >= 200) {
-                                                 sink.done();
-                                                 return true;
-                                             }
-                                             https.Stall(100);
-                                             return sink.write("x", 1);
-                                         });
-    });
+    https.Trickle("/trickle", 200, 100);  // 20 s in all
     https.Start();
     EXPECT_EQ(FailureOf([&] {
                   return PostResult(https.Url("/trickle"), {QStringLiteral("a=1")}, 1000, 1000);

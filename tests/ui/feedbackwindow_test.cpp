@@ -386,13 +386,7 @@ class ClosingWhileSending : public FeedbackWindowTest,
 // the window goes, no box follows and the pointer is the normal one again.
 TEST_P(ClosingWhileSending, StopsThePostAtOnce) {
     TestHttpServer https(Scheme::Https);
-    https.Post(kPath.toStdString(), [&https](const httplib::Request&, httplib::Response& res) {
-        res.set_chunked_content_provider("application/octet-stream",
-                                         [&https](size_t, httplib::DataSink& sink) {
-                                             https.Stall(100);
-                                             return sink.write("O", 1);
-                                         });
-    });
+    https.Trickle(kPath.toStdString(), std::size_t(-1), 100);
     https.Start();
     form = new ui::FeedbackWindow(nullptr, {https.Url(kPath.toStdString()),
                                             QStringLiteral("http://127.0.0.1:1/x"),
