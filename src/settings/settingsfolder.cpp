@@ -61,18 +61,6 @@ SettingsAtStart OpenSettingsAtStart(const QString& settingsFolder) {
         opened.store.StopWriting();
         return opened;
     };
-    // No folder, no file: every write would fail (a system account whose home
-    // folder does not exist, which is not made for it). Said once, here.
-    if (!QFileInfo(settingsFolder).isDir()) {
-        SettingsAtStart opened{
-            SettingsStore(path),
-            QStringLiteral("The settings can't be saved: the folder %1 does not exist and can't "
-                           "be made.\r\n\r\nThe settings start from their defaults, and changes "
-                           "are not saved.")
-                .arg(QDir::toNativeSeparators(settingsFolder))};
-        opened.store.StopWriting();
-        return opened;
-    }
     try {
         return {SettingsStore::Open(path), {}};
     } catch (const SettingsTooLarge& e) {

@@ -62,21 +62,24 @@ TEST_F(SettingsFolderTest, OtherwiseThePerUserFolderIsCreatedAndUsed) {
 }
 
 // A system account's home folder that does not exist (HOME=/nonexistent) is
-// not made for it: the settings can't be saved, which is said once at start,
-// and nothing is written.
+// not made for it, not even by root: a write of the settings fails with the
+// system's reason, as for any folder that can't take the file.
 TEST_F(SettingsFolderTest, AHomeFolderThatIsMissingIsNotMade) {
     const QString home = root_.filePath(u"nonexistent"_s);
     const testsupport::ScopedEnv env("HOME", QFile::encodeName(home));
-    const QString perUser = home + u"/.local/share/ZELPRAM/Imagoreel/"_s;
     const QString folder = ChooseSettingsFolder(
         root_.filePath(u"plain-file"_s), home + u"/.local/share"_s, u"ZELPRAM"_s, u"Imagoreel"_s);
-    EXPECT_EQ(folder, perUser);
+    EXPECT_EQ(folder, home + u"/.local/share/ZELPRAM/Imagoreel/"_s);
     SettingsAtStart opened = OpenSettingsAtStart(folder);
-    EXPECT_TRUE(opened.notice.startsWith(u"The settings can't be saved: the folder "_s + perUser +
-                                         u" does not exist and can't be made."_s))
-        << opened.notice.toStdString();
+    EXPECT_TRUE(opened.notice.isEmpty()) << opened.notice.toStdString();
     opened.store.WriteString(u"Settings"_s, u"Audio"_s, u"a.mp3"_s);
-    EXPECT_NO_THROW(opened.store.UpdateFile());
+    try {
+        opened.store.UpdateFile();
+        ADD_FAILURE() << "no error raised";
+    } catch (const SettingsError& e) {
+        EXPECT_TRUE(QString::fromUtf8(e.what()).endsWith(u": No such file or directory"_s))
+            << e.what();
+    }
     EXPECT_FALSE(QFileInfo::exists(home));
 }
 
