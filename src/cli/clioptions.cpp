@@ -121,8 +121,6 @@ public:
                 here_.Error().reason, path};
         return QDir(*here_).absoluteFilePath(path);
     }
-    // The current folder, where the video goes unless --dest says otherwise.
-    const base::Result<QString>& Here() const { return here_; }
 
 private:
     const base::Result<QString>& here_;
@@ -263,7 +261,8 @@ base::Result<CliOptions> ParseCliOptions(const QStringList& args,
         return UsageError(QStringLiteral("no image files or folders given"));
     if (!options.paths.isEmpty() && !options.projectPath.isEmpty())
         return UsageError(QStringLiteral("a project can't be given with image files or folders"));
-    if (options.settings.destinationFolder.isEmpty() && options.saveProjectPath.isEmpty())
+    if (!currentFolder && options.settings.destinationFolder.isEmpty() &&
+        options.saveProjectPath.isEmpty())
         return base::Failure{
             u"The current folder can't be read, so the video has no folder to "
             u"go to: give one with --dest."_s,
