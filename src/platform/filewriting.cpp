@@ -89,10 +89,11 @@ int CreatePartial(int dirFd, const QByteArray& name, mode_t mode, QByteArray* pa
     return -1;
 }
 
-// Writes data to fd and flushes it to the disk: 0, or the system's error.
+// Writes data to fd and flushes it, and what it takes to read it back, to
+// the disk: 0, or the system's error.
 int WriteDurably(int fd, QByteArrayView data) {
     if (const int error = WriteAll(fd, data); error != 0) return error;
-    if (::fsync(fd) != 0 && errno != EINVAL && errno != ENOTSUP) return errno;
+    if (::fdatasync(fd) != 0 && errno != EINVAL && errno != ENOTSUP) return errno;
     return 0;
 }
 
