@@ -13,9 +13,9 @@
 #include "bench/silenthost.h"
 #include "convert/framestaging.h"
 #include "imagelist/addimages.h"
-#include "imagelist/colourprofile.h"
-#include "imagelist/imageprobe.h"
-#include "imagelist/jpegcodec.h"
+#include "imaging/colourprofile.h"
+#include "imaging/imageprobe.h"
+#include "imaging/jpegcodec.h"
 
 #include <QCoreApplication>
 #include <QDir>

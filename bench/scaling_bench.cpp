@@ -14,7 +14,7 @@
 #include "bench/silenthost.h"
 #include "convert/framestaging.h"
 #include "convert/smoothscaling.h"
-#include "imagelist/jpegcodec.h"
+#include "imaging/jpegcodec.h"
 #include "platform/memoryreuse.h"
 
 #include <sys/resource.h>

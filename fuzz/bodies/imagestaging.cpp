@@ -1,8 +1,8 @@
 #include "convert/framestaging.h"
 #include "fuzzbodies.h"
-#include "imagelist/decodelimits.h"
-#include "imagelist/imageprobe.h"
-#include "imagelist/thumbnailpicture.h"
+#include "imaging/decodelimits.h"
+#include "imaging/imageprobe.h"
+#include "imaging/thumbnailpicture.h"
 
 #include <unistd.h>
 #include <QDir>

@@ -4,7 +4,7 @@
 #include "convert/openh264limits.h"
 #include "convert/showdurations.h"
 #include "convert/showtimeline.h"
-#include "imagelist/decodelimits.h"
+#include "imaging/decodelimits.h"
 
 using namespace Qt::StringLiterals;
 

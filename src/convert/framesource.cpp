@@ -3,10 +3,10 @@
 #include <QFileInfo>
 #include <QPainter>
 
-#include "imagelist/imagedecode.h"
-#include "imagelist/imageextensions.h"
-#include "imagelist/jpegcodec.h"
-#include "imagelist/readimagefile.h"
+#include "imaging/imagedecode.h"
+#include "imaging/imageextensions.h"
+#include "imaging/jpegcodec.h"
+#include "imaging/readimagefile.h"
 
 using namespace Qt::StringLiterals;
 

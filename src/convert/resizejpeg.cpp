@@ -2,10 +2,10 @@
 
 #include "convert/smoothscaling.h"
 #include "convert/storedaxes.h"
-#include "imagelist/colourprofile.h"
-#include "imagelist/decodelimits.h"
-#include "imagelist/jpegcodec.h"
-#include "imagelist/readimagefile.h"
+#include "imaging/colourprofile.h"
+#include "imaging/decodelimits.h"
+#include "imaging/jpegcodec.h"
+#include "imaging/readimagefile.h"
 #include "platform/filewriting.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "convert/frameplacement.h"
-#include "imagelist/jpegcodec.h"
+#include "imaging/jpegcodec.h"
 
 #include <QByteArray>
 #include <QString>

@@ -9,7 +9,7 @@
 #include "convert/panzoom.h"
 #include "convert/resizejpeg.h"
 #include "convert/storedaxes.h"
-#include "imagelist/jpegcodec.h"
+#include "imaging/jpegcodec.h"
 
 extern "C" {
 #include <libswscale/swscale.h>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "convert/frameplacement.h"
-#include "imagelist/jpegcodec.h"
+#include "imaging/jpegcodec.h"
 
 // How many times the target's size a picture scaled in the DCT still keeps
 // at least. A halving that leaves the area filter only a small last step

@@ -1,8 +1,8 @@
 #include "imagelist/addimages.h"
 
+#include "base/orderedwork.h"
 #include "imagelist/folderlisting.h"
-#include "imagelist/imageprobe.h"
-#include "imagelist/orderedwork.h"
+#include "imaging/imageprobe.h"
 
 #include <optional>
 #include <vector>

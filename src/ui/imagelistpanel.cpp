@@ -17,8 +17,8 @@
 #include <utility>
 
 #include "imagelist/addimages.h"
-#include "imagelist/imageextensions.h"
 #include "imagelist/listediting.h"
+#include "imaging/imageextensions.h"
 #include "platform/filemanager.h"
 #include "ui/desktopopen.h"
 #include "ui/filepropertiesdialog.h"

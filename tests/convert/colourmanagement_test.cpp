@@ -4,9 +4,9 @@
 // builds the profiles, libjpeg (through Qt's writer), libpng and libtiff
 // embed them.
 #include "convert/framestaging.h"
-#include "imagelist/colourprofile.h"
-#include "imagelist/imagedecode.h"
-#include "imagelist/thumbnailpicture.h"
+#include "imaging/colourprofile.h"
+#include "imaging/imagedecode.h"
+#include "imaging/thumbnailpicture.h"
 
 #include "support/imagefixtures.h"
 #include "support/oddfiles.h"

@@ -16,7 +16,7 @@
 
 #include <cstdio>
 
-#include "imagelist/imageprobe.h"
+#include "imaging/imageprobe.h"
 
 using namespace Qt::StringLiterals;
 using namespace testsupport;

@@ -59,6 +59,17 @@ struct EditCase {
 
 class ListEditTest : public ::testing::TestWithParam<EditCase> {};
 
+TEST(ImageFileList, CurrentEntryIsTheFirstSelectedAndDuplicatesStay) {
+    ImageFileList list;
+    EXPECT_EQ(list.CurrentIndex(), -1);
+    for (int i = 0; i < 3; ++i) list.Append({.path = u"/p/same.png"_s, .width = 4, .height = 3});
+    EXPECT_EQ(list.Count(), 3);
+    EXPECT_EQ(list.CurrentIndex(), -1);
+    list.At(2).selected = true;
+    list.At(1).selected = true;
+    EXPECT_EQ(list.CurrentIndex(), 1);
+}
+
 TEST_P(ListEditTest, GivesTheOrderAndSelection) {
     const EditCase& c = GetParam();
     ImageFileList list = Labelled(c.count, c.selected);

@@ -1,6 +1,6 @@
-#include "imagelist/readimagefile.h"
+#include "imaging/readimagefile.h"
 
-#include "imagelist/decodelimits.h"
+#include "imaging/decodelimits.h"
 #include "platform/regularfile.h"
 
 using namespace Qt::StringLiterals;

@@ -1,8 +1,8 @@
-#include "imagelist/jpegcodec.h"
+#include "imaging/jpegcodec.h"
 
-#include "imagelist/colourprofile.h"
-#include "imagelist/decodelimits.h"
-#include "imagelist/exiforientation.h"
+#include "imaging/colourprofile.h"
+#include "imaging/decodelimits.h"
+#include "imaging/exiforientation.h"
 
 // clang-format off
 #include <algorithm>

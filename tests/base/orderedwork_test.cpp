@@ -1,4 +1,4 @@
-#include "imagelist/orderedwork.h"
+#include "base/orderedwork.h"
 
 #include <gtest/gtest.h>
 #include <atomic>

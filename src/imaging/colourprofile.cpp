@@ -1,4 +1,4 @@
-#include "imagelist/colourprofile.h"
+#include "imaging/colourprofile.h"
 
 #include <lcms2.h>
 

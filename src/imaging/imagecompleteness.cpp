@@ -1,4 +1,4 @@
-#include "imagelist/imagecompleteness.h"
+#include "imaging/imagecompleteness.h"
 
 #include <QtEndian>
 

@@ -1,7 +1,7 @@
-#include "imagelist/pngcodec.h"
+#include "imaging/pngcodec.h"
 
-#include "imagelist/colourprofile.h"
-#include "imagelist/decodelimits.h"
+#include "imaging/colourprofile.h"
+#include "imaging/decodelimits.h"
 
 #include <png.h>
 

@@ -1,12 +1,12 @@
-#include "imagelist/imagedecode.h"
+#include "imaging/imagedecode.h"
 
-#include "imagelist/colourprofile.h"
-#include "imagelist/decodelimits.h"
-#include "imagelist/decodermessages.h"
-#include "imagelist/imagecompleteness.h"
-#include "imagelist/pngcodec.h"
-#include "imagelist/readimagefile.h"
-#include "imagelist/tiffprofile.h"
+#include "imaging/colourprofile.h"
+#include "imaging/decodelimits.h"
+#include "imaging/decodermessages.h"
+#include "imaging/imagecompleteness.h"
+#include "imaging/pngcodec.h"
+#include "imaging/readimagefile.h"
+#include "imaging/tiffprofile.h"
 
 #include <QBuffer>
 #include <QFileInfo>

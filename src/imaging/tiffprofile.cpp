@@ -1,4 +1,4 @@
-#include "imagelist/tiffprofile.h"
+#include "imaging/tiffprofile.h"
 
 #include <tiffio.h>
 

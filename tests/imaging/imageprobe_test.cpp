@@ -1,7 +1,7 @@
-#include "imagelist/imageprobe.h"
-#include "imagelist/decodelimits.h"
-#include "imagelist/imagedecode.h"
-#include "imagelist/thumbnailpicture.h"
+#include "imaging/imageprobe.h"
+#include "imaging/decodelimits.h"
+#include "imaging/imagedecode.h"
+#include "imaging/thumbnailpicture.h"
 
 #include "support/imagefixtures.h"
 #include "support/oddfiles.h"

@@ -1,5 +1,4 @@
-#include "imagelist/imageextensions.h"
-#include "imagelist/imagefilelist.h"
+#include "imaging/imageextensions.h"
 
 #include <gtest/gtest.h>
 
@@ -41,15 +40,4 @@ TEST(LowerCaseExtension, TakesTheLastDotOfTheFileName) {
     EXPECT_EQ(LowerCaseExtension(u"/a.b/c.TAR.GZ"_s), u".gz"_s);
     EXPECT_EQ(LowerCaseExtension(u"/a.b/c"_s), QString());
     EXPECT_EQ(LowerCaseExtension(u"c."_s), u"."_s);
-}
-
-TEST(ImageFileList, CurrentEntryIsTheFirstSelectedAndDuplicatesStay) {
-    ImageFileList list;
-    EXPECT_EQ(list.CurrentIndex(), -1);
-    for (int i = 0; i < 3; ++i) list.Append({.path = u"/p/same.png"_s, .width = 4, .height = 3});
-    EXPECT_EQ(list.Count(), 3);
-    EXPECT_EQ(list.CurrentIndex(), -1);
-    list.At(2).selected = true;
-    list.At(1).selected = true;
-    EXPECT_EQ(list.CurrentIndex(), 1);
 }

@@ -1,4 +1,4 @@
-#include "imagelist/imageextensions.h"
+#include "imaging/imageextensions.h"
 
 #include <array>
 

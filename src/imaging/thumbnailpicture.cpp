@@ -1,13 +1,13 @@
-#include "imagelist/thumbnailpicture.h"
+#include "imaging/thumbnailpicture.h"
 
 #include <QTransform>
 
-#include "imagelist/colourprofile.h"
-#include "imagelist/exiforientation.h"
-#include "imagelist/imagedecode.h"
-#include "imagelist/imageextensions.h"
-#include "imagelist/jpegcodec.h"
-#include "imagelist/readimagefile.h"
+#include "imaging/colourprofile.h"
+#include "imaging/exiforientation.h"
+#include "imaging/imagedecode.h"
+#include "imaging/imageextensions.h"
+#include "imaging/jpegcodec.h"
+#include "imaging/readimagefile.h"
 
 namespace {
 

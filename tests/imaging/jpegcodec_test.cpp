@@ -1,6 +1,6 @@
-#include "imagelist/jpegcodec.h"
+#include "imaging/jpegcodec.h"
 
-#include "imagelist/imageprobe.h"
+#include "imaging/imageprobe.h"
 #include "support/imagefixtures.h"
 
 #include <gtest/gtest.h>

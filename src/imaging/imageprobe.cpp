@@ -1,10 +1,10 @@
-#include "imagelist/imageprobe.h"
+#include "imaging/imageprobe.h"
 
-#include "imagelist/exiforientation.h"
-#include "imagelist/imagedecode.h"
-#include "imagelist/imageextensions.h"
-#include "imagelist/jpegcodec.h"
-#include "imagelist/readimagefile.h"
+#include "imaging/exiforientation.h"
+#include "imaging/imagedecode.h"
+#include "imaging/imageextensions.h"
+#include "imaging/jpegcodec.h"
+#include "imaging/readimagefile.h"
 
 using namespace Qt::StringLiterals;
 

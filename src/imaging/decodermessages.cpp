@@ -1,4 +1,4 @@
-#include "imagelist/decodermessages.h"
+#include "imaging/decodermessages.h"
 
 #include <tiffio.h>
 

@@ -1,4 +1,4 @@
-#include "imagelist/exiforientation.h"
+#include "imaging/exiforientation.h"
 
 #include <libexif/exif-data.h>
 
