@@ -34,6 +34,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "base/text.h"
 #include "bench/benchphotos.h"
 #include "bench/median.h"
 #include "bench/silenthost.h"
@@ -41,6 +42,7 @@
 #include "convert/encodercommand.h"
 #include "convert/framestaging.h"
 #include "convert/runconversion.h"
+#include "show/showtimeline.h"
 
 namespace {
 
@@ -53,9 +55,8 @@ constexpr int kManyPhotos = 100;
 // What both measurements convert with: MP4, Software, 1920 x 1080, 1000 ms.
 ConversionSettings BenchSettings() {
     ConversionSettings settings;
-    settings.formatText = QStringLiteral("MP4");
     settings.encoder = EncoderChoice::Software;
-    settings.resolutionIndex = 2;
+    settings.resolution = Resolution::FullHd;
     settings.durationMs = 1000;
     return settings;
 }
@@ -237,9 +238,9 @@ std::vector<double> ImagePsnr(const QString& video, const QString& folder, int d
     ffmpeg.setWorkingDirectory(folder);
     ffmpeg.start(QStringLiteral("ffmpeg"),
                  {QStringLiteral("-nostdin"), QStringLiteral("-i"), video, QStringLiteral("-r"),
-                  QStringLiteral("1/") + SecondsText(durationMs), QStringLiteral("-start_number"),
-                  QStringLiteral("0"), QStringLiteral("-i"), QStringLiteral("%d.jpg"),
-                  QStringLiteral("-lavfi"),
+                  QStringLiteral("1/") + base::SecondsText(durationMs),
+                  QStringLiteral("-start_number"), QStringLiteral("0"), QStringLiteral("-i"),
+                  QStringLiteral("%d.jpg"), QStringLiteral("-lavfi"),
                   QStringLiteral("[0:v]format=rgb24[v];[1:v]fps=%1,format=rgb24[ref];"
                                  "[v][ref]psnr=stats_file=psnr.log")
                       .arg(kVideoFramesPerSecond),

@@ -12,10 +12,10 @@
 //                                least squared difference, and how much it varies
 #include "bench/benchphotos.h"
 #include "bench/median.h"
-#include "convert/showpicture.h"
-#include "convert/showrenderer.h"
-#include "convert/transitionblend.h"
 #include "convert/y4mwriter.h"
+#include "show/showpicture.h"
+#include "show/showrenderer.h"
+#include "show/transitionblend.h"
 
 #include <sys/resource.h>
 #include <QCoreApplication>

@@ -14,7 +14,6 @@
 #include "convert/audiocheck.h"
 #include "convert/consolerunner.h"
 #include "convert/conversionchecks.h"
-#include "convert/conversionchoices.h"
 #include "convert/conversionhost.h"
 #include "convert/conversionlog.h"
 #include "convert/encodercommand.h"
@@ -22,14 +21,16 @@
 #include "convert/framestaging.h"
 #include "convert/outputfile.h"
 #include "convert/outputtail.h"
-#include "convert/showdurations.h"
-#include "convert/showrenderer.h"
 #include "convert/workingfolder.h"
 #include "convert/y4mwriter.h"
 #include "imagelist/imagefilelist.h"
 #include "platform/deletefoldertree.h"
 #include "platform/encoderprogram.h"
 #include "platform/inputpipe.h"
+#include "show/choicenames.h"
+#include "show/showdurations.h"
+#include "show/showrenderer.h"
+#include "show/showtimeline.h"
 
 namespace {
 
@@ -74,14 +75,6 @@ SizeSurvey SurveySizes(const ImageFileList& entries) {
         survey.largest.height = qMax(survey.largest.height, e.height);
     }
     return survey;
-}
-
-// The video encoders store colour at half resolution (yuv420p) and refuse odd
-// sizes, which "Custom" can yield from odd-sized images; such a frame gets one
-// more row or column. GIF takes any size.
-FrameSize EncodableFrameSize(FrameSize size, const QString& formatText) {
-    if (IsGifFormat(formatText)) return size;
-    return {size.width + size.width % 2, size.height + size.height % 2};
 }
 
 // The encoder runs in the working folder, so a relative destination is taken
@@ -141,7 +134,7 @@ public:
         if (!destination.isEmpty()) QDir().mkpath(destination);
         base::Result<QString> reserved =
             ReserveOutputFile(destination + QLatin1Char('/') + productName + QLatin1Char('.') +
-                              settings.formatText.toLower());
+                              FormatExtension(settings.format));
         if (!reserved) return reserved.Error();
         path_ = std::move(*reserved);
         return base::Done();
@@ -399,7 +392,7 @@ std::optional<ConversionOutcome> FitDurationsToTrack(const ImageFileList& entrie
                            [&host] { return host.CancelRequested(); });
     if (host.CancelRequested()) return ConversionOutcome::Cancelled;
     if (!length) return failed(length.Error());
-    base::Result<FittedShow> fitted = FitToTrack(entries, *length);
+    base::Result<FittedShow> fitted = FitToTrack(entries.ShowEntries(), *length);
     if (!fitted) return failed(fitted.Error());
     if (const base::Result<void> checked = CheckShowLength(fitted->durationsMs); !checked)
         return failed(checked.Error());
@@ -416,8 +409,8 @@ ConversionOutcome RunConversion(const ImageFileList& entries, const ConversionSe
     if (entries.IsEmpty()) return ConversionOutcome::NothingToDo;
 
     const SizeSurvey survey = SurveySizes(entries);
-    const FrameSize frameSize = EncodableFrameSize(
-        FrameSizeForResolution(settings.resolutionIndex, survey.largest), settings.formatText);
+    const FrameSize frameSize =
+        EncodableFrameSize(FrameSizeFor(settings.resolution, survey.largest), settings.format);
     if (!survey.uniform &&
         host.Confirm(QStringLiteral("Image dimensions (width and height) are not identical!\r\r"
                                     "Continue?"),
@@ -425,7 +418,7 @@ ConversionOutcome RunConversion(const ImageFileList& entries, const ConversionSe
         return ConversionOutcome::Declined;
 
     BusyScope busy(host);
-    std::vector<int> durations = ShownDurations(entries, settings.durationMs);
+    std::vector<int> durations = ShownDurations(entries.ShowEntries(), settings.durationMs);
     if (const base::Result<void> checked = CheckBeforeStaging(durations, settings, frameSize);
         !checked) {
         ShowFailure(host, checked.Error());

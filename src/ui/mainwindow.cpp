@@ -23,14 +23,13 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "convert/conversionchoices.h"
-#include "convert/encodercommand.h"
 #include "convert/frameratetext.h"
-#include "convert/showdurations.h"
 #include "platform/encoderprogram.h"
 #include "platform/standardpaths.h"
 #include "settings/settingsfolder.h"
 #include "settings/settingsreset.h"
+#include "show/choicenames.h"
+#include "show/showdurations.h"
 #include "ui/aboutbox.h"
 #include "ui/conversionjob.h"
 #include "ui/enterpressesbutton.h"
@@ -421,14 +420,16 @@ QWidget* MainWindow::CreateSettingsColumn() {
     QLabel* label1 = Caption(u"Label1"_s, u"Video Output Format:"_s, column);
     formatCombo_ = new QComboBox(column);
     formatCombo_->setObjectName(u"ComboBox1"_s);
-    formatCombo_->addItems(FormatTexts());
+    for (const ChoiceWord<VideoFormat>& w : WordsOf<VideoFormat>())
+        formatCombo_->addItem(FormatName(w.value), int(w.value));
     formatCombo_->setMaxVisibleItems(12);
     NameAfter(formatCombo_, label1);
 
     QLabel* label5 = Caption(u"Label5"_s, u"Video Output Resolution:"_s, column);
     resolutionCombo_ = new QComboBox(column);
     resolutionCombo_->setObjectName(u"ComboBox2"_s);
-    resolutionCombo_->addItems(ResolutionTexts());
+    for (const ChoiceWord<Resolution>& w : WordsOf<Resolution>())
+        resolutionCombo_->addItem(ResolutionName(w.value), int(w.value));
     NameAfter(resolutionCombo_, label5);
 
     QLabel* label2 = Caption(u"Label2"_s, u"Destination Directory:"_s, column);
@@ -518,9 +519,9 @@ void MainWindow::ApplyStoredSettings() {
         ->setChecked(true);
     destinationEdit_->setText(preferences_.Destination());
     if (destinationEdit_->text().isEmpty()) destinationEdit_->setText(platform::DesktopFolder());
-    formatCombo_->setCurrentIndex(qMax(FormatTexts().indexOf(preferences_.FormatText()), 0));
+    formatCombo_->setCurrentIndex(formatCombo_->findData(int(preferences_.Format())));
     resolutionCombo_->setCurrentIndex(
-        qMax(ResolutionTexts().indexOf(preferences_.ResolutionText()), 0));
+        resolutionCombo_->findData(int(preferences_.FrameResolution())));
 
     const auto checkByValue = [](QActionGroup* group, int value) {
         for (QAction* a : group->actions())
@@ -644,8 +645,8 @@ ConversionSettings MainWindow::GatherSettings() const {
     ConversionSettings s;
     s.audioPath = audioEdit_->text();
     s.durationMs = durationSpin_->value();
-    s.formatText = formatCombo_->currentText();
-    s.resolutionIndex = resolutionCombo_->currentIndex();
+    s.format = VideoFormat(formatCombo_->currentData().toInt());
+    s.resolution = Resolution(resolutionCombo_->currentData().toInt());
     s.encoder =
         softwareEncoderAction_->isChecked() ? EncoderChoice::Software : EncoderChoice::OpenH264;
     s.destinationFolder = destinationEdit_->text();
@@ -704,7 +705,8 @@ void MainWindow::ShowFittedDuration() {
     std::optional<int> shared;
     if (FitsToTrack(GatherSettings())) {
         if (const std::optional<qint64> trackMs = trackLength_->Known(audioEdit_->text())) {
-            const base::Result<FittedShow> fitted = FitToTrack(panel_->Entries(), *trackMs);
+            const base::Result<FittedShow> fitted =
+                FitToTrack(panel_->Entries().ShowEntries(), *trackMs);
             if (fitted && fitted->sharedMs > 0) shared = fitted->sharedMs;
         }
     }
@@ -733,16 +735,19 @@ void MainWindow::DurationChanged() {
 }
 
 void MainWindow::FormatChanged() {
-    SavePreference([this] { preferences_.SetFormatText(formatCombo_->currentText()); });
+    const auto format = VideoFormat(formatCombo_->currentData().toInt());
+    SavePreference([&] { preferences_.SetFormat(format); });
     RefitDuration();  // a GIF takes no audio
-    const bool audio = formatCombo_->currentText().toLower() != u"gif"_s;
+    const bool audio = !IsGif(format);
     for (QWidget* w : {static_cast<QWidget*>(audioLabel_), static_cast<QWidget*>(audioButton_),
                        static_cast<QWidget*>(audioEdit_)})
         w->setEnabled(audio);
 }
 
 void MainWindow::ResolutionChanged() {
-    SavePreference([this] { preferences_.SetResolutionText(resolutionCombo_->currentText()); });
+    SavePreference([this] {
+        preferences_.SetResolution(Resolution(resolutionCombo_->currentData().toInt()));
+    });
 }
 
 // Files dropped from the file manager anywhere on the window.
@@ -787,7 +792,7 @@ void MainWindow::CreateProjectActions() {
     project_ =
         new WindowProject(this, panel_, context_.identity.title, context_.identity.productName,
                           {[this] { return ProjectChoices(); },
-                           [this](const ConversionSettings& choices) { ApplyChoices(choices); }});
+                           [this](const ShowChoices& choices) { ApplyChoices(choices); }});
     const auto action = [this](const QString& name, const QString& text, QKeyCombination keys,
                                const std::function<void()>& command) {
         auto* a = new QAction(text, this);
@@ -807,20 +812,20 @@ void MainWindow::CreateProjectActions() {
 // As the stored settings are applied, but each field or menu writes its
 // setting as the user's choice would, so that the next start begins with the
 // project's choices; the destination folder is not a project's.
-ConversionSettings MainWindow::ProjectChoices() const {
-    ConversionSettings choices = GatherSettings();
+ShowChoices MainWindow::ProjectChoices() const {
+    ShowChoices choices = GatherSettings();
     if (showingFittedDuration_) choices.durationMs = preferences_.DurationMs();
     return choices;
 }
 
 // While the field shows the share fitted to the track, the image duration is
 // stored and comes back into the field once the images are no longer fitted.
-void MainWindow::ApplyChoices(const ConversionSettings& choices) {
+void MainWindow::ApplyChoices(const ShowChoices& choices) {
     audioEdit_->setText(choices.audioPath);
     SavePreference([&] { preferences_.SetDurationMs(choices.durationMs); });
     if (!showingFittedDuration_) durationSpin_->setValue(choices.durationMs);
-    formatCombo_->setCurrentIndex(qMax(FormatTexts().indexOf(choices.formatText), 0));
-    resolutionCombo_->setCurrentIndex(choices.resolutionIndex);
+    formatCombo_->setCurrentIndex(formatCombo_->findData(int(choices.format)));
+    resolutionCombo_->setCurrentIndex(resolutionCombo_->findData(int(choices.resolution)));
     const auto choose = [](QAction* a) {
         if (a && !a->isChecked()) a->trigger();
     };

@@ -117,8 +117,8 @@ private:
     void CreateProjectActions();
     // The choices as a project keeps them: the image duration stored, not the
     // share of the track the field shows while the images are fitted to it.
-    ConversionSettings ProjectChoices() const;
-    void ApplyChoices(const ConversionSettings& choices);
+    ShowChoices ProjectChoices() const;
+    void ApplyChoices(const ShowChoices& choices);
     void WatchForProjectChanges();
     void ConnectSettingWriters();
     // Runs one write of the preferences; a failure shows its box and the

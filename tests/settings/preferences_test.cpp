@@ -41,8 +41,8 @@ TEST_F(PreferencesTest, AnEmptyFileReadsAsTheDefaults) {
     EXPECT_EQ(p.DurationMs(), 1000);
     EXPECT_EQ(p.Encoder(), EncoderChoice::OpenH264);
     EXPECT_EQ(p.Destination(), QString());
-    EXPECT_EQ(p.FormatText(), u"MP4"_s);
-    EXPECT_EQ(p.ResolutionText(), QString());
+    EXPECT_EQ(p.Format(), VideoFormat::Mp4);
+    EXPECT_EQ(p.FrameResolution(), Resolution::Sd);
     EXPECT_EQ(p.Fit(), ImageFit::Stretch);
     EXPECT_FALSE(p.SmoothScaling());
     EXPECT_EQ(p.Gif(), GifQuality::Default);
@@ -142,6 +142,29 @@ TEST_F(PreferencesTest, OddStoredValuesReadAsTheProgramAlwaysReadThem) {
     }
 }
 
+// The format and the frame size are stored by their names, which match only
+// in their own letter case; any other text reads as the first of the list.
+TEST_F(PreferencesTest, FormatAndFrameSizeMatchTheirNamesExactly) {
+    const struct {
+        const char* lines;
+        VideoFormat format;
+        Resolution resolution;
+    } cases[] = {
+        {"[Settings]\r\nFormat=WEBM\r\nResolution=3840 x 2160 (4K)\r\n", VideoFormat::Webm,
+         Resolution::FourK},
+        {"[Settings]\r\nFormat=gif\r\nResolution=800 x 600\r\n", VideoFormat::Mp4, Resolution::Sd},
+        {"[Settings]\r\nFormat=GIF\r\nResolution=custom\r\n", VideoFormat::Gif, Resolution::Sd},
+        {"[Settings]\r\nFormat=\r\nResolution=Custom\r\n", VideoFormat::Mp4, Resolution::Custom},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lines);
+        SettingsStore store = StoreWith(c.lines);
+        const Preferences p(store);
+        EXPECT_EQ(p.Format(), c.format);
+        EXPECT_EQ(p.FrameResolution(), c.resolution);
+    }
+}
+
 TEST_F(PreferencesTest, EverySetterWritesItsKeyAndTheFileAtOnce) {
     SettingsStore store(Path());
     Preferences p(store);
@@ -149,8 +172,8 @@ TEST_F(PreferencesTest, EverySetterWritesItsKeyAndTheFileAtOnce) {
     p.SetDurationMs(250);
     p.SetEncoder(EncoderChoice::Software);
     p.SetDestination(u"/home/ünï/Videos"_s);
-    p.SetFormatText(u"GIF"_s);
-    p.SetResolutionText(u"1280x720"_s);
+    p.SetFormat(VideoFormat::Gif);
+    p.SetResolution(Resolution::Hd);
     p.SetFit(ImageFit::Fill);
     p.SetSmoothScaling(true);
     p.SetGif(GifQuality::High);
@@ -163,7 +186,7 @@ TEST_F(PreferencesTest, EverySetterWritesItsKeyAndTheFileAtOnce) {
                                       "Encoder=Software\r\n"
                                       "Destination=/home/\xC3\xBCn\xC3\xAF/Videos\r\n"
                                       "Format=GIF\r\n"
-                                      "Resolution=1280x720\r\n"
+                                      "Resolution=1280 x 720 (HD)\r\n"
                                       "\r\n"
                                       "[Options]\r\n"
                                       "ImageFit=Fill\r\n"
