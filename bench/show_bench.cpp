@@ -105,8 +105,8 @@ int Frames(const QString& dir) {
 int Memory(const QString& dir, int count) {
     const QStringList photos = Photos(dir, 50);
     if (photos.isEmpty()) return 1;
-    QStringList entries;
-    for (int i = 0; i < count; ++i) entries << photos[i % photos.size()];
+    std::vector<ShowEntry> entries;
+    for (int i = 0; i < count; ++i) entries.push_back({photos[i % photos.size()]});
     ShowSettings settings;
     settings.frame = kFrame;
     settings.options = {ImageFit::Fill, true};

@@ -55,7 +55,7 @@ void FuzzImageStaging(const std::uint8_t* data, std::size_t size) {
     // Staging: either the image is refused with an error box, or it gives one frame, which
     // with its copy after the last one is a JPEG of the asked size.
     ImageFileList entries;
-    entries.Append({path, probed.width(), probed.height()});
+    entries.Append({{path}, probed.width(), probed.height()});
     QuietHost host;
     // The rest of the first byte chooses how the picture is placed and scaled.
     const int choice = data[0] / std::size(kExtensions);

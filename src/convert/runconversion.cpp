@@ -272,20 +272,21 @@ ConsoleRunResult StreamFrames(const EncoderCommand& cmd, const QString& workingF
 // picture before the show is rendered; the outcome when that fails. Logged
 // and reported as the video's own run; the pictures that can't be decoded get
 // their boxes here, as staging gives them before the encoder runs.
-std::optional<ConversionOutcome> MakeShowPalette(const QStringList& paths, const ShowSettings& show,
+std::optional<ConversionOutcome> MakeShowPalette(const std::vector<ShowEntry>& entries,
+                                                 const ShowSettings& show,
                                                  const QString& palettePath,
                                                  const QString& workingFolder, ConversionHost& host,
                                                  ConversionLog& log) {
     const EncoderCommand cmd = BuildPaletteCommand(palettePath);
     log.AddLine(cmd.text);
     OutputTail tail(kReasonLines);
-    const int total = int(paths.size());
+    const int total = int(entries.size());
     host.ReportProgress(ConversionPhase::Staging, 0, total);
     ShowResult shown;
     const ConsoleRunResult run = StreamFrames(
         cmd, workingFolder, host, log, tail, true,
         [&](qint64 frames) { host.ReportProgress(ConversionPhase::Staging, frames, total); },
-        [&](const ShowHooks& hooks) { return RenderPictureFrames(paths, show, hooks); }, shown);
+        [&](const ShowHooks& hooks) { return RenderPictureFrames(entries, show, hooks); }, shown);
     if (run.Succeeded() && shown.pictures > 0) return std::nullopt;
     host.ProgressEnded();
     platform::DeleteFolderTree(workingFolder);
@@ -304,19 +305,17 @@ ConversionOutcome RenderAndEncode(const ImageFileList& entries, std::vector<int>
                                   const ConversionSettings& settings, FrameSize frameSize,
                                   OutputReservation& output, const QString& workingFolder,
                                   ConversionHost& host, ConversionLog& log) {
-    QStringList paths;
-    for (const ImageFileEntry& e : entries.Entries()) paths << e.path;
+    // Each entry with the time it stays, which may be the one fitted to the track.
+    std::vector<ShowEntry> timed = entries.ShowEntries();
+    for (std::size_t i = 0; i < timed.size(); ++i) timed[i].durationMs = durationsMs[i];
     const qint64 plannedFrames = VideoFrameCountForLength(
         std::accumulate(durationsMs.begin(), durationsMs.end(), qint64(0)));
-    const ShowSettings show{frameSize,           {settings.fit, settings.smoothScaling},
-                            settings.durationMs, std::move(durationsMs),
-                            settings.transition, settings.transitionMs,
-                            settings.motion,     kVideoFramesPerSecond};
+    const ShowSettings show = RenderSettings(settings, frameSize);
     const QString palette = QDir(workingFolder).filePath(QStringLiteral("palette.png"));
     const EncoderCommand cmd = BuildStreamCommand(settings, output.Path(), plannedFrames, palette);
     log.Clear();
     if (HighQualityGif(settings)) {
-        if (const auto failed = MakeShowPalette(paths, show, palette, workingFolder, host, log))
+        if (const auto failed = MakeShowPalette(timed, show, palette, workingFolder, host, log))
             return *failed;
     }
     log.AddLine(cmd.text);
@@ -332,7 +331,7 @@ ConversionOutcome RenderAndEncode(const ImageFileList& entries, std::vector<int>
             host.ReportProgress(ConversionPhase::Encoding, frames * 1000 / kVideoFramesPerSecond,
                                 videoLengthMs);
         },
-        [&](const ShowHooks& hooks) { return RenderShow(paths, show, hooks); }, shown);
+        [&](const ShowHooks& hooks) { return RenderShow(timed, show, hooks); }, shown);
     if (run.Succeeded() && shown.frames > 0 && shown.frames < plannedFrames &&
         UsesAudio(settings) && settings.audioEnd == AudioEnd::WithImages) {
         return EndAudioWithFrames(settings, shown.frames, output, workingFolder, host, log);

@@ -5,10 +5,11 @@
 
 using namespace Qt::StringLiterals;
 
-base::Result<QByteArray> ReadImageFile(const QString& path) {
-    QByteArray data;
-    const platform::FileRead read =
-        platform::ReadRegularFile(path, decodelimits::kMaxFileBytes, &data);
+namespace {
+
+// The bytes read, or why they could not be.
+base::Result<QByteArray> Judged(const QString& path, const platform::FileRead& read,
+                                QByteArray data) {
     const auto refused = [&path](QString reason) {
         return base::Failure{{}, std::move(reason), path};
     };
@@ -23,4 +24,19 @@ base::Result<QByteArray> ReadImageFile(const QString& path) {
             return refused(u"The file is too large to be an image"_s);
     }
     return data;
+}
+
+}  // namespace
+
+base::Result<QByteArray> ReadImageFile(const QString& path) {
+    QByteArray data;
+    const platform::FileRead read =
+        platform::ReadRegularFile(path, decodelimits::kMaxFileBytes, &data);
+    return Judged(path, read, std::move(data));
+}
+
+base::Result<QByteArray> ReadImageFileHead(const QString& path, qint64 count) {
+    QByteArray data;
+    const platform::FileRead read = platform::ReadRegularFileHead(path, count, &data);
+    return Judged(path, read, std::move(data));
 }

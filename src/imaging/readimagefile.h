@@ -10,3 +10,8 @@
 // a folder is refused without waiting and without reading. A failure names
 // the path and gives the reason.
 base::Result<QByteArray> ReadImageFile(const QString& path);
+
+// The first count bytes of an image file (all of a shorter one), read and
+// refused as ReadImageFile reads and refuses, whatever the file's size: for a
+// look at what kind of picture it starts as.
+base::Result<QByteArray> ReadImageFileHead(const QString& path, qint64 count);

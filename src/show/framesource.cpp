@@ -1,11 +1,14 @@
 #include "show/framesource.h"
 
+#include <QBuffer>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QPainter>
 
 #include "imaging/imagedecode.h"
 #include "imaging/imageextensions.h"
 #include "imaging/jpegcodec.h"
+#include "imaging/pngcodec.h"
 #include "imaging/readimagefile.h"
 
 using namespace Qt::StringLiterals;
@@ -45,6 +48,19 @@ base::Result<QByteArray> FrameSourceData(const QString& path, FrameSourceKind ki
     } catch (const std::exception& error) {
         return base::Failure{{}, QString::fromUtf8(error.what()), path};
     }
+}
+
+bool StartsAsPicture(const QString& path, FrameSourceKind kind) {
+    // Enough for the signature of every format that Qt's readers tell by content.
+    constexpr qint64 kHeadBytes = 1024;
+    if (kind == FrameSourceKind::None) return false;
+    base::Result<QByteArray> head = ReadImageFileHead(path, kHeadBytes);
+    if (!head) return false;
+    if (kind == FrameSourceKind::Jpeg) return head->startsWith("\xFF\xD8");
+    if (IsPngData(*head)) return true;
+    QBuffer buffer(&*head);
+    buffer.open(QIODevice::ReadOnly);
+    return !QImageReader::imageFormat(&buffer).isEmpty();
 }
 
 QString FrameFailureText(const QString& path, FrameSourceKind kind) {

@@ -23,6 +23,14 @@ QByteArray IntermediateJpeg(const QImage& picture);
 // read or decoded (a failure naming the path); kind None is not a source.
 base::Result<QByteArray> FrameSourceData(const QString& path, FrameSourceKind kind);
 
+// Whether the entry's file is there, is a regular file and starts as a
+// picture of its kind: a JPEG with its start-of-image marker, any other with
+// PNG's signature or as one of the formats Qt's readers know by their first
+// bytes. One small read, for a picture not decoded yet; a file that fails it
+// fails to decode too (the other way round only decoding can tell). A file of
+// kind None starts as no picture.
+bool StartsAsPicture(const QString& path, FrameSourceKind kind);
+
 // The error box text for an entry of the given kind that could not be made
 // into a frame: "<path> is NOT a valid JPEG file!" or "<path> is NOT a valid
 // image file!", or that it no longer exists when the file is gone.

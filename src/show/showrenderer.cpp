@@ -1,189 +1,239 @@
 #include "show/showrenderer.h"
 
 #include <algorithm>
-#include <memory>
+#include <climits>
 
-#include "base/workerchannel.h"
 #include "show/framesource.h"
 #include "show/showpicture.h"
-#include "show/showtimeline.h"
 #include "show/transitionblend.h"
 
 namespace {
 
-// A decoded picture, counted for as long as it is held.
-class HeldPicture {
-public:
-    HeldPicture(ShowPicture picture, ShowCounts* counts)
-        : picture_(std::move(picture)), counts_(counts) {
-        if (!counts_) return;
-        ++counts_->decoded;
-        const int held = ++counts_->held;
-        int most = counts_->mostHeld;
-        while (held > most && !counts_->mostHeld.compare_exchange_weak(most, held)) {
-        }
-    }
-    ~HeldPicture() {
-        if (counts_) --counts_->held;
-    }
-    HeldPicture(const HeldPicture&) = delete;
-    HeldPicture& operator=(const HeldPicture&) = delete;
-    const ShowPicture& Picture() const { return picture_; }
+// The shortest time any entry stays, which caps the transition; none for a
+// show without entries.
+std::optional<int> ShortestMs(const std::vector<ShowEntry>& entries, int defaultMs) {
+    std::optional<int> shortest;
+    for (const ShowEntry& entry : entries)
+        shortest = std::min(shortest.value_or(INT_MAX), ShownDurationMs(entry, defaultMs));
+    return shortest;
+}
 
-private:
-    ShowPicture picture_;
-    ShowCounts* counts_;
-};
-
-// The next picture that could be decoded from an entry on, and the entry after it.
-struct Loaded {
-    std::unique_ptr<HeldPicture> picture;  // none: no more pictures
-    int nextEntry = 0;
-};
-
-class Renderer {
-public:
-    Renderer(const QStringList& paths, const ShowSettings& settings, const ShowHooks& hooks)
-        : paths_(paths),
-          settings_(settings),
-          hooks_(hooks),
-          timeline_(settings.durationMs,
-                    settings.transition == Transition::None ? 0 : settings.transitionMs,
-                    settings.framesPerSecond, ShortestDuration(settings)),
-          moving_(settings.frame.width, settings.frame.height),
-          incoming_(settings.frame.width, settings.frame.height),
-          blended_(settings.frame.width, settings.frame.height) {}
-
-    ShowResult Run() {
-        Loaded current = Load(0);
-        if (!current.picture) return result_;
-        AddToTimeline(current);
-        for (int shown = 0;; ++shown) {
-            // The next picture is decoded on the channel's worker meanwhile.
-            decoding_.Run([this, from = current.nextEntry] {
-                auto loaded = std::make_shared<Loaded>(Load(from));
-                decoding_.Post([this, loaded] { next_ = std::move(*loaded); });
-            });
-            // The picture alone, until the transition into the next one.
-            const bool shownAlone = Frames(current, shown, timeline_.TransitionStart(shown + 1));
-            decoding_.WaitForWork();
-            decoding_.DeliverNow();
-            if (!shownAlone) break;
-            Loaded following = std::move(next_);
-            if (!following.picture) {
-                // The last picture stays to the end of its own time.
-                if (Frames(current, shown, timeline_.Start(shown + 1))) ++result_.pictures;
-                break;
-            }
-            ++result_.pictures;
-            AddToTimeline(following);
-            if (!Blend(current, following, shown)) break;
-            current = std::move(following);
-        }
-        return result_;
-    }
-
-private:
-    static std::optional<int> ShortestDuration(const ShowSettings& settings) {
-        if (settings.durationsMs.empty()) return std::nullopt;
-        return *std::min_element(settings.durationsMs.begin(), settings.durationsMs.end());
-    }
-
-    // The loaded picture is the next one shown, for its entry's duration.
-    void AddToTimeline(const Loaded& loaded) {
-        const auto entry = std::size_t(loaded.nextEntry - 1);
-        timeline_.Add(entry < settings_.durationsMs.size() ? settings_.durationsMs[entry]
-                                                           : settings_.durationMs);
-    }
-
-    // Asked by both threads: once the frames are not taken, the next
-    // picture need not be decoded either.
-    bool Stopped() const { return gaveUp_ || (hooks_.stopRequested && hooks_.stopRequested()); }
-
-    Loaded Load(int entry) {
-        for (; entry < paths_.size() && !Stopped(); ++entry) {
-            // Files of other kinds are left out without a word, as staging leaves them.
-            if (FrameSourceKindOf(paths_.at(entry)) == FrameSourceKind::None) continue;
-            base::Result<ShowPicture> picture =
-                LoadShowPicture(paths_.at(entry), settings_.frame, settings_.options,
-                                settings_.motion, [this] { return Stopped(); });
-            if (picture)
-                return {std::make_unique<HeldPicture>(std::move(*picture), hooks_.counts),
-                        entry + 1};
-            if (Stopped()) break;
-            if (hooks_.onFailure) hooks_.onFailure(picture.Error().message);
-        }
-        return {nullptr, entry};
-    }
-
-    const YuvFrame& PictureFrame(const Loaded& loaded, int shown, YuvFrame& scratch) const {
-        return ShowPictureFrame(loaded.picture->Picture(), settings_.frame, shown,
-                                timeline_.MotionTime(shown, result_.frames), scratch);
-    }
-
-    bool Write(const YuvFrame& frame) {
-        if (Stopped() || !hooks_.writeFrame(frame)) {
-            gaveUp_ = true;
-            result_.ended = true;
-            return false;
-        }
-        ++result_.frames;
-        return true;
-    }
-
-    // The picture's frames up to (not including) frame `until`.
-    bool Frames(const Loaded& loaded, int shown, qint64 until) {
-        while (result_.frames < until) {
-            if (!Write(PictureFrame(loaded, shown, moving_))) return false;
-        }
-        return true;
-    }
-
-    bool Blend(const Loaded& from, const Loaded& to, int shown) {
-        for (int k = 0; k < timeline_.TransitionFrames(); ++k) {
-            const YuvFrame& a = PictureFrame(from, shown, moving_);
-            const YuvFrame& b = PictureFrame(to, shown + 1, incoming_);
-            BlendTransition(settings_.transition, a, b, timeline_.Progress(k), blended_);
-            if (!Write(blended_)) return false;
-        }
-        return true;
-    }
-
-    const QStringList& paths_;
-    const ShowSettings& settings_;
-    const ShowHooks& hooks_;
-    ShowTimeline timeline_;
-    ShowResult result_;
-    std::atomic<bool> gaveUp_{false};
-    Loaded next_;  // the next picture, once the channel has handed it over
-    // Decodes the next picture while the current one's frames are made;
-    // declared last, so its worker has ended before the members go.
-    base::WorkerChannel decoding_;
-    // Frames made for each frame of the video, reused.
-    YuvFrame moving_;
-    YuvFrame incoming_;
-    YuvFrame blended_;
-};
+int TransitionMs(const ShowSettings& settings) {
+    return settings.transition == Transition::None ? 0 : settings.transitionMs;
+}
 
 }  // namespace
 
-ShowResult RenderShow(const QStringList& paths, const ShowSettings& settings,
-                      const ShowHooks& hooks) {
-    return Renderer(paths, settings, hooks).Run();
+ShowSettings RenderSettings(const ShowChoices& choices, FrameSize frame) {
+    return {frame,
+            {choices.fit, choices.smoothScaling},
+            choices.durationMs,
+            choices.transition,
+            choices.transitionMs,
+            choices.motion,
+            kVideoFramesPerSecond};
 }
 
-ShowResult RenderPictureFrames(const QStringList& paths, const ShowSettings& settings,
+ShowRenderer::ShowRenderer(std::vector<ShowEntry> entries, ShowSettings settings, ShowHooks hooks)
+    : entries_(std::move(entries)),
+      settings_(std::move(settings)),
+      hooks_(std::move(hooks)),
+      shortestMs_(ShortestMs(entries_, settings_.durationMs)),
+      looks_(entries_.size(), Look::Unknown),
+      timeline_(settings_.durationMs, TransitionMs(settings_), settings_.framesPerSecond,
+                shortestMs_),
+      moving_(settings_.frame.width, settings_.frame.height),
+      incoming_(settings_.frame.width, settings_.frame.height),
+      blended_(settings_.frame.width, settings_.frame.height),
+      cache_(
+          [this](int entry, const std::function<bool()>& stopRequested) {
+              return LoadShowPicture(entries_[std::size_t(entry)].path, settings_.frame,
+                                     settings_.options, settings_.motion, stopRequested);
+          },
+          hooks_.stopRequested, hooks_.counts) {}
+
+ShowRenderer::~ShowRenderer() = default;
+
+bool ShowRenderer::Stopped() const {
+    return hooks_.stopRequested && hooks_.stopRequested();
+}
+
+int ShowRenderer::DurationOf(int entry) const {
+    return ShownDurationMs(entries_[std::size_t(entry)], settings_.durationMs);
+}
+
+// A picture being decoded, or decoded, is taken as it came out; any other is
+// looked at.
+bool ShowRenderer::LookAtNext() {
+    if (looked_ >= int(entries_.size()) || Stopped()) return false;
+    const int entry = looked_;
+    const QString& path = entries_[std::size_t(entry)].path;
+    const FrameSourceKind kind = FrameSourceKindOf(path);
+    if (kind == FrameSourceKind::None) {
+        // Files of other kinds are left out without a word, as staging leaves them.
+        looks_[std::size_t(entry)] = Look::LeftOut;
+    } else if (cache_.Has(entry)) {
+        const base::Result<PictureCache::Picture> picture = cache_.Get(entry);
+        if (!picture && Stopped()) return false;
+        if (picture) {
+            looks_[std::size_t(entry)] = Look::Shown;
+        } else {
+            LeaveOut(entry, picture.Error().message);
+        }
+    } else if (StartsAsPicture(path, kind)) {
+        looks_[std::size_t(entry)] = Look::Shown;
+    } else {
+        LeaveOut(entry, FrameFailureText(path, kind));
+    }
+    ++looked_;
+    if (looks_[std::size_t(entry)] == Look::Shown) {
+        shown_.push_back(entry);
+        timeline_.Add(DurationOf(entry));
+    }
+    return true;
+}
+
+bool ShowRenderer::KnowPictures(int count) {
+    while (int(shown_.size()) < count)
+        if (!LookAtNext()) return false;
+    return true;
+}
+
+void ShowRenderer::LeaveOut(int entry, const QString& text) {
+    const bool wasShown = looks_[std::size_t(entry)] == Look::Shown;
+    looks_[std::size_t(entry)] = Look::LeftOut;
+    if (wasShown) {
+        std::erase(shown_, entry);
+        RebuildTimeline();
+    }
+    if (hooks_.onFailure) hooks_.onFailure(text);
+}
+
+void ShowRenderer::RebuildTimeline() {
+    timeline_ = ShowTimeline(settings_.durationMs, TransitionMs(settings_),
+                             settings_.framesPerSecond, shortestMs_);
+    for (const int entry : shown_) timeline_.Add(DurationOf(entry));
+}
+
+// Picture k owns the frames from Start(k) to Start(k + 1). The transition
+// into it takes the first TransitionFrames() from TransitionStart(k) on,
+// half of them before Start(k); the last picture has none out of it.
+std::optional<ShowRenderer::FramePlan> ShowRenderer::Plan(qint64 index) {
+    while (timeline_.Start(qint64(shown_.size())) <= index)
+        if (!LookAtNext()) return std::nullopt;
+    if (shown_.empty()) return std::nullopt;
+    // The last picture that starts at or before the frame.
+    int k = 0;
+    for (int low = 0, high = int(shown_.size()) - 1; low <= high;) {
+        const int middle = (low + high) / 2;
+        if (timeline_.Start(middle) <= index) {
+            k = middle;
+            low = middle + 1;
+        } else {
+            high = middle - 1;
+        }
+    }
+    const int frames = timeline_.TransitionFrames();
+    if (frames > 0 && k > 0 && index < timeline_.TransitionStart(k) + frames)
+        return FramePlan{k - 1, k, int(index - timeline_.TransitionStart(k))};
+    if (frames > 0 && index >= timeline_.TransitionStart(k + 1) && KnowPictures(k + 2))
+        return FramePlan{k, k + 1, int(index - timeline_.TransitionStart(k + 1))};
+    return FramePlan{k, -1, 0};
+}
+
+int ShowRenderer::NextToDecode(int shown) const {
+    if (shown + 1 < int(shown_.size())) return shown_[std::size_t(shown) + 1];
+    for (int entry = looked_; entry < int(entries_.size()); ++entry)
+        if (FrameSourceKindOf(entries_[std::size_t(entry)].path) != FrameSourceKind::None)
+            return entry;
+    return -1;
+}
+
+const YuvFrame& ShowRenderer::PictureFrame(const HeldPicture& picture, int shown, qint64 index,
+                                           YuvFrame& scratch) const {
+    return ShowPictureFrame(picture.Picture(), settings_.frame, shown,
+                            timeline_.MotionTime(shown, index), scratch);
+}
+
+const YuvFrame* ShowRenderer::Frame(qint64 index) {
+    if (index < 0) return nullptr;
+    // Each pass either makes the frame or leaves out a picture that failed,
+    // which moves the frames after it.
+    for (;;) {
+        if (Stopped()) return nullptr;
+        const std::optional<FramePlan> plan = Plan(index);
+        if (!plan) return nullptr;
+        const int from = shown_[std::size_t(plan->from)];
+        const int to = plan->to >= 0 ? shown_[std::size_t(plan->to)] : -1;
+        const int next = to >= 0 ? -1 : NextToDecode(plan->from);
+        cache_.KeepOnly({from, to >= 0 ? to : next});
+
+        const base::Result<PictureCache::Picture> a = cache_.Get(from);
+        if (a && to >= 0) {
+            const base::Result<PictureCache::Picture> b = cache_.Get(to);
+            if (!b) {
+                if (Stopped()) return nullptr;
+                LeaveOut(to, b.Error().message);
+                continue;
+            }
+            const YuvFrame& fromFrame = PictureFrame(**a, plan->from, index, moving_);
+            const YuvFrame& toFrame = PictureFrame(**b, plan->to, index, incoming_);
+            BlendTransition(settings_.transition, fromFrame, toFrame,
+                            timeline_.Progress(plan->step), blended_);
+            return &blended_;
+        }
+        if (!a) {
+            if (Stopped()) return nullptr;
+            LeaveOut(from, a.Error().message);
+            continue;
+        }
+        if (next >= 0) cache_.Prefetch(next);
+        return &PictureFrame(**a, plan->from, index, moving_);
+    }
+}
+
+const YuvFrame* ShowRenderer::FrameAt(qint64 ms) {
+    if (ms < 0) return nullptr;
+    return Frame(ms * settings_.framesPerSecond / 1000);
+}
+
+qint64 ShowRenderer::FrameCount() {
+    while (LookAtNext()) {
+    }
+    return timeline_.Start(qint64(shown_.size()));
+}
+
+ShowResult RenderShow(const std::vector<ShowEntry>& entries, const ShowSettings& settings,
+                      const ShowHooks& hooks) {
+    ShowRenderer renderer(entries, settings, hooks);
+    ShowResult result;
+    for (;; ++result.frames) {
+        const YuvFrame* frame = renderer.Frame(result.frames);
+        if (!frame) {
+            result.ended = renderer.Stopped();
+            break;
+        }
+        if (renderer.Stopped() || !hooks.writeFrame(*frame)) {
+            result.ended = true;
+            break;
+        }
+    }
+    result.pictures = renderer.PicturesShown();
+    return result;
+}
+
+ShowResult RenderPictureFrames(const std::vector<ShowEntry>& entries, const ShowSettings& settings,
                                const ShowHooks& hooks) {
     ShowResult result;
     const auto stopped = [&] { return hooks.stopRequested && hooks.stopRequested(); };
-    for (const QString& path : paths) {
+    for (const ShowEntry& entry : entries) {
         if (stopped()) {
             result.ended = true;
             break;
         }
-        if (FrameSourceKindOf(path) == FrameSourceKind::None) continue;
+        if (FrameSourceKindOf(entry.path) == FrameSourceKind::None) continue;
         const base::Result<ShowPicture> picture =
-            LoadShowPicture(path, settings.frame, settings.options, Motion::None, stopped);
+            LoadShowPicture(entry.path, settings.frame, settings.options, Motion::None, stopped);
         if (!picture) {
             if (stopped()) {
                 result.ended = true;
