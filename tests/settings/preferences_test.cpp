@@ -100,6 +100,8 @@ struct OddValue {
     const char* lines;
     int durationMs;
     EncoderChoice encoder;
+    VideoFormat format;
+    Resolution resolution;
     ImageFit fit;
     bool smooth;
     GifQuality gif;
@@ -109,24 +111,30 @@ struct OddValue {
 
 TEST_F(PreferencesTest, OddStoredValuesReadAsTheProgramAlwaysReadThem) {
     const OddValue cases[] = {
-        // Words of the options match without regard to case.
-        {"[Options]\r\nImageFit=fill\r\nSmoothScaling=1\r\nGifQuality=HIGH\r\n"
+        // Words of the options match without regard to case; the names of the
+        // format and the frame size only in their own.
+        {"[Settings]\r\nFormat=GIF\r\nResolution=custom\r\n"
+         "[Options]\r\nImageFit=fill\r\nSmoothScaling=1\r\nGifQuality=HIGH\r\n"
          "AudioEnd=images\r\nThumbnails=1\r\n",
-         1000, EncoderChoice::OpenH264, ImageFit::Fill, true, GifQuality::High,
-         AudioEnd::WithImages, true},
-        {"[Options]\r\nAudioEnd=fit\r\n", 1000, EncoderChoice::OpenH264, ImageFit::Stretch, false,
+         1000, EncoderChoice::OpenH264, VideoFormat::Gif, Resolution::Sd, ImageFit::Fill, true,
+         GifQuality::High, AudioEnd::WithImages, true},
+        {"[Settings]\r\nFormat=\r\nResolution=Custom\r\n[Options]\r\nAudioEnd=fit\r\n", 1000,
+         EncoderChoice::OpenH264, VideoFormat::Mp4, Resolution::Custom, ImageFit::Stretch, false,
          GifQuality::Default, AudioEnd::FitToTrack, false},
         // Unknown words (misspelled, from a later version) read as the defaults.
         {"[Options]\r\nImageFit=Zoom\r\nSmoothScaling=yes\r\nGifQuality=Best\r\n"
          "AudioEnd=Loop\r\nThumbnails=on\r\n",
-         1000, EncoderChoice::OpenH264, ImageFit::Stretch, false, GifQuality::Default,
-         AudioEnd::PlayToEnd, false},
+         1000, EncoderChoice::OpenH264, VideoFormat::Mp4, Resolution::Sd, ImageFit::Stretch, false,
+         GifQuality::Default, AudioEnd::PlayToEnd, false},
         // The encoder's name must match exactly; any other is the software one.
-        {"[Settings]\r\nEncoder=openh264\r\nDuration=0x10\r\n", 16, EncoderChoice::Software,
-         ImageFit::Stretch, false, GifQuality::Default, AudioEnd::PlayToEnd, false},
-        {"[Settings]\r\nEncoder=OpenH264\r\nDuration=12abc\r\n[Options]\r\nImageFit=Fit\r\n", 1000,
-         EncoderChoice::OpenH264, ImageFit::Fit, false, GifQuality::Default, AudioEnd::PlayToEnd,
-         false},
+        {"[Settings]\r\nEncoder=openh264\r\nDuration=0x10\r\nFormat=gif\r\n"
+         "Resolution=800 x 600\r\n",
+         16, EncoderChoice::Software, VideoFormat::Mp4, Resolution::Sd, ImageFit::Stretch, false,
+         GifQuality::Default, AudioEnd::PlayToEnd, false},
+        {"[Settings]\r\nEncoder=OpenH264\r\nDuration=12abc\r\nFormat=WEBM\r\n"
+         "Resolution=3840 x 2160 (4K)\r\n[Options]\r\nImageFit=Fit\r\n",
+         1000, EncoderChoice::OpenH264, VideoFormat::Webm, Resolution::FourK, ImageFit::Fit, false,
+         GifQuality::Default, AudioEnd::PlayToEnd, false},
     };
     for (const OddValue& c : cases) {
         SCOPED_TRACE(c.lines);
@@ -134,34 +142,13 @@ TEST_F(PreferencesTest, OddStoredValuesReadAsTheProgramAlwaysReadThem) {
         const Preferences p(store);
         EXPECT_EQ(p.DurationMs(), c.durationMs);
         EXPECT_EQ(p.Encoder(), c.encoder);
+        EXPECT_EQ(p.Format(), c.format);
+        EXPECT_EQ(p.FrameResolution(), c.resolution);
         EXPECT_EQ(p.Fit(), c.fit);
         EXPECT_EQ(p.SmoothScaling(), c.smooth);
         EXPECT_EQ(p.Gif(), c.gif);
         EXPECT_EQ(p.AudioEnding(), c.audioEnd);
         EXPECT_EQ(p.Thumbnails(), c.thumbnails);
-    }
-}
-
-// The format and the frame size are stored by their names, which match only
-// in their own letter case; any other text reads as the first of the list.
-TEST_F(PreferencesTest, FormatAndFrameSizeMatchTheirNamesExactly) {
-    const struct {
-        const char* lines;
-        VideoFormat format;
-        Resolution resolution;
-    } cases[] = {
-        {"[Settings]\r\nFormat=WEBM\r\nResolution=3840 x 2160 (4K)\r\n", VideoFormat::Webm,
-         Resolution::FourK},
-        {"[Settings]\r\nFormat=gif\r\nResolution=800 x 600\r\n", VideoFormat::Mp4, Resolution::Sd},
-        {"[Settings]\r\nFormat=GIF\r\nResolution=custom\r\n", VideoFormat::Gif, Resolution::Sd},
-        {"[Settings]\r\nFormat=\r\nResolution=Custom\r\n", VideoFormat::Mp4, Resolution::Custom},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.lines);
-        SettingsStore store = StoreWith(c.lines);
-        const Preferences p(store);
-        EXPECT_EQ(p.Format(), c.format);
-        EXPECT_EQ(p.FrameResolution(), c.resolution);
     }
 }
 
