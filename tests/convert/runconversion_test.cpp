@@ -203,6 +203,20 @@ INSTANTIATE_TEST_SUITE_P(
                       FailureCase{"DiskFull", "disk-full", "No space left on device", true}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A rendered show whose encoder gives up before it has read every frame is
+// reported with the encoder's own reason: the picture was made, so it is
+// not told as a show none of whose pictures could be.
+TEST_F(RunConversionTest, ARenderedShowsEncoderFailureIsReportedWithItsReason) {
+    AddImage(80, 60);
+    settings.transition = Transition::Crossfade;
+    qputenv("TEST_ENCODER_MODE", "partial-fail");
+    EXPECT_EQ(Run(), ConversionOutcome::Failed);
+    ASSERT_EQ(host.details.size(), 1);
+    EXPECT_TRUE(host.details[0].contains(QStringLiteral("Conversion failed!")))
+        << host.details[0].toStdString();
+    EXPECT_FALSE(QDir(WorkingFolder()).exists());
+}
+
 // Two conversions into one folder at the same time: the second starts while
 // the first is encoding, and each keeps a file of its own.
 TEST_F(RunConversionTest, TwoConversionsAtOnceEachGetTheirOwnFile) {
