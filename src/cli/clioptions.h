@@ -30,7 +30,7 @@ struct CliOptions {
 // with the system's reason.
 base::Result<CliOptions> ParseCliOptions(const QStringList& arguments,
                                          const base::Result<QString>& currentFolder,
-                                         const ConversionSettings& base = {});
+                                         const ShowChoices& base = {});
 
 // Whether `flag` (--help, --version) is among the options, before any "--"
 // after which everything is a path.

@@ -72,7 +72,7 @@ int UsageFailure(const base::Failure& failure) {
 // The options over a project's choices, with its entries; the options as
 // they are without a project. Fails with the exit status.
 std::variant<CliOptions, int> OptionsWithProject(const QStringList& args,
-                                                 std::vector<project::Entry>* entries) {
+                                                 std::vector<ShowEntry>* entries) {
     const base::Result<QString> here = platform::CurrentFolder();
     // A failure with the system's reason is no usage error.
     const auto failed = [](const base::Failure& failure) {
@@ -83,7 +83,7 @@ std::variant<CliOptions, int> OptionsWithProject(const QStringList& args,
     base::Result<CliOptions> parsed = ParseCliOptions(args, here);
     if (!parsed) return failed(parsed.Error());
     if (parsed->projectPath.isEmpty()) return *std::move(parsed);
-    base::Result<project::Project> opened = project::LoadProjectFile(parsed->projectPath);
+    base::Result<Show> opened = project::LoadProjectFile(parsed->projectPath);
     if (!opened) {
         PrintError(QStringLiteral("imagoreel-cli: ") + opened.Error().MessageWithReason());
         return kExitFailure;
@@ -173,7 +173,7 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    std::vector<project::Entry> projectEntries;
+    std::vector<ShowEntry> projectEntries;
     const std::variant<CliOptions, int> parsed = OptionsWithProject(args, &projectEntries);
     if (const int* status = std::get_if<int>(&parsed)) return *status;
     const CliOptions& options = std::get<CliOptions>(parsed);

@@ -6,6 +6,7 @@
 
 #include <QtGlobal>
 #include <cerrno>
+#include <functional>
 
 #include "platform/filenames.h"
 #include "platform/oserror.h"
@@ -48,26 +49,42 @@ FileRead ReadAll(int fd, qint64 expected, qint64 maxBytes, QByteArray* data) {
     return {FileReadStatus::Read, {}};
 }
 
-// Opens name in dirFd without blocking (a named pipe would wait for a
-// writer) and checks on the descriptor that it is a regular file; the
-// descriptor, or -1 with the result that says why.
-int OpenRegularFile(int dirFd, const QByteArray& name, int openFlags, FileRead* refused,
-                    struct stat* info) {
+// Reads the first count bytes of fd, fewer at its end.
+FileRead ReadHead(int fd, qint64 count, QByteArray* data) {
+    QByteArray bytes(qsizetype(count), Qt::Uninitialized);
+    qsizetype got = 0;
+    while (got < bytes.size()) {
+        const ssize_t n = ::read(fd, bytes.data() + got, std::size_t(bytes.size() - got));
+        if (n == 0) break;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return SystemFailure(errno);
+        }
+        got += n;
+    }
+    bytes.truncate(got);
+    *data = std::move(bytes);
+    return {FileReadStatus::Read, {}};
+}
+
+// Opens name without blocking and reads it with read once the descriptor was
+// found to be a regular file.
+FileRead ReadOpenedRegularFile(int dirFd, const QByteArray& name, int openFlags,
+                               const std::function<FileRead(int fd, const struct stat&)>& read) {
     const int fd =
         ::openat(dirFd, name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | openFlags);
-    if (fd < 0) {
-        *refused = SystemFailure(errno);
-        return -1;
-    }
-    if (::fstat(fd, info) != 0) {
-        *refused = SystemFailure(errno);
-    } else if (!S_ISREG(info->st_mode)) {
-        *refused = {FileReadStatus::NotRegular, KindOf(info->st_mode)};
+    if (fd < 0) return SystemFailure(errno);
+    struct stat info = {};
+    FileRead result;
+    if (::fstat(fd, &info) != 0) {
+        result = SystemFailure(errno);
+    } else if (!S_ISREG(info.st_mode)) {
+        result = {FileReadStatus::NotRegular, KindOf(info.st_mode)};
     } else {
-        return fd;
+        result = read(fd, info);
     }
     ::close(fd);
-    return -1;
+    return result;
 }
 
 }  // namespace
@@ -76,36 +93,32 @@ FileRead ReadRegularFile(const QString& path, qint64 maxBytes, QByteArray* data)
     return ReadRegularFileAt(AT_FDCWD, FileNameBytes(path), 0, maxBytes, data);
 }
 
-FileRead ReadRegularFileAt(int dirFd, const QByteArray& name, int openFlags, qint64 maxBytes,
-                           QByteArray* data) {
-    FileRead result;
-    struct stat info = {};
-    const int fd = OpenRegularFile(dirFd, name, openFlags, &result, &info);
-    if (fd < 0) return result;
-    if (info.st_size > maxBytes)
-        result = {FileReadStatus::TooLarge, {}};
-    else
-        result = ReadAll(fd, info.st_size, maxBytes, data);
-    ::close(fd);
-    return result;
+FileRead ReadRegularFileHead(const QString& path, qint64 count, QByteArray* data) {
+    return ReadOpenedRegularFile(AT_FDCWD, FileNameBytes(path), 0, [&](int fd, const struct stat&) {
+        return ReadHead(fd, count, data);
+    });
 }
 
 FileRead ReadRegularFileInPieces(const QString& path,
                                  const std::function<bool(QByteArrayView piece)>& take) {
-    FileRead result;
-    struct stat info = {};
-    const int fd = OpenRegularFile(AT_FDCWD, FileNameBytes(path), 0, &result, &info);
-    if (fd < 0) return result;
-    result = {FileReadStatus::Read, {}};
-    char piece[kFilePieceBytes];
-    for (;;) {
-        const ssize_t got = ::read(fd, piece, sizeof piece);
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) result = SystemFailure(errno);
-        if (got <= 0 || !take(QByteArrayView(piece, got))) break;
-    }
-    ::close(fd);
-    return result;
+    return ReadOpenedRegularFile(AT_FDCWD, FileNameBytes(path), 0, [&](int fd, const struct stat&) {
+        char piece[kFilePieceBytes];
+        for (;;) {
+            const ssize_t got = ::read(fd, piece, sizeof piece);
+            if (got < 0 && errno == EINTR) continue;
+            if (got < 0) return SystemFailure(errno);
+            if (got == 0 || !take(QByteArrayView(piece, got)))
+                return FileRead{FileReadStatus::Read, {}};
+        }
+    });
+}
+
+FileRead ReadRegularFileAt(int dirFd, const QByteArray& name, int openFlags, qint64 maxBytes,
+                           QByteArray* data) {
+    return ReadOpenedRegularFile(dirFd, name, openFlags, [&](int fd, const struct stat& info) {
+        if (info.st_size > maxBytes) return FileRead{FileReadStatus::TooLarge, {}};
+        return ReadAll(fd, info.st_size, maxBytes, data);
+    });
 }
 
 }  // namespace platform

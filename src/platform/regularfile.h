@@ -27,6 +27,10 @@ struct FileRead {
 // file is refused without a byte being read. A symbolic link is followed.
 FileRead ReadRegularFile(const QString& path, qint64 maxBytes, QByteArray* data);
 
+// The first count bytes of a regular file (all of a shorter one), opened and
+// checked as ReadRegularFile does; for a look at what kind of file it is.
+FileRead ReadRegularFileHead(const QString& path, qint64 count, QByteArray* data);
+
 // Reads the regular file at path, opened and checked as ReadRegularFile does
 // it, a piece of at most kFilePieceBytes at a time: each piece goes to take,
 // until take answers false or the file ends. For readers that need only the
@@ -35,7 +39,7 @@ constexpr qint64 kFilePieceBytes = 8192;
 FileRead ReadRegularFileInPieces(const QString& path,
                                  const std::function<bool(QByteArrayView piece)>& take);
 
-// The same for `name` inside the folder open as dirFd; openFlags are added
+// The same as ReadRegularFile for `name` inside the folder open as dirFd; openFlags are added
 // to the open (O_NOFOLLOW, say).
 FileRead ReadRegularFileAt(int dirFd, const QByteArray& name, int openFlags, qint64 maxBytes,
                            QByteArray* data);
