@@ -1,5 +1,6 @@
 #include "convert/outputfile.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 #include "platform/filewriting.h"
@@ -27,6 +28,19 @@ base::Result<QString> ReserveOutputFile(const QString& path) {
         if (*created) return candidate;
         candidate = folder + base + u" ("_s + QString::number(n) + u')' + extension;
     }
+}
+
+base::Result<void> MakeDestinationFolder(const QString& folder) {
+    if (QDir().mkpath(folder)) return base::Done();
+    for (QFileInfo above(folder); !above.isRoot(); above.setFile(above.absolutePath())) {
+        if (above.exists() && !above.isDir())
+            return base::Failure{
+                u"The file could not be created!"_s,
+                u"The destination folder \"%1\" can't be made: \"%2\" is a file."_s.arg(
+                    folder, above.filePath()),
+                {}};
+    }
+    return base::Done();
 }
 
 qint64 FileSize64(const QString& path) {

@@ -18,5 +18,12 @@
 // no reason.
 base::Result<QString> ReserveOutputFile(const QString& path);
 
+// Makes the destination folder and the folders above it that are missing.
+// Where a file stands in its way, that is said in plain words (the system
+// would only say "Not a directory" of the video's name): "The file could not
+// be created!" with the reason naming both and no item. Any other failure is
+// left to ReserveOutputFile, which tells it with the system's reason.
+base::Result<void> MakeDestinationFolder(const QString& folder);
+
 // Size in bytes of the file at path, or -1 when there is no such file.
 qint64 FileSize64(const QString& path);

@@ -39,15 +39,17 @@ Q_LOGGING_CATEGORY(lcConversion, "imagoreel.conversion")
 
 const QString kErrorCaption = QStringLiteral("ERROR");
 
-// Shows a failure that stops the conversion: its message alone, or with the
-// item and the system's reason below it when there is a reason.
+// Shows a failure that stops the conversion before the encoder runs: its
+// message, and when there is a reason, the item and the reason on a line
+// below it, in the box's own text (not behind its details).
 void ShowFailure(ConversionHost& host, const base::Failure& failure) {
-    if (failure.reason.isEmpty()) {
-        host.ShowError(failure.message, kErrorCaption);
-    } else {
-        host.ShowErrorWithDetails(failure.message, kErrorCaption,
-                                  failure.item + QStringLiteral(": ") + failure.reason);
+    QString text = failure.message;
+    if (!failure.reason.isEmpty()) {
+        text += QLatin1Char('\n');
+        if (!failure.item.isEmpty()) text += failure.item + QStringLiteral(": ");
+        text += failure.reason;
     }
+    host.ShowError(text, kErrorCaption);
 }
 
 // Keeps the host busy for as long as it lives, so every way out ends it.
@@ -144,7 +146,10 @@ public:
     base::Result<void> Reserve(const ConversionSettings& settings, const QString& productName) {
         const base::Result<QString> destination = AbsoluteFolder(settings.destinationFolder);
         if (!destination) return destination.Error();
-        if (!destination->isEmpty()) QDir().mkpath(*destination);
+        if (!destination->isEmpty()) {
+            const base::Result<void> made = MakeDestinationFolder(*destination);
+            if (!made) return made.Error();
+        }
         base::Result<QString> reserved =
             ReserveOutputFile(*destination + QLatin1Char('/') + productName + QLatin1Char('.') +
                               FormatExtension(settings.format));

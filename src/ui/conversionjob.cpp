@@ -92,14 +92,21 @@ void ConversionJob::Start(Inputs inputs) {
     });
 }
 
-// A dropped call (the owner waits in CancelAndWait) leaves a question's
-// answer at No and shows nothing.
+// A dropped call (the owner waits in CancelAndWait), or one after
+// CancelQuietly, leaves a question's answer at No and shows nothing.
 void ConversionJob::Show(const std::function<void()>& call) {
     channel_.CallAndWait([&] {
+        if (quiet_) return;
         ++showing_;
         call();
         --showing_;
     });
+}
+
+void ConversionJob::CancelQuietly() {
+    if (!running_) return;
+    quiet_ = true;
+    channel_.Cancel();
 }
 
 void ConversionJob::CancelAndWait() {

@@ -37,6 +37,9 @@ public:
     bool IsRunning() const { return running_; }
     // Asks the job to stop; it ends as the engine's cancel does.
     void Cancel() { channel_.Cancel(); }
+    // The same, for closing the window without waiting: from now on a
+    // question answers No and boxes are left out; Finished comes as ever.
+    void CancelQuietly();
     // For closing the window: cancels, asks nothing more (a question answers
     // No, boxes are left out), returns once the worker has ended and the
     // job's last log lines and Finished have come. Not to be called while
@@ -62,7 +65,7 @@ private:
     ConversionLog& log_;
     // This thread only.
     bool running_ = false;
-    bool quiet_ = false;           // closing: an error that escaped the engine isn't shown
+    bool quiet_ = false;           // closing: no more boxes, nor an error that escaped the engine
     int showing_ = 0;              // host calls running on this thread
     base::WorkerChannel channel_;  // last: its worker ends before the rest goes
 };

@@ -112,13 +112,16 @@ MainWindow::MainWindow(MainWindowContext context, QWidget* parent)
             [this](bool adding) { convertButton_->setEnabled(!adding && !job_->IsRunning()); });
 
     progress_ = new ProgressWindow(this);
-    host_ = std::make_unique<WindowConversionHost>(this, convertButton_, progress_);
+    host_ = std::make_unique<WindowConversionHost>(
+        this, QList<QWidget*>{central, menuBar(), toolBar_}, convertButton_, progress_);
     log_ = std::make_unique<MemoConversionLog>(logMemo_);
     job_ = std::make_unique<ConversionJob>(*host_, *log_);
     connect(progress_, &ProgressWindow::CancelRequested, this, [this] { job_->Cancel(); });
     connect(job_.get(), &ConversionJob::Finished, this, &MainWindow::ConversionEnded);
     connect(job_.get(), &ConversionJob::Finished, this, [this] {
-        if (closeAfterJob_) QTimer::singleShot(0, this, &QWidget::close);
+        if (!closeAfterJob_) return;
+        closeAfterJob_ = false;
+        QTimer::singleShot(0, this, &QWidget::close);
     });
 
     updateTimer_ = new QTimer(this);
@@ -459,9 +462,10 @@ void MainWindow::ShowFittedDuration() {
     choices_->ShowFittedDuration(shared);
 }
 
-// Files dropped from the file manager anywhere on the window.
+// Files dropped from the file manager anywhere on the window, but during a
+// conversion, when the window takes no input.
 void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
-    if (event->mimeData()->hasUrls()) event->acceptProposedAction();
+    if (event->mimeData()->hasUrls() && !job_->IsRunning()) event->acceptProposedAction();
 }
 
 void MainWindow::dropEvent(QDropEvent* event) {
@@ -473,22 +477,25 @@ void MainWindow::dropEvent(QDropEvent* event) {
     event->acceptProposedAction();
 }
 
-// Closing during a conversion asks nothing: the job is cancelled and the
-// window waits for it, so nothing half-written is left behind.
+// Closing during a conversion (the close box, Exit) cancels it as Cancel
+// does and shows no box meanwhile; the window closes once the job has ended,
+// so nothing half-written is left behind, and only then asks about the
+// project. A stop signal's close waits for the job instead, before the event
+// loop ends; closed from inside one of the job's boxes, the worker waits for
+// that box, so the window closes once the job has ended then too.
 void MainWindow::closeEvent(QCloseEvent* event) {
+    if (job_->IsRunning() && (!endingForStopSignal_ || job_->IsShowing())) {
+        job_->CancelQuietly();
+        progress_->RequestCancel();
+        closeAfterJob_ = true;
+        event->ignore();
+        return;
+    }
     if (!endingForStopSignal_ && !project_->MayLeave()) {
         event->ignore();
         return;
     }
     panel_->CancelAdding();
-    if (job_->IsShowing()) {
-        // Closed from inside one of the job's boxes: the worker waits for
-        // that box, so the window closes once the cancelled job has ended.
-        job_->Cancel();
-        closeAfterJob_ = true;
-        event->ignore();
-        return;
-    }
     job_->CancelAndWait();
     // Kept for the next start; a maximised window keeps its normal place.
     SavePreference([this] { preferences_.SetWindowGeometry(normalGeometry()); });

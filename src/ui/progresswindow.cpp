@@ -22,7 +22,6 @@ ProgressWindow::ProgressWindow(QWidget* parent)
       bar_(new QProgressBar(this)),
       cancel_(new QPushButton(QStringLiteral("Cancel"), this)) {
     setObjectName(QStringLiteral("ProgressWindow"));
-    setWindowModality(Qt::ApplicationModal);
     setWindowTitle(QStringLiteral("Converting"));
     stage_->setObjectName(QStringLiteral("StageLabel"));
     stage_->setMinimumWidth(300);
@@ -47,6 +46,10 @@ void ProgressWindow::Begin() {
     bar_->setRange(0, kBarSteps);
     bar_->setValue(0);
     cancel_->setEnabled(true);
+    Reopen();
+}
+
+void ProgressWindow::Reopen() {
     show();
     cancel_->setFocus();
 }
@@ -73,6 +76,10 @@ QString ProgressWindow::StageText() const {
 }
 
 void ProgressWindow::reject() {
+    RequestCancel();
+}
+
+void ProgressWindow::RequestCancel() {
     if (!cancel_->isEnabled()) return;
     cancel_->setEnabled(false);
     stage_->setText(QStringLiteral("Cancelling..."));
@@ -81,5 +88,5 @@ void ProgressWindow::reject() {
 
 void ProgressWindow::closeEvent(QCloseEvent* event) {
     event->ignore();
-    reject();
+    RequestCancel();
 }

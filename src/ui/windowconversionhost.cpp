@@ -8,16 +8,17 @@
 #include "ui/messagebox.h"
 #include "ui/progresswindow.h"
 
-WindowConversionHost::WindowConversionHost(QWidget* window, QAbstractButton* convertButton,
-                                           ProgressWindow* progress)
-    : window_(window), convertButton_(convertButton), progress_(progress) {}
+WindowConversionHost::WindowConversionHost(QWidget* window, QList<QWidget*> held,
+                                           QAbstractButton* convertButton, ProgressWindow* progress)
+    : window_(window), held_(std::move(held)), convertButton_(convertButton), progress_(progress) {}
 
 WindowConversionHost::~WindowConversionHost() {
     if (busy_) QGuiApplication::restoreOverrideCursor();
 }
 
-QWidget* WindowConversionHost::BoxParent() const {
-    return progress_->isVisible() ? static_cast<QWidget*>(progress_) : window_;
+QWidget* WindowConversionHost::BoxParent() {
+    progress_->End();
+    return window_;
 }
 
 int WindowConversionHost::Confirm(const QString& text, const QString& caption) {
@@ -42,7 +43,9 @@ void WindowConversionHost::ShowErrorWithDetails(const QString& text, const QStri
 void WindowConversionHost::SetBusy(bool on) {
     if (on == busy_) return;
     busy_ = on;
+    progressEnded_ = false;
     convertButton_->setEnabled(!on);
+    for (QWidget* part : held_) part->setEnabled(!on);
     if (on) {
         QGuiApplication::setOverrideCursor(Qt::BusyCursor);
         progress_->Begin();
@@ -57,10 +60,12 @@ void WindowConversionHost::ProcessPendingEvents() {
 }
 
 void WindowConversionHost::ReportProgress(ConversionPhase phase, qint64 done, qint64 total) {
+    if (busy_ && !progressEnded_ && progress_->isHidden()) progress_->Reopen();
     progress_->ShowProgress(phase, done, total);
 }
 
 void WindowConversionHost::ProgressEnded() {
+    progressEnded_ = true;
     progress_->End();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QList>
+
 #include "convert/conversionhost.h"
 #include "convert/conversionlog.h"
 
@@ -9,12 +11,16 @@ class QWidget;
 class ProgressWindow;
 
 // The main window's side of a conversion, on the user-interface thread: the
-// questions and boxes (over the progress window while it shows), the busy
-// pointer with the disabled Convert button and the progress window, which
-// closes before the result's box opens.
+// questions and boxes, the busy pointer with the disabled Convert button, and
+// the progress window. While the job is busy the window's parts given as
+// `held` (its list and fields, menus and toolbar) take no input, but the
+// window itself stays enabled, so its close box still comes through. The
+// progress window closes before every box; progress that comes after one (a
+// picture that could not be read, staging going on) opens it again.
 class WindowConversionHost : public ConversionHost {
 public:
-    WindowConversionHost(QWidget* window, QAbstractButton* convertButton, ProgressWindow* progress);
+    WindowConversionHost(QWidget* window, QList<QWidget*> held, QAbstractButton* convertButton,
+                         ProgressWindow* progress);
     ~WindowConversionHost() override;
 
     int Confirm(const QString& text, const QString& caption) override;
@@ -28,12 +34,15 @@ public:
     void ProgressEnded() override;
 
 private:
-    QWidget* BoxParent() const;
+    // The box's parent, with the progress window closed.
+    QWidget* BoxParent();
 
     QWidget* window_;
+    QList<QWidget*> held_;
     QAbstractButton* convertButton_;
     ProgressWindow* progress_;
     bool busy_ = false;
+    bool progressEnded_ = false;  // no more progress comes, only the result
 };
 
 // The conversion log over the window's hidden text pane.

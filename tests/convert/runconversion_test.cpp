@@ -426,28 +426,40 @@ TEST_F(RunConversionTest, NoStagedFrameMeansNoEncoderRun) {
     EXPECT_FALSE(QDir(WorkingFolder()).exists());
 }
 
-// A destination that can't take the video is told before anything is staged:
-// no image is read.
+// A destination that can't take the video is told before anything is staged
+// (no image is read), with its reason in the text itself: a file in the way
+// in plain words, the system's reason otherwise.
 TEST_F(RunConversionTest, ADestinationThatCantTakeTheVideoIsToldBeforeStaging) {
     AddImage(80, 60);
     const QString plainFile = root.filePath(QStringLiteral("plain"));
     ASSERT_TRUE(QFile(plainFile).open(QIODevice::WriteOnly));
+    const QString notCreated = QStringLiteral("The file could not be created!\n");
+    const QString inTheWay =
+        QStringLiteral("The destination folder \"%1\" can't be made: \"%2\" is a file.");
     // A file, a folder below a file, and one that nobody, not even root, can
     // create.
-    for (const QString& destination :
-         {plainFile, plainFile + QStringLiteral("/below"), QStringLiteral("/proc/imagoreel")}) {
-        SCOPED_TRACE(destination.toStdString());
+    const struct {
+        QString destination;
+        QString text;  // the start of the box's text
+    } cases[] = {
+        {plainFile, notCreated + inTheWay.arg(plainFile, plainFile)},
+        {plainFile + QStringLiteral("/below/more"),
+         notCreated + inTheWay.arg(plainFile + QStringLiteral("/below/more"), plainFile)},
+        {QStringLiteral("/proc/imagoreel"),
+         notCreated + QStringLiteral("/proc/imagoreel/Imagoreel.mp4: ")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.destination.toStdString());
         host = {};
-        settings.destinationFolder = destination;
+        settings.destinationFolder = c.destination;
         EXPECT_EQ(Run(), ConversionOutcome::Failed);
-        EXPECT_EQ(host.calls,
-                  (QStringList{QStringLiteral("busy on"), QStringLiteral("events"),
-                               QStringLiteral("error ERROR|The file could not be created!"),
-                               QStringLiteral("busy off")}));
-        ASSERT_EQ(host.details.size(), 1);
-        EXPECT_TRUE(host.details[0].startsWith(destination + QStringLiteral("/Imagoreel.mp4: ")));
+        ASSERT_EQ(host.errors.size(), 1);
+        EXPECT_TRUE(host.errors[0].startsWith(c.text)) << host.errors[0].toStdString();
+        EXPECT_GT(host.errors[0].size(), notCreated.size() + 20);  // a reason follows
+        EXPECT_TRUE(host.details.isEmpty());
         EXPECT_TRUE(host.progress.isEmpty());  // not one frame staged
         EXPECT_FALSE(QDir(WorkingFolder()).exists());
+        EXPECT_FALSE(QFileInfo::exists(plainFile + QStringLiteral("/below")));
     }
 }
 
@@ -469,9 +481,10 @@ TEST_F(RunConversionTest, ARelativeDestinationWithTheCurrentFolderGoneIsTold) {
     EXPECT_EQ(host.calls, (QStringList{QStringLiteral("busy on"), QStringLiteral("events"),
                                        QStringLiteral("error ERROR|The destination folder "
                                                       "\"videos\" is a relative path, and the "
-                                                      "current folder can't be read."),
+                                                      "current folder can't be read.\n"
+                                                      "videos: No such file or directory"),
                                        QStringLiteral("busy off")}));
-    EXPECT_EQ(host.details, QStringList{QStringLiteral("videos: No such file or directory")});
+    EXPECT_TRUE(host.details.isEmpty());
     EXPECT_TRUE(host.progress.isEmpty());
     EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/videos")));
 }

@@ -1,6 +1,6 @@
 // Conversions started from the main window: the job runs on a worker while
 // the window's boxes, busy state, progress window and log follow it; it can
-// be cancelled from the progress window or by closing the window.
+// be cancelled from the progress window or by closing either window.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -8,13 +8,18 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
+#include <QLineEdit>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolBar>
+#include <functional>
 
+#include "support/closebox.h"
 #include "support/mediaprobe.h"
 #include "support/qtprint.h"
 #include "support/testpaths.h"
@@ -105,8 +110,19 @@ protected:
             [&] { return form_->Progress()->StageText().startsWith(u"Encoding"_s); },
             kJobTimeoutMs));
         EXPECT_TRUE(form_->Progress()->isVisible());
-        EXPECT_TRUE(form_->Progress()->isModal());
+        // Nothing modal holds the window's close box back, yet its parts
+        // take no input.
+        EXPECT_EQ(QGuiApplication::modalWindow(), nullptr);
+        EXPECT_TRUE(form_->isEnabled());
+        for (const QWidget* part : HeldParts()) EXPECT_FALSE(part->isEnabled());
         EXPECT_FALSE(form_->findChild<QPushButton*>(u"Button1"_s)->isEnabled());
+    }
+
+    // The window's list and fields, menus and toolbar.
+    QList<QWidget*> HeldParts() const {
+        QList<QWidget*> parts{form_->centralWidget()};
+        parts << form_->menuBar() << form_->findChild<QToolBar*>(u"ToolBar1"_s);
+        return parts;
     }
 
     QString OutputFolder() const { return root_.filePath(u"out"_s); }
@@ -116,6 +132,7 @@ protected:
         EXPECT_FALSE(form_->IsConverting());
         EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
         EXPECT_TRUE(form_->findChild<QPushButton*>(u"Button1"_s)->isEnabled());
+        for (const QWidget* part : HeldParts()) EXPECT_TRUE(part->isEnabled());
         EXPECT_FALSE(form_->Progress()->isVisible());
     }
 
@@ -183,34 +200,144 @@ TEST_F(WindowConversionTest, ImagesOfDifferentSizesAskAndNoEndsTheJobQuietly) {
     EXPECT_TRUE(form_->findChild<QPlainTextEdit*>(u"Memo1"_s)->toPlainText().isEmpty());
 }
 
-TEST_F(WindowConversionTest, CancelInTheProgressWindowLeavesNothingBehind) {
+// Every way to stop a running conversion ends it as Cancel does: no box, no
+// video, no working folder, the window as it was; the main window's close box
+// closes the window too, once the job has ended.
+struct CancelWay {
+    const char* name;
+    std::function<void(MainWindow&)> act;
+    bool closesWindow;
+};
+
+void PrintTo(const CancelWay& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class CancelWays : public WindowConversionTest, public ::testing::WithParamInterface<CancelWay> {};
+
+TEST_P(CancelWays, EndTheJobAsCancelDoesAndLeaveNothingBehind) {
     qputenv("TEST_ENCODER_MODE", "hang");  // the encoder writes part of a file and never ends
     OpenForm(QStringLiteral(TEST_PROGRAM_DIR));
     AddImages({{80, 60}, {80, 60}});
     QSignalSpy ended(form_.get(), &MainWindow::ConversionEnded);
     StartAndWaitForEncoding();
-    form_->Progress()->CancelButton()->click();
+    GetParam().act(*form_);
+    EXPECT_EQ(form_->Progress()->StageText(), u"Cancelling..."_s);
     ASSERT_TRUE(ended.wait(kJobTimeoutMs));
     EXPECT_EQ(ended.first().first().value<ConversionOutcome>(), ConversionOutcome::Cancelled);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form_->isVisible() != GetParam().closesWindow; },
+                                kJobTimeoutMs));
     EXPECT_TRUE(boxes_.isEmpty());
     ExpectIdle();
     EXPECT_TRUE(QDir(OutputFolder()).entryList(QDir::Files).isEmpty());
     EXPECT_FALSE(QDir(WorkingFolder()).exists());
 }
 
-TEST_F(WindowConversionTest, ClosingTheWindowCancelsTheJobAndWaitsForIt) {
-    qputenv("TEST_ENCODER_MODE", "hang");
-    OpenForm(QStringLiteral(TEST_PROGRAM_DIR));
+INSTANTIATE_TEST_SUITE_P(
+    Ways, CancelWays,
+    ::testing::Values(
+        CancelWay{"CancelButton", [](MainWindow& w) { w.Progress()->CancelButton()->click(); },
+                  false},
+        CancelWay{"EscapeInTheProgressWindow",
+                  [](MainWindow& w) { QTest::keyClick(w.Progress(), Qt::Key_Escape); }, false},
+        CancelWay{"ProgressWindowsCloseBox",
+                  [](MainWindow& w) {
+                      EXPECT_TRUE(testsupport::PressCloseBox(w.Progress()->windowHandle()));
+                  },
+                  false},
+        CancelWay{"MainWindowsCloseBox",
+                  [](MainWindow& w) { EXPECT_TRUE(testsupport::PressCloseBox(w.windowHandle())); },
+                  true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Counts the times a widget is shown.
+class ShowCounter : public QObject {
+public:
+    explicit ShowCounter(QWidget* watched) { watched->installEventFilter(this); }
+    int shown = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Show) ++shown;
+        return false;
+    }
+};
+
+// Every box of a conversion opens with the progress window closed, and a
+// reason known before the encoder runs is in the box's own text. A picture
+// that can't be read gets its box while staging goes on; the progress window
+// opens again after it.
+struct EarlyBoxCase {
+    const char* name;
+    // Sets the window up in the test's folder, which holds "image 0.png" and
+    // "image 1.png", in the list.
+    std::function<void(MainWindow&, const QDir& root)> arrange;
+    ConversionOutcome outcome;
+    QStringList texts;  // the boxes', with {root} for the test's folder
+    int progressShown;  // times the progress window was shown
+};
+
+void PrintTo(const EarlyBoxCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class EarlyBoxes : public WindowConversionTest,
+                   public ::testing::WithParamInterface<EarlyBoxCase> {};
+
+TEST_P(EarlyBoxes, OpenWithTheProgressWindowClosedAndSayWhy) {
+    const EarlyBoxCase& c = GetParam();
+    OpenForm(testsupport::BinDir());
     AddImages({{80, 60}, {80, 60}});
-    StartAndWaitForEncoding();
-    EXPECT_TRUE(form_->close());
-    // Back from close: the job has ended and left nothing behind.
-    EXPECT_FALSE(form_->isVisible());
+    const QDir root(root_.path());
+    c.arrange(*form_, root);
+    ShowCounter progress(form_->Progress());
+    EXPECT_EQ(Convert(), c.outcome);
+    QStringList texts;
+    for (const SeenBox& box : boxes_) {
+        texts << box.text;
+        EXPECT_FALSE(box.progressShown) << box.text.toStdString();
+        EXPECT_TRUE(box.details.isEmpty()) << box.details.toStdString();
+    }
+    QStringList expected = c.texts;
+    expected.replaceInStrings(u"{root}"_s, root.path());
+    EXPECT_EQ(texts, expected);
+    EXPECT_EQ(progress.shown, c.progressShown);
     ExpectIdle();
-    EXPECT_TRUE(boxes_.isEmpty());
-    EXPECT_TRUE(QDir(OutputFolder()).entryList(QDir::Files).isEmpty());
     EXPECT_FALSE(QDir(WorkingFolder()).exists());
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EarlyBoxes,
+    ::testing::Values(
+        EarlyBoxCase{"DestinationBelowAFile",
+                     [](MainWindow& w, const QDir& root) {
+                         QFile notes(root.filePath(u"notes.txt"_s));
+                         ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
+                         w.UseDestinationFolder(root.filePath(u"notes.txt/out"_s));
+                     },
+                     ConversionOutcome::Failed,
+                     {u"The file could not be created!\nThe destination folder "
+                      u"\"{root}/notes.txt/out\" can't be made: \"{root}/notes.txt\" is a "
+                      u"file."_s},
+                     1},
+        EarlyBoxCase{
+            "MissingAudioFile",
+            [](MainWindow& w, const QDir& root) {
+                w.findChild<QLineEdit*>(u"EditAudio"_s)->setText(root.filePath(u"no such.mp3"_s));
+            },
+            ConversionOutcome::Failed,
+            {u"The audio file {root}/no such.mp3 does not exist."_s},
+            1},
+        EarlyBoxCase{"PictureGoneBeforeStaging",
+                     [](MainWindow&, const QDir& root) {
+                         ASSERT_TRUE(QFile::remove(root.filePath(u"image 0.png"_s)));
+                     },
+                     ConversionOutcome::Succeeded,
+                     {u"{root}/image 0.png no longer exists: it was moved or deleted after it "
+                      u"was added to the list."_s,
+                      u"Filename: {root}/out/Imagoreel.mp4"_s},
+                     2}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WindowConversionTest, ClosingFromInsideTheJobsQuestionClosesOnceTheJobEnded) {
     OpenForm(testsupport::BinDir());

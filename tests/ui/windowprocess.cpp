@@ -6,12 +6,18 @@
 // The window's settings.ini is in DATA_FOLDER (the test writes the
 // destination, duration and encoder there); the working folder goes below
 // DATA_FOLDER/appdata. Every box is answered No or OK and told on stdout.
+// The line "close" on stdin clicks the window's close box, as the window
+// system would.
+#include <unistd.h>
+
 #include <QApplication>
 #include <QPushButton>
+#include <QSocketNotifier>
 #include <QTimer>
 #include <cstdio>
 
 #include "platform/stopsignals.h"
+#include "support/closebox.h"
 #include "ui/imagelistpanel.h"
 #include "ui/mainwindow.h"
 #include "ui/messagebox.h"
@@ -47,5 +53,21 @@ int main(int argc, char** argv) {
         form.findChild<QPushButton*>(u"Button1"_s)->click();
     });
     convertOnceAdded.start(20);
+
+    QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
+    QByteArray line;
+    QObject::connect(&input, &QSocketNotifier::activated, &form, [&] {
+        char c = 0;
+        if (::read(STDIN_FILENO, &c, 1) != 1) {
+            input.setEnabled(false);
+            return;
+        }
+        if (c != '\n') {
+            line += c;
+            return;
+        }
+        if (line == "close") testsupport::PressCloseBox(form.windowHandle());
+        line.clear();
+    });
     return QApplication::exec();
 }

@@ -1,8 +1,8 @@
 // The main window's process ended from outside in the middle of a conversion,
-// as a logout (SIGTERM), Ctrl+C in its terminal (SIGINT) or a closed terminal
-// (SIGHUP) ends it: the conversion is cancelled, the encoder program and its
-// ffmpeg children end, and neither an unfinished video nor the working folder
-// stays behind.
+// as a logout (SIGTERM), Ctrl+C in its terminal (SIGINT), a closed terminal
+// (SIGHUP) or the window's close box ends it: the conversion is cancelled,
+// the encoder program and its ffmpeg children end, no box opens, the process
+// ends, and neither an unfinished video nor the working folder stays behind.
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -22,14 +22,14 @@ namespace {
 
 struct WindowSignalCase {
     const char* name;
-    const char* encoder;  // as settings.ini stores it
-    int signal;
+    const char* encoder;   // as settings.ini stores it
+    int signal;            // 0: the window's close box, clicked
     int encoderProcesses;  // the encoder program and the ffmpeg it runs
 };
 
 class WindowEndsEverything : public ::testing::TestWithParam<WindowSignalCase> {};
 
-TEST_P(WindowEndsEverything, OnAStopSignal) {
+TEST_P(WindowEndsEverything, OnAStopSignalOrItsCloseBox) {
     const WindowSignalCase& c = GetParam();
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -58,7 +58,11 @@ TEST_P(WindowEndsEverything, OnAStopSignal) {
         testsupport::WaitForEncoder(window.processId(), c.encoderProcesses, output);
     ASSERT_EQ(started.size(), c.encoderProcesses) << "the encoder never ran";
 
-    ASSERT_EQ(::kill(pid_t(window.processId()), c.signal), 0);
+    if (c.signal != 0) {
+        ASSERT_EQ(::kill(pid_t(window.processId()), c.signal), 0);
+    } else {
+        window.write("close\n");
+    }
     ASSERT_TRUE(window.waitForFinished(30000)) << "the window did not end";
     EXPECT_EQ(window.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(window.exitCode(), 0);
@@ -72,7 +76,9 @@ INSTANTIATE_TEST_SUITE_P(
     Signals, WindowEndsEverything,
     ::testing::Values(WindowSignalCase{"LogoutOpenH264", "OpenH264", SIGTERM, 3},
                       WindowSignalCase{"InterruptSoftware", "Software", SIGINT, 1},
-                      WindowSignalCase{"HangUpOpenH264", "OpenH264", SIGHUP, 3}),
+                      WindowSignalCase{"HangUpOpenH264", "OpenH264", SIGHUP, 3},
+                      WindowSignalCase{"CloseBoxOpenH264", "OpenH264", 0, 3},
+                      WindowSignalCase{"CloseBoxSoftware", "Software", 0, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
