@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -116,6 +118,11 @@ protected:
         EXPECT_TRUE(form_->isEnabled());
         for (const QWidget* part : HeldParts()) EXPECT_FALSE(part->isEnabled());
         EXPECT_FALSE(form_->findChild<QPushButton*>(u"Button1"_s)->isEnabled());
+        // Its shortcuts do nothing either (F1 would open the help page).
+        QApplication::setActiveWindow(form_.get());
+        QSignalSpy help(form_->findChild<QAction*>(u"Help2"_s), &QAction::triggered);
+        QTest::keyClick(form_.get(), Qt::Key_F1);
+        EXPECT_EQ(help.count(), 0);
     }
 
     // The window's list and fields, menus and toolbar.
