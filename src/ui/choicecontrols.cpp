@@ -17,6 +17,7 @@
 #include "settings/preferences.h"
 #include "settings/settingsstore.h"
 #include "show/choicenames.h"
+#include "ui/comboboxaccessible.h"
 #include "ui/icons.h"
 
 using namespace Qt::StringLiterals;
@@ -78,6 +79,7 @@ ShowChoices StoredChoices(const Preferences& p) {
 }  // namespace
 
 ChoiceControls::ChoiceControls(QWidget* window) : QObject(window) {
+    NameDropDownListsByTheirLabels();
     CreateColumn(window);
     CreateActions(window);
 

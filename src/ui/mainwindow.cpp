@@ -268,6 +268,9 @@ void MainWindow::CreateToolBar() {
         QWidget* button = toolBar_->widgetForAction(action);
         button->setObjectName(name);
         button->setMinimumSize(kToolButtonSize);
+        // A toolbar's buttons take no keyboard focus by default; these are
+        // on the Tab cycle, after Convert.
+        button->setFocusPolicy(Qt::TabFocus);
     }
 }
 

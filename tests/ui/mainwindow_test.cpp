@@ -604,13 +604,16 @@ TEST_F(AppFormTest, EveryControlIsNamedAndEveryCommandReachableByKeyboard) {
                                u"Convert"_s};
     for (size_t i = 0; i < std::size(controls); ++i) {
         QWidget* w = Find<QWidget>(*form, controls[i]);
-        // On Linux a list box reads its current item as its name and is named
-        // through its label; the property holds the caption all the same.
         EXPECT_EQ(w->accessibleName(), names[int(i)]) << controls[i];
+        // As read over the accessibility bus: the two lists too, whose
+        // current item is their value, not their name.
         QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
         ASSERT_NE(a, nullptr);
-        EXPECT_FALSE(a->text(QAccessible::Name).isEmpty()) << controls[i];
+        EXPECT_EQ(a->text(QAccessible::Name), names[int(i)]) << controls[i];
     }
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(Find<QWidget>(*form, "ComboBox1"))
+                  ->text(QAccessible::Value),
+              u"MP4"_s);
     for (const char* button :
          {"ToolButton1", "ToolButton2", "ToolButton4", "ToolButton5", "ToolButton6"}) {
         QAccessibleInterface* a =
@@ -618,19 +621,26 @@ TEST_F(AppFormTest, EveryControlIsNamedAndEveryCommandReachableByKeyboard) {
         EXPECT_FALSE(a->text(QAccessible::Name).isEmpty()) << button;
     }
 
-    // Tab walks the settings column top to bottom.
+    // Tab reaches every control: the list and its buttons, the settings
+    // column top to bottom, Convert, the toolbar, and round to the list.
+    QApplication::setActiveWindow(form.get());
+    Find<QWidget>(*form, "ListView1")->setFocus();
     QStringList order;
-    QWidget* w = Find<QWidget>(*form, "Button2");
-    for (int steps = 0; steps < 200 && order.size() < int(std::size(controls)); ++steps) {
-        if (std::find_if(std::begin(controls), std::end(controls), [&](const char* n) {
-                return w->objectName() == QLatin1String(n);
-            }) != std::end(controls))
-            order << w->objectName();
-        w = w->nextInFocusChain();
+    for (int steps = 0; steps < 40; ++steps) {
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_NE(focused, nullptr);
+        // A field's inner editor stands for it.
+        while (focused->objectName().isEmpty() && focused->parentWidget())
+            focused = focused->parentWidget();
+        if (!order.isEmpty() && focused->objectName() == order.first()) break;
+        order << focused->objectName();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     }
-    QStringList expected;
-    for (const char* c : controls) expected << QString::fromLatin1(c);
-    EXPECT_EQ(order, expected);
+    EXPECT_EQ(order, (QStringList{u"ListView1"_s, u"ButtonUp"_s, u"ButtonDown"_s, u"ButtonTop"_s,
+                                  u"ButtonBottom"_s, u"Button2"_s, u"EditAudio"_s, u"SpinEdit1"_s,
+                                  u"ComboBox1"_s, u"ComboBox2"_s, u"Button3"_s, u"Edit1"_s,
+                                  u"Button1"_s, u"ToolButton1"_s, u"ToolButton2"_s,
+                                  u"ToolButton4"_s, u"ToolButton5"_s, u"ToolButton6"_s}));
 
     // Every toolbar command is also a menu item; the menus open from the keyboard.
     QList<QAction*> inMenus;

@@ -225,11 +225,11 @@ void CheckTree(QAccessibleInterface* a, const QString& path, QStringList& faults
             fault(u"name \"%1\" hides \"%2\""_s.arg(name, ShownText(label)));
     }
     if (const QString value = FieldValue(object); !value.isNull()) {
-        // A field is named by what it is and read with its value; on Linux a
-        // combo box reads its value as its name and is named by its label.
-        const bool named =
-            !widget->accessibleName().isEmpty() || !a->relations(QAccessible::Label).isEmpty();
-        if (!named) fault(u"no name of its own"_s);
+        // A field is named by what it is (its label) and read with its value;
+        // a drop-down list too, which Qt would name by its value on Linux.
+        if (widget->accessibleName().isEmpty()) fault(u"no name of its own"_s);
+        if (name != widget->accessibleName())
+            fault(u"named \"%1\", not \"%2\""_s.arg(name, widget->accessibleName()));
         if (a->text(QAccessible::Value) != value)
             fault(u"value \"%1\" instead of \"%2\""_s.arg(a->text(QAccessible::Value), value));
     }
