@@ -73,15 +73,17 @@ QString FileCountText(int count) {
     return QString::number(count) + (count == 1 ? u" file"_s : u" files"_s);
 }
 
-QString FileCountText(const ImageFileList& list, int defaultDurationMs) {
+QString FileCountText(const ImageFileList& list, int durationMs,
+                      std::optional<qint64> fittedLengthMs) {
     QString text = FileCountText(list.Count());
     qint64 totalMs = 0;
     bool own = false;
     for (const ImageFileEntry& e : list.Entries()) {
         own |= e.durationMs > 0;
-        totalMs += ShownDurationMs(e, defaultDurationMs);
+        totalMs += ShownDurationMs(e, durationMs);
     }
-    if (!own) return text;
+    if (fittedLengthMs) totalMs = *fittedLengthMs;
+    if (!own && totalMs == qint64(list.Count()) * durationMs) return text;
     const qint64 seconds = (totalMs + 500) / 1000;
     const auto twoDigits = [](qint64 value) { return u"%1"_s.arg(value, 2, 10, QLatin1Char('0')); };
     const qint64 hours = seconds / 3600;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 #include <vector>
 
 #include "imagelist/imagefilelist.h"
@@ -41,10 +42,13 @@ void ReorderEntries(ImageFileList& list, const std::vector<int>& order);
 
 // The status bar's count: "0 files", "1 file", "2 files", ...
 QString FileCountText(int count);
-// The count, and the show's length where an entry has a duration of its own
-// (entries without one stay defaultDurationMs): "12 files, 0:48", "800
-// files, 1:02:05" (to the nearest second).
-QString FileCountText(const ImageFileList& list, int defaultDurationMs);
+// The count, and the show's length where it is not simply the count times
+// durationMs: an entry has a duration of its own (entries without one stay
+// durationMs), or the images are fitted to a track of fittedLengthMs, which
+// is then the show's length: "12 files, 0:48", "800 files, 1:02:05" (to the
+// nearest second).
+QString FileCountText(const ImageFileList& list, int durationMs,
+                      std::optional<qint64> fittedLengthMs = std::nullopt);
 
 // Gives every selected entry the duration durationMs (0: the show's own).
 void SetSelectedDurations(ImageFileList& list, int durationMs);

@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "imagelist/listediting.h"
 #include "platform/encoderprogram.h"
 #include "platform/standardpaths.h"
 #include "settings/settingsfolder.h"
@@ -99,9 +100,9 @@ MainWindow::MainWindow(MainWindowContext context, QWidget* parent)
     countPanel_->setAccessibleDescription(u"File count"_s);
     countPanel_->setMinimumWidth(kCountPanelWidth);
     statusBar()->addWidget(countPanel_);
-    connect(panel_, &ImageListPanel::CountTextChanged, countPanel_, &QLabel::setText);
     // While the images are fitted to the track, the duration field shows the
-    // time they get, which changes with the list and the track.
+    // time they get and the status bar the show's length, which change with
+    // the list and the track.
     trackLength_ = new ui::TrackLength(
         QDir(context_.places.programFolder).filePath(platform::EncoderProgramName()), this);
     connect(trackLength_, &ui::TrackLength::Measured, this, &MainWindow::ShowFittedDuration);
@@ -451,18 +452,26 @@ void MainWindow::RefitDuration() {
 
 // The field shows the time each image without its own gets from the track,
 // read-only, and is not stored; once the images are no longer fitted (or the
-// track can't be measured), the stored duration comes back.
+// track can't be measured), the stored duration comes back. The status bar
+// shows the count, and the show's length where that is not the count times
+// the chosen duration.
 void MainWindow::ShowFittedDuration() {
     std::optional<int> shared;
+    std::optional<qint64> length;
     const ShowChoices choices = choices_->Choices();
     if (FitsToTrack(choices)) {
         if (const std::optional<qint64> trackMs = trackLength_->Known(choices.audioPath)) {
             const base::Result<FittedShow> fitted =
                 FitToTrack(panel_->Entries().ShowEntries(), *trackMs);
-            if (fitted && fitted->sharedMs > 0) shared = fitted->sharedMs;
+            if (fitted && fitted->sharedMs > 0) {
+                shared = fitted->sharedMs;
+                length = *trackMs;
+            }
         }
     }
     choices_->ShowFittedDuration(shared);
+    countPanel_->setText(
+        FileCountText(panel_->Entries(), choices_->ProjectChoices().durationMs, length));
 }
 
 // Files dropped from the file manager anywhere on the window, but during a

@@ -194,4 +194,16 @@ TEST(FileCountText, GivesTheLengthWithOwnDurations) {
     EXPECT_EQ(FileCountText(list, 4000), u"12 files"_s);
 }
 
+// Fitted to a track, the show lasts the track's length, given whenever it is
+// not the count times the chosen duration.
+TEST(FileCountText, GivesTheTracksLengthWhenItIsNotCountTimesDuration) {
+    ImageFileList list;
+    for (int i = 0; i < 12; ++i) list.Append({{QString::number(i)}});
+    EXPECT_EQ(FileCountText(list, 1000, 30000), u"12 files, 0:30"_s);
+    EXPECT_EQ(FileCountText(list, 2500, 30000), u"12 files"_s);
+    EXPECT_EQ(FileCountText(list, 2500, 30400), u"12 files, 0:30"_s);
+    list.At(3).durationMs = 2500;
+    EXPECT_EQ(FileCountText(list, 2500, 30000), u"12 files, 0:30"_s);
+}
+
 }  // namespace

@@ -505,9 +505,9 @@ TEST_F(AppFormTest, AudioAndDestinationPickers) {
 }
 
 // Fitted to the track, the duration field shows, read-only, the time each
-// image without its own gets from the measured track, and follows the list;
-// the stored duration stays and comes back when the images are no longer
-// fitted.
+// image without its own gets from the measured track, and follows the list,
+// and the status bar the show's length, the track's; the stored duration
+// stays and comes back when the images are no longer fitted.
 TEST_F(AppFormTest, FittedToTheTrackTheDurationFieldShowsEachImagesShare) {
     const QString tone = root_.filePath(u"tone.wav"_s);
     ASSERT_EQ(QProcess::execute(u"ffmpeg"_s, {u"-v"_s, u"error"_s, u"-y"_s, u"-f"_s, u"lavfi"_s,
@@ -526,13 +526,14 @@ TEST_F(AppFormTest, FittedToTheTrackTheDurationFieldShowsEachImagesShare) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return panel->Entries().Count() == 3; }, 30000));
     auto* duration = Find<QSpinBox>(*form, "SpinEdit1");
     duration->setValue(1500);
+    EXPECT_EQ(Find<QLabel>(*form, "CountPanel")->text(), u"3 files"_s);
     Find<QLineEdit>(*form, "EditAudio")->setText(tone);
     Find<QAction>(*form, "FittheImagestotheTrack1")->trigger();
 
     ASSERT_TRUE(QTest::qWaitFor([&] { return duration->value() == 1000; }, 30000));
     EXPECT_TRUE(duration->isReadOnly());
     EXPECT_EQ(form->GatherSettings().audioEnd, AudioEnd::FitToTrack);
-    EXPECT_EQ(Find<QLabel>(*form, "CountPanel")->text(), u"3 files"_s);
+    EXPECT_EQ(Find<QLabel>(*form, "CountPanel")->text(), u"3 files, 0:03"_s);
     // One image keeps 2 s of its own; the other two share the last second.
     panel->ListView()->selectRow(0);
     panel->SetDurationOfSelected(2000);
@@ -544,6 +545,7 @@ TEST_F(AppFormTest, FittedToTheTrackTheDurationFieldShowsEachImagesShare) {
     Find<QAction>(*form, "PlaytotheEnd1")->trigger();
     EXPECT_EQ(duration->value(), 1500);
     EXPECT_FALSE(duration->isReadOnly());
+    EXPECT_EQ(Find<QLabel>(*form, "CountPanel")->text(), u"3 files, 0:05"_s);
 }
 
 TEST_F(AppFormTest, AddFilesAndAddFoldersFillTheListInTheDialogsOrder) {
