@@ -16,28 +16,28 @@ WindowConversionHost::~WindowConversionHost() {
     if (busy_) QGuiApplication::restoreOverrideCursor();
 }
 
-QWidget* WindowConversionHost::BoxParent() {
+QWidget* WindowConversionHost::ClearForBox() {
     progress_->End();
     return window_;
 }
 
 int WindowConversionHost::Confirm(const QString& text, const QString& caption) {
-    return ui::CaptionedMessageDlg(BoxParent(), text, QMessageBox::Question,
+    return ui::CaptionedMessageDlg(ClearForBox(), text, QMessageBox::Question,
                                    QMessageBox::Yes | QMessageBox::No, caption,
                                    {QStringLiteral("Yes"), QStringLiteral("No")});
 }
 
 void WindowConversionHost::ShowInfo(const QString& text, const QString& caption) {
-    ui::ShowMessageBox(BoxParent(), QMessageBox::Information, text, caption);
+    ui::ShowMessageBox(ClearForBox(), QMessageBox::Information, text, caption);
 }
 
 void WindowConversionHost::ShowError(const QString& text, const QString& caption) {
-    ui::ShowMessageBox(BoxParent(), QMessageBox::Critical, text, caption);
+    ui::ShowMessageBox(ClearForBox(), QMessageBox::Critical, text, caption);
 }
 
 void WindowConversionHost::ShowErrorWithDetails(const QString& text, const QString& caption,
                                                 const QString& details) {
-    ui::ShowMessageBox(BoxParent(), QMessageBox::Critical, text, caption, details);
+    ui::ShowMessageBox(ClearForBox(), QMessageBox::Critical, text, caption, details);
 }
 
 void WindowConversionHost::SetBusy(bool on) {

@@ -34,8 +34,8 @@ public:
     void ProgressEnded() override;
 
 private:
-    // The box's parent, with the progress window closed.
-    QWidget* BoxParent();
+    // Closes the progress window for a box; the box's parent.
+    QWidget* ClearForBox();
 
     QWidget* window_;
     QList<QWidget*> held_;
