@@ -489,7 +489,7 @@ void MainWindow::dropEvent(QDropEvent* event) {
     event->acceptProposedAction();
 }
 
-// Closing during a conversion (the close box, Exit) cancels it as Cancel
+// Closing during a conversion (its close box) cancels it as Cancel
 // does and shows no box meanwhile; the window closes once the job has ended,
 // so nothing half-written is left behind, and only then asks about the
 // project. A stop signal's close waits for the job instead, before the event
