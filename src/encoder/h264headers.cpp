@@ -15,12 +15,13 @@ bool HasChromaFormat(std::uint32_t profile) {
     return false;
 }
 
-// scaling_list(): read only to get past it.
+// scaling_list(): read only to get past it. A delta beyond the range of a
+// valid one (-128 to 127) is taken modulo 256 all the same.
 void SkipScalingList(BitReader& bits, int size) {
-    int last = 8;
-    int next = 8;
+    std::int64_t last = 8;
+    std::int64_t next = 8;
     for (int j = 0; j < size && !bits.Failed(); ++j) {
-        if (next != 0) next = (last + bits.Se() + 256) % 256;
+        if (next != 0) next = ((last + bits.Se()) % 256 + 256) % 256;
         if (next != 0) last = next;
     }
 }
