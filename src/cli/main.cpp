@@ -94,9 +94,9 @@ int SaveProject(const CliOptions& options, const ImageFileList& list) {
         PrintError(QStringLiteral("imagoreel-cli: ") + saved.Error().MessageWithReason());
         return kExitFailure;
     }
-    std::fputs(
-        qPrintable(QStringLiteral("Project: ") + options.saveProjectPath + QLatin1Char('\n')),
-        stdout);
+    std::fputs(qPrintable(QStringLiteral("Project: ") +
+                          QDir::toNativeSeparators(options.saveProjectPath) + QLatin1Char('\n')),
+               stdout);
     return 0;
 }
 

@@ -1,5 +1,7 @@
 #include "convert/encodercommand.h"
 
+#include <QDir>
+
 #include <algorithm>
 
 #include "platform/encoderprogram.h"
@@ -49,6 +51,11 @@ QString Quoted(const QString& s) {
     return QLatin1Char('"') + s + QLatin1Char('"');
 }
 
+// A file named in the command's text, as the system writes it.
+QString QuotedPath(const QString& path) {
+    return Quoted(QDir::toNativeSeparators(path));
+}
+
 }  // namespace
 
 QString SecondsText(qint64 ms) {
@@ -96,7 +103,7 @@ void AppendOutput(EncoderCommand& cmd, const ConversionSettings& settings,
                   const QString& filterOption = QStringLiteral("-vf")) {
     const bool audio = UsesAudio(settings);
     if (audio) {
-        cmd.text += QStringLiteral("-i ") + Quoted(settings.audioPath);
+        cmd.text += QStringLiteral("-i ") + QuotedPath(settings.audioPath);
         cmd.arguments << QStringLiteral("-i") << settings.audioPath;
     }
     if (UsesOpenH264(settings)) {
@@ -114,7 +121,7 @@ void AppendOutput(EncoderCommand& cmd, const ConversionSettings& settings,
     }
     cmd.text += QStringLiteral(" -y ");
     cmd.arguments << QStringLiteral("-y") << outputPath;
-    cmd.text += QStringLiteral("  ") + Quoted(outputPath);
+    cmd.text += QStringLiteral("  ") + QuotedPath(outputPath);
 }
 
 }  // namespace
@@ -152,7 +159,7 @@ EncoderCommand BuildStreamCommand(const ConversionSettings& settings, const QStr
         AppendOutput(cmd, settings, outputPath, frameCount, QString());
         return cmd;
     }
-    cmd.text += QStringLiteral("-i ") + Quoted(palettePath);
+    cmd.text += QStringLiteral("-i ") + QuotedPath(palettePath);
     cmd.arguments << QStringLiteral("-i") << palettePath;
     AppendOutput(cmd, settings, outputPath, frameCount,
                  QStringLiteral("[0:v][1:v]paletteuse=dither=bayer:bayer_scale=3"),
@@ -170,7 +177,7 @@ EncoderCommand BuildPaletteCommand(const QString& palettePath) {
     cmd.text =
         cmd.program +
         QStringLiteral(" -f yuv4mpegpipe -i pipe:0 -vf \"palettegen=stats_mode=full\" -y  ") +
-        Quoted(palettePath);
+        QuotedPath(palettePath);
     return cmd;
 }
 
@@ -187,9 +194,9 @@ EncoderCommand BuildAudioEndCommand(const ConversionSettings& settings, const QS
                      QStringLiteral("-c:v"), QStringLiteral("copy"),
                      QStringLiteral("-af"),  audioFilters,
                      QStringLiteral("-y"),   outputPath};
-    cmd.text = cmd.program + QStringLiteral(" -i ") + Quoted(videoPath) + QStringLiteral(" -i ") +
-               Quoted(settings.audioPath) +
+    cmd.text = cmd.program + QStringLiteral(" -i ") + QuotedPath(videoPath) +
+               QStringLiteral(" -i ") + QuotedPath(settings.audioPath) +
                QStringLiteral(" -map 0:v:0 -map 1:a:0 -c:v copy -af ") + Quoted(audioFilters) +
-               QStringLiteral(" -y  ") + Quoted(outputPath);
+               QStringLiteral(" -y  ") + QuotedPath(outputPath);
     return cmd;
 }

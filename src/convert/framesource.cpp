@@ -1,5 +1,6 @@
 #include "convert/framesource.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QPainter>
 
@@ -48,10 +49,11 @@ base::Result<QByteArray> FrameSourceData(const QString& path, FrameSourceKind ki
 }
 
 QString FrameFailureText(const QString& path, FrameSourceKind kind) {
+    const QString shown = QDir::toNativeSeparators(path);
     // Moved or deleted since it was added: that, not its content, is the reason.
     if (!QFileInfo::exists(path))
-        return path +
+        return shown +
                u" no longer exists: it was moved or deleted after it was added to the list."_s;
-    return path + (kind == FrameSourceKind::Jpeg ? u" is NOT a valid JPEG file!"_s
-                                                 : u" is NOT a valid image file!"_s);
+    return shown + (kind == FrameSourceKind::Jpeg ? u" is NOT a valid JPEG file!"_s
+                                                  : u" is NOT a valid image file!"_s);
 }

@@ -43,8 +43,9 @@ void ShowFailure(ConversionHost& host, const base::Failure& failure) {
     if (failure.reason.isEmpty()) {
         host.ShowError(failure.message, kErrorCaption);
     } else {
-        host.ShowErrorWithDetails(failure.message, kErrorCaption,
-                                  failure.item + QStringLiteral(": ") + failure.reason);
+        host.ShowErrorWithDetails(
+            failure.message, kErrorCaption,
+            QDir::toNativeSeparators(failure.item) + QStringLiteral(": ") + failure.reason);
     }
 }
 
@@ -172,7 +173,8 @@ ConversionOutcome JudgeRun(const ConsoleRunResult& run, OutputReservation& outpu
     // A failed run can leave a partial, non-empty file: that is no success.
     if (run.Succeeded() && FileSize64(output.Path()) > 0) {
         output.Keep();
-        host.ShowInfo(QStringLiteral("Filename: ") + output.Path(), QStringLiteral("SUCCESS"));
+        host.ShowInfo(QStringLiteral("Filename: ") + QDir::toNativeSeparators(output.Path()),
+                      QStringLiteral("SUCCESS"));
         return ConversionOutcome::Succeeded;
     }
     return ReportFailedRun(run, tail, host);

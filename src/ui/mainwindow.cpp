@@ -512,12 +512,15 @@ void MainWindow::ConnectSettingWriters() {
 }
 
 void MainWindow::ApplyStoredSettings() {
-    audioEdit_->setText(preferences_.AudioPath());
+    // The path fields show paths as the system writes them; the settings
+    // keep what the fields show, the conversion and projects get "/".
+    audioEdit_->setText(QDir::toNativeSeparators(preferences_.AudioPath()));
     durationSpin_->setValue(preferences_.DurationMs());
     (preferences_.Encoder() == EncoderChoice::OpenH264 ? openH264Action_ : softwareEncoderAction_)
         ->setChecked(true);
-    destinationEdit_->setText(preferences_.Destination());
-    if (destinationEdit_->text().isEmpty()) destinationEdit_->setText(platform::DesktopFolder());
+    destinationEdit_->setText(QDir::toNativeSeparators(preferences_.Destination()));
+    if (destinationEdit_->text().isEmpty())
+        destinationEdit_->setText(QDir::toNativeSeparators(platform::DesktopFolder()));
     formatCombo_->setCurrentIndex(qMax(FormatTexts().indexOf(preferences_.FormatText()), 0));
     resolutionCombo_->setCurrentIndex(
         qMax(ResolutionTexts().indexOf(preferences_.ResolutionText()), 0));
@@ -642,13 +645,13 @@ void MainWindow::UpdateTimerTick() {
 
 ConversionSettings MainWindow::GatherSettings() const {
     ConversionSettings s;
-    s.audioPath = audioEdit_->text();
+    s.audioPath = QDir::fromNativeSeparators(audioEdit_->text());
     s.durationMs = durationSpin_->value();
     s.formatText = formatCombo_->currentText();
     s.resolutionIndex = resolutionCombo_->currentIndex();
     s.encoder =
         softwareEncoderAction_->isChecked() ? EncoderChoice::Software : EncoderChoice::OpenH264;
-    s.destinationFolder = destinationEdit_->text();
+    s.destinationFolder = QDir::fromNativeSeparators(destinationEdit_->text());
     s.fit = fitAction_->isChecked()    ? ImageFit::Fit
             : fillAction_->isChecked() ? ImageFit::Fill
                                        : ImageFit::Stretch;
@@ -671,7 +674,7 @@ void MainWindow::Convert() {
 
 void MainWindow::ChooseAudioFile() {
     const QStringList files = ui::ChooseFiles(this, kAudioFilter, false, u"mp3"_s);
-    if (!files.isEmpty()) audioEdit_->setText(files.first());
+    if (!files.isEmpty()) audioEdit_->setText(QDir::toNativeSeparators(files.first()));
 }
 
 void MainWindow::ChooseDestination() {
@@ -684,7 +687,7 @@ void MainWindow::ChooseDestination() {
 void MainWindow::UseDestinationFolder(const QString& foldername) {
     if (foldername.trimmed().isEmpty()) return;
     lastFolder_ = foldername;
-    destinationEdit_->setText(foldername);
+    destinationEdit_->setText(QDir::toNativeSeparators(foldername));
 }
 
 void MainWindow::AudioPathChanged() {
@@ -816,7 +819,7 @@ ConversionSettings MainWindow::ProjectChoices() const {
 // While the field shows the share fitted to the track, the image duration is
 // stored and comes back into the field once the images are no longer fitted.
 void MainWindow::ApplyChoices(const ConversionSettings& choices) {
-    audioEdit_->setText(choices.audioPath);
+    audioEdit_->setText(QDir::toNativeSeparators(choices.audioPath));
     SavePreference([&] { preferences_.SetDurationMs(choices.durationMs); });
     if (!showingFittedDuration_) durationSpin_->setValue(choices.durationMs);
     formatCombo_->setCurrentIndex(qMax(FormatTexts().indexOf(choices.formatText), 0));
