@@ -18,6 +18,13 @@
 // their own, 1.5 s and 4.5 s in turn (rendered). Medians of three alternating
 // runs, and the frame counts.
 //   conversion_bench durations PHOTO_DIR BIN_DIR
+// With "before" first: imagoreel-cli of this build against that of another
+// (the tree before a change) on the same shows of 12 of those photos to a
+// 1080p MP4 with the Software encoder, one staged (nothing but the duration)
+// and one rendered (crossfade and pan and zoom, filled): wall time, medians of
+// three alternating runs, and whether the videos' decoded frames are the same
+// (ffmpeg's framemd5).
+//   conversion_bench before PHOTO_DIR BIN_DIR OTHER_BIN_DIR
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -34,6 +41,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "base/text.h"
 #include "bench/benchphotos.h"
 #include "bench/median.h"
 #include "bench/silenthost.h"
@@ -41,6 +49,7 @@
 #include "convert/encodercommand.h"
 #include "convert/framestaging.h"
 #include "convert/runconversion.h"
+#include "show/showtimeline.h"
 
 namespace {
 
@@ -53,9 +62,8 @@ constexpr int kManyPhotos = 100;
 // What both measurements convert with: MP4, Software, 1920 x 1080, 1000 ms.
 ConversionSettings BenchSettings() {
     ConversionSettings settings;
-    settings.formatText = QStringLiteral("MP4");
     settings.encoder = EncoderChoice::Software;
-    settings.resolutionIndex = 2;
+    settings.resolution = Resolution::FullHd;
     settings.durationMs = 1000;
     return settings;
 }
@@ -237,9 +245,9 @@ std::vector<double> ImagePsnr(const QString& video, const QString& folder, int d
     ffmpeg.setWorkingDirectory(folder);
     ffmpeg.start(QStringLiteral("ffmpeg"),
                  {QStringLiteral("-nostdin"), QStringLiteral("-i"), video, QStringLiteral("-r"),
-                  QStringLiteral("1/") + SecondsText(durationMs), QStringLiteral("-start_number"),
-                  QStringLiteral("0"), QStringLiteral("-i"), QStringLiteral("%d.jpg"),
-                  QStringLiteral("-lavfi"),
+                  QStringLiteral("1/") + base::SecondsText(durationMs),
+                  QStringLiteral("-start_number"), QStringLiteral("0"), QStringLiteral("-i"),
+                  QStringLiteral("%d.jpg"), QStringLiteral("-lavfi"),
                   QStringLiteral("[0:v]format=rgb24[v];[1:v]fps=%1,format=rgb24[ref];"
                                  "[v][ref]psnr=stats_file=psnr.log")
                       .arg(kVideoFramesPerSecond),
@@ -416,6 +424,75 @@ int DurationsBench(const QString& photos, const QString& bin) {
     return 0;
 }
 
+// The MD5 of every decoded frame of a video, one line each (ffmpeg's
+// framemd5 without its header), or empty when it can't be read.
+QStringList FrameHashes(const QString& video) {
+    QProcess ffmpeg;
+    ffmpeg.start(QStringLiteral("ffmpeg"),
+                 {QStringLiteral("-nostdin"), QStringLiteral("-v"), QStringLiteral("error"),
+                  QStringLiteral("-i"), video, QStringLiteral("-map"), QStringLiteral("0:v"),
+                  QStringLiteral("-f"), QStringLiteral("framemd5"), QStringLiteral("-")});
+    if (!ffmpeg.waitForFinished(-1) || ffmpeg.exitCode() != 0) return {};
+    QStringList lines;
+    for (const QString& line : QString::fromLatin1(ffmpeg.readAllStandardOutput()).split(u'\n'))
+        if (!line.isEmpty() && !line.startsWith(u'#')) lines << line;
+    return lines;
+}
+
+int BeforeBench(const QString& photos, const QString& bin, const QString& otherBin) {
+    const QStringList files = Photos(photos, kCliPhotos);
+    if (files.size() < kCliPhotos) return 1;
+    QTemporaryDir work;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), work.filePath(QStringLiteral("appdata")));
+    const QStringList common = {QStringLiteral("--encoder"),    QStringLiteral("software"),
+                                QStringLiteral("--resolution"), QStringLiteral("2"),
+                                QStringLiteral("--format"),     QStringLiteral("MP4"),
+                                QStringLiteral("--duration"),   QStringLiteral("1000")};
+    const struct {
+        const char* name;
+        QStringList options;
+    } shows[] = {
+        {"staged", {}},
+        {"rendered",
+         {QStringLiteral("--transition"), QStringLiteral("crossfade"), QStringLiteral("--motion"),
+          QStringLiteral("pan-zoom"), QStringLiteral("--fit"), QStringLiteral("fill")}}};
+    const QString builds[] = {bin, otherBin};
+    for (const auto& show : shows) {
+        std::vector<double> times[2];
+        QString last[2];
+        for (int run = 0; run < kRuns; ++run) {
+            std::printf("%s run %d:", show.name, run + 1);
+            // Alternating which goes first.
+            for (int i = 0; i < 2; ++i) {
+                const int b = (run + i) % 2;
+                const QString out = work.filePath(
+                    QStringLiteral("%1-%2-%3").arg(QLatin1String(show.name)).arg(b).arg(run));
+                const Timing cli = TimeProgram(
+                    QDir(builds[b]).filePath(QStringLiteral("imagoreel-cli")),
+                    common + show.options + QStringList{QStringLiteral("--dest"), out} + files,
+                    work.path(), environment);
+                if (cli.wall < 0) return 1;
+                times[b].push_back(cli.wall);
+                last[b] = QDir(out).filePath(QStringLiteral("Imagoreel.mp4"));
+                std::printf(" %s %.2f s", b == 0 ? "this" : "other", cli.wall);
+            }
+            std::printf("\n");
+        }
+        const QStringList hashes = FrameHashes(last[0]);
+        const QStringList otherHashes = FrameHashes(last[1]);
+        std::printf(
+            "%s, %d photos to 1080p: this build %.2f s, the other %.2f s: %.3f (goal <= 1.02); "
+            "frames %lld and %lld, %s\n",
+            show.name, kCliPhotos, Median(times[0]), Median(times[1]),
+            Median(times[0]) / Median(times[1]), qlonglong(hashes.size()),
+            qlonglong(otherHashes.size()),
+            !hashes.isEmpty() && hashes == otherHashes ? "every frame the same"
+                                                       : "the frames DIFFER");
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -424,6 +501,11 @@ int main(int argc, char** argv) {
         return OpenH264Bench(QDir(QString::fromLocal8Bit(argv[2])).absolutePath(),
                              QDir(QString::fromLocal8Bit(argv[3])).absolutePath(),
                              QDir(QString::fromLocal8Bit(argv[4])).absolutePath());
+    }
+    if (argc == 5 && qstrcmp(argv[1], "before") == 0) {
+        return BeforeBench(QDir(QString::fromLocal8Bit(argv[2])).absolutePath(),
+                           QDir(QString::fromLocal8Bit(argv[3])).absolutePath(),
+                           QDir(QString::fromLocal8Bit(argv[4])).absolutePath());
     }
     if (argc == 4 && qstrcmp(argv[1], "durations") == 0) {
         return DurationsBench(QDir(QString::fromLocal8Bit(argv[2])).absolutePath(),
@@ -439,7 +521,8 @@ int main(int argc, char** argv) {
                      "usage: conversion_bench PHOTO_DIR BIN_DIR\n"
                      "       conversion_bench cli PHOTO_DIR BIN_DIR [OTHER_BIN_DIR...]\n"
                      "       conversion_bench openh264 PHOTO_DIR BIN_DIR OLD_BIN_DIR\n"
-                     "       conversion_bench durations PHOTO_DIR BIN_DIR\n");
+                     "       conversion_bench durations PHOTO_DIR BIN_DIR\n"
+                     "       conversion_bench before PHOTO_DIR BIN_DIR OTHER_BIN_DIR\n");
         return 2;
     }
     const QString photos = QString::fromLocal8Bit(argv[1]);

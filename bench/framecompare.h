@@ -5,7 +5,7 @@
 #include <QString>
 #include <cmath>
 
-#include "imagelist/jpegcodec.h"
+#include "imaging/jpegcodec.h"
 
 // The RGB pixels of a JPEG file (a staged frame, say); empty when it can't be
 // read.

@@ -13,10 +13,12 @@
 #include <QTemporaryDir>
 #include <cstdio>
 
+#include "base/text.h"
 #include "bench/benchphotos.h"
 #include "bench/silenthost.h"
 #include "convert/encodercommand.h"
 #include "convert/framestaging.h"
+#include "show/showtimeline.h"
 
 namespace {
 
@@ -50,7 +52,7 @@ QString Run(const QString& program, const QStringList& arguments, const QString&
 GifResult MakeAndMeasure(GifQuality quality, const QString& staged, const QString& bin,
                          qint64 frameCount) {
     ConversionSettings settings;
-    settings.formatText = QStringLiteral("GIF");
+    settings.format = VideoFormat::Gif;
     settings.gifQuality = quality;
     const QString gif = QDir(staged).filePath(
         quality == GifQuality::High ? QStringLiteral("high.gif") : QStringLiteral("default.gif"));
@@ -67,7 +69,7 @@ GifResult MakeAndMeasure(GifQuality quality, const QString& staged, const QStrin
     const QString psnr =
         Run(QStringLiteral("ffmpeg"),
             {QStringLiteral("-nostdin"), QStringLiteral("-i"), gif, QStringLiteral("-r"),
-             QStringLiteral("1/") + SecondsText(settings.durationMs),
+             QStringLiteral("1/") + base::SecondsText(settings.durationMs),
              QStringLiteral("-start_number"), QStringLiteral("0"), QStringLiteral("-i"),
              QStringLiteral("%d.jpg"), QStringLiteral("-lavfi"),
              QStringLiteral("[1:v]fps=%1,trim=end_frame=%2,format=rgb24[ref];"

@@ -13,9 +13,9 @@
 #include "bench/silenthost.h"
 #include "convert/framestaging.h"
 #include "imagelist/addimages.h"
-#include "imagelist/colourprofile.h"
-#include "imagelist/imageprobe.h"
-#include "imagelist/jpegcodec.h"
+#include "imaging/colourprofile.h"
+#include "imaging/imageprobe.h"
+#include "imaging/jpegcodec.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -110,8 +110,7 @@ int Generate(const QString& dir) {
 
 ImageFileList StagingList(const QString& dir, int count) {
     ImageFileList list;
-    for (int i = 0; i < count; ++i)
-        list.Append({.path = PhotoPath(dir, i), .width = kPhotoWidth, .height = kPhotoHeight});
+    for (int i = 0; i < count; ++i) list.Append({{PhotoPath(dir, i)}, kPhotoWidth, kPhotoHeight});
     return list;
 }
 
@@ -302,8 +301,7 @@ QByteArray WithoutProfile(const QByteArray& jpeg) {
 // Stages the photos and gives the seconds it took on one thread.
 double StagingSeconds(const QStringList& paths, const FrameOptions& options) {
     ImageFileList list;
-    for (const QString& path : paths)
-        list.Append({.path = path, .width = kPhotoWidth, .height = kPhotoHeight});
+    for (const QString& path : paths) list.Append({{path}, kPhotoWidth, kPhotoHeight});
     QTemporaryDir work;
     SilentHost host;
     QElapsedTimer timer;
@@ -315,7 +313,7 @@ double StagingSeconds(const QStringList& paths, const FrameOptions& options) {
 // The pixels of the 1920 x 1080 frame staged from one picture.
 QByteArray FrameOf(const QString& path) {
     ImageFileList list;
-    list.Append({.path = path, .width = kPhotoWidth, .height = kPhotoHeight});
+    list.Append({{path}, kPhotoWidth, kPhotoHeight});
     QTemporaryDir work;
     SilentHost host;
     StageFrames(list, {1920, 1080}, {}, work.path(), host, 1);

@@ -30,7 +30,7 @@ namespace {
 QString MakeProject(const QString& folder, int count, bool gone) {
     const QByteArray jpeg = testsupport::JpegBytes(testsupport::NoisePicture(160, 120));
     QDir(folder).mkpath(u"photos"_s);
-    project::Project show;
+    Show show;
     for (int i = 0; i < count; ++i) {
         const QString path =
             QDir(folder).filePath(u"photos/photo %1.jpg"_s.arg(i, 5, 10, QChar(u'0')));
@@ -38,7 +38,6 @@ QString MakeProject(const QString& folder, int count, bool gone) {
         const bool missing = gone && i % 10 == 5;
         show.entries.push_back({missing ? path + u".gone"_s : path, i % 3 == 0 ? 1500 : 0});
     }
-    show.choices.formatText = u"MP4"_s;
     const QString file = QDir(folder).filePath(gone ? u"gone.imagoreel"_s : u"show.imagoreel"_s);
     if (!project::SaveProjectFile(file, show)) std::exit(1);
     return file;

@@ -13,9 +13,9 @@
 #include "bench/median.h"
 #include "bench/silenthost.h"
 #include "convert/framestaging.h"
-#include "convert/smoothscaling.h"
-#include "imagelist/jpegcodec.h"
+#include "imaging/jpegcodec.h"
 #include "platform/memoryreuse.h"
+#include "show/smoothscaling.h"
 
 #include <sys/resource.h>
 #include <QCoreApplication>
@@ -43,8 +43,7 @@ QString PhotoPath(const QString& dir, int i) {
 
 ImageFileList Photos(const QString& dir, int count) {
     ImageFileList list;
-    for (int i = 0; i < count; ++i)
-        list.Append({.path = PhotoPath(dir, i), .width = 4000, .height = 3000});
+    for (int i = 0; i < count; ++i) list.Append({{PhotoPath(dir, i)}, 4000, 3000});
     return list;
 }
 

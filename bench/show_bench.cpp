@@ -12,10 +12,10 @@
 //                                least squared difference, and how much it varies
 #include "bench/benchphotos.h"
 #include "bench/median.h"
-#include "convert/showpicture.h"
-#include "convert/showrenderer.h"
-#include "convert/transitionblend.h"
 #include "convert/y4mwriter.h"
+#include "show/showpicture.h"
+#include "show/showrenderer.h"
+#include "show/transitionblend.h"
 
 #include <sys/resource.h>
 #include <QCoreApplication>
@@ -105,8 +105,8 @@ int Frames(const QString& dir) {
 int Memory(const QString& dir, int count) {
     const QStringList photos = Photos(dir, 50);
     if (photos.isEmpty()) return 1;
-    QStringList entries;
-    for (int i = 0; i < count; ++i) entries << photos[i % photos.size()];
+    std::vector<ShowEntry> entries;
+    for (int i = 0; i < count; ++i) entries.push_back({photos[i % photos.size()]});
     ShowSettings settings;
     settings.frame = kFrame;
     settings.options = {ImageFit::Fill, true};

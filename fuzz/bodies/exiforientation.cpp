@@ -1,4 +1,4 @@
-#include "imagelist/exiforientation.h"
+#include "imaging/exiforientation.h"
 #include "fuzzbodies.h"
 
 namespace fuzzing {

@@ -1,8 +1,8 @@
 #include "convert/framestaging.h"
 #include "fuzzbodies.h"
-#include "imagelist/decodelimits.h"
-#include "imagelist/imageprobe.h"
-#include "imagelist/thumbnailpicture.h"
+#include "imaging/decodelimits.h"
+#include "imaging/imageprobe.h"
+#include "imaging/thumbnailpicture.h"
 
 #include <unistd.h>
 #include <QDir>
@@ -55,7 +55,7 @@ void FuzzImageStaging(const std::uint8_t* data, std::size_t size) {
     // Staging: either the image is refused with an error box, or it gives one frame, which
     // with its copy after the last one is a JPEG of the asked size.
     ImageFileList entries;
-    entries.Append({path, probed.width(), probed.height()});
+    entries.Append({{path}, probed.width(), probed.height()});
     QuietHost host;
     // The rest of the first byte chooses how the picture is placed and scaled.
     const int choice = data[0] / std::size(kExtensions);

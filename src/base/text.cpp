@@ -10,4 +10,10 @@ QString TrimBlanks(QStringView text) {
     return text.sliced(begin, end - begin).toString();
 }
 
+QString SecondsText(qint64 ms) {
+    // 'g' with 15 significant digits drops trailing zeros and the point of
+    // whole values; below 10^15 s it never reaches an exponent.
+    return QString::number(ms / 1000.0, 'g', 15);
+}
+
 }  // namespace base

@@ -5,8 +5,8 @@
 #include <iterator>
 #include <utility>
 
-#include "convert/conversionchoices.h"
 #include "project/project.h"
+#include "show/choicenames.h"
 
 namespace {
 
@@ -22,30 +22,16 @@ bool ParseDuration(const QString& text, int* ms) {
     return true;
 }
 
-bool ParseFormat(const QString& text, QString* format) {
-    for (const QString& f : FormatTexts())
-        if (f.compare(text, Qt::CaseInsensitive) == 0) {
-            *format = f;
-            return true;
-        }
-    return false;
-}
-
-bool ParseResolution(const QString& text, int* index) {
+// Sets *resolution from a place in the list of frame sizes or a size's name,
+// in any letter case.
+bool ParseResolution(const QString& text, Resolution* resolution) {
     bool isNumber = false;
     const int number = text.toInt(&isNumber);
-    const QStringList& items = ResolutionTexts();
-    if (isNumber) {
-        if (number < 0 || number >= items.size()) return false;
-        *index = number;
-        return true;
-    }
-    for (qsizetype i = 0; i < items.size(); ++i)
-        if (items.at(i).compare(text.trimmed(), Qt::CaseInsensitive) == 0) {
-            *index = int(i);
-            return true;
-        }
-    return false;
+    const std::optional<Resolution> parsed =
+        isNumber ? ResolutionAt(number) : FromFileWord<Resolution>(text.trimmed());
+    if (!parsed) return false;
+    *resolution = *parsed;
+    return true;
 }
 
 // Sets *choice to the value whose name matches text in any letter case.
@@ -59,36 +45,24 @@ bool ParseChoice(const QString& text, const std::pair<const char*, T> (&names)[N
     return false;
 }
 
-const std::pair<const char*, EncoderChoice> kEncoders[] = {{"openh264", EncoderChoice::OpenH264},
-                                                           {"software", EncoderChoice::Software}};
-const std::pair<const char*, ImageFit> kFits[] = {
-    {"stretch", ImageFit::Stretch}, {"fit", ImageFit::Fit}, {"fill", ImageFit::Fill}};
-const std::pair<const char*, GifQuality> kGifQualities[] = {{"default", GifQuality::Default},
-                                                            {"high", GifQuality::High}};
-const std::pair<const char*, AudioEnd> kAudioEnds[] = {{"audio", AudioEnd::PlayToEnd},
-                                                       {"images", AudioEnd::WithImages},
-                                                       {"fit", AudioEnd::FitToTrack}};
-const std::pair<const char*, Transition> kTransitions[] = {
-    {"none", Transition::None},
-    {"crossfade", Transition::Crossfade},
-    {"fade-black", Transition::FadeThroughBlack},
-    {"slide", Transition::Slide},
-    {"wipe", Transition::Wipe}};
-const std::pair<const char*, Motion> kMotions[] = {{"none", Motion::None},
-                                                   {"pan-zoom", Motion::PanAndZoom}};
 const std::pair<const char*, SortKey> kSortKeys[] = {{"name", SortKey::Name},
                                                      {"taken", SortKey::Taken},
                                                      {"modified", SortKey::Modified},
                                                      {"reverse", SortKey::Reverse},
                                                      {"shuffle", SortKey::Shuffle}};
 
-// Sets *choice from text as ParseChoice does; a usage error with `refusal`
-// when no name matches.
-template <typename T, std::size_t N>
-base::Result<void> SetChoice(const QString& text, const std::pair<const char*, T> (&names)[N],
-                             T* choice, const char* refusal) {
-    if (ParseChoice(text, names, choice)) return base::Done();
-    return UsageError(QString::fromLatin1(refusal));
+// Sets *choice to the value whose file word is text, in any letter case; a
+// usage error naming the option and its words when there is none.
+template <typename T>
+base::Result<void> SetChoice(const QString& option, const QString& text, T* choice) {
+    if (const std::optional<T> value = FromFileWord<T>(text)) {
+        *choice = *value;
+        return base::Done();
+    }
+    QStringList words = FileWords<T>();
+    const QString last = words.takeLast();
+    return UsageError(option + QStringLiteral(" takes ") + words.join(QLatin1String(", ")) +
+                      QStringLiteral(" or ") + last);
 }
 
 // The options that take a value: the argument after them.
@@ -112,37 +86,37 @@ base::Result<void> SetValueOption(const QString& name, const QString& value, con
             return UsageError(
                 QStringLiteral("--duration takes whole milliseconds from 1 to 999999999"));
     } else if (name == QLatin1String("--format")) {
-        if (!ParseFormat(value, &s.formatText))
+        const std::optional<VideoFormat> format = FromFileWord<VideoFormat>(value);
+        if (!format)
             return UsageError(QStringLiteral("--format takes one of ") +
-                              FormatTexts().join(QLatin1String(", ")));
+                              FileWords<VideoFormat>().join(QLatin1String(", ")));
+        s.format = *format;
     } else if (name == QLatin1String("--resolution")) {
-        if (!ParseResolution(value, &s.resolutionIndex))
+        if (!ParseResolution(value, &s.resolution))
             return UsageError(
                 QStringLiteral("--resolution takes an index from 0 to %1 or an item text")
-                    .arg(ResolutionTexts().size() - 1));
+                    .arg(WordsOf<Resolution>().size() - 1));
     } else if (name == QLatin1String("--encoder")) {
-        return SetChoice(value, kEncoders, &s.encoder, "--encoder takes openh264 or software");
+        return SetChoice(name, value, &s.encoder);
     } else if (name == QLatin1String("--fit")) {
-        return SetChoice(value, kFits, &s.fit, "--fit takes stretch, fit or fill");
+        return SetChoice(name, value, &s.fit);
     } else if (name == QLatin1String("--audio")) {
         // The encoder runs in its own folder: a relative name must become absolute.
         s.audioPath = value.trimmed().isEmpty() ? value : here.absoluteFilePath(value);
     } else if (name == QLatin1String("--gif-quality")) {
-        return SetChoice(value, kGifQualities, &s.gifQuality,
-                         "--gif-quality takes default or high");
+        return SetChoice(name, value, &s.gifQuality);
     } else if (name == QLatin1String("--audio-end")) {
-        return SetChoice(value, kAudioEnds, &s.audioEnd, "--audio-end takes audio, images or fit");
+        return SetChoice(name, value, &s.audioEnd);
     } else if (name == QLatin1String("--dest")) {
         s.destinationFolder = here.absoluteFilePath(value);
     } else if (name == QLatin1String("--transition")) {
-        return SetChoice(value, kTransitions, &s.transition,
-                         "--transition takes none, crossfade, fade-black, slide or wipe");
+        return SetChoice(name, value, &s.transition);
     } else if (name == QLatin1String("--transition-ms")) {
         if (!ParseDuration(value, &s.transitionMs))
             return UsageError(
                 QStringLiteral("--transition-ms takes whole milliseconds from 1 to 999999999"));
     } else if (name == QLatin1String("--motion")) {
-        return SetChoice(value, kMotions, &s.motion, "--motion takes none or pan-zoom");
+        return SetChoice(name, value, &s.motion);
     } else if (name == QLatin1String("--sort")) {
         SortKey key = SortKey::Name;
         if (!ParseChoice(value, kSortKeys, &key))
@@ -188,12 +162,10 @@ bool HasOption(const QStringList& arguments, QLatin1String flag) {
 }
 
 base::Result<CliOptions> ParseCliOptions(const QStringList& args, const QString& currentFolder,
-                                         const ConversionSettings& base) {
+                                         const ShowChoices& base) {
     const QDir here(currentFolder);
     CliOptions options;
-    options.settings = base;
-    if (options.settings.formatText.isEmpty()) options.settings.formatText = FormatTexts().first();
-    options.settings.destinationFolder = here.absolutePath();
+    options.settings = {base, here.absolutePath()};
     bool onlyPaths = false;
     bool timingGiven = false;
 
@@ -235,11 +207,12 @@ base::Result<CliOptions> ParseCliOptions(const QStringList& args, const QString&
 }
 
 QString CliUsage() {
-    QString formats = FormatTexts().join(QLatin1String(", "));
+    const QString formats = FileWords<VideoFormat>().join(QLatin1String(", "));
     QString resolutions;
-    for (qsizetype i = 0; i < ResolutionTexts().size(); ++i)
-        resolutions +=
-            QStringLiteral("                     %1  %2\n").arg(i).arg(ResolutionTexts().at(i));
+    for (const ChoiceWord<Resolution>& r : WordsOf<Resolution>())
+        resolutions += QStringLiteral("                     %1  %2\n")
+                           .arg(ResolutionIndex(r.value))
+                           .arg(ResolutionName(r.value));
     return QStringLiteral(
                "Usage: imagoreel-cli [options] PATH...\n"
                "       imagoreel-cli [options] PROJECT.imagoreel\n"

@@ -26,7 +26,7 @@ struct CliOptions {
 // project's choices are parsed over this way). A usage error fails with a
 // one-line reason as the message.
 base::Result<CliOptions> ParseCliOptions(const QStringList& arguments, const QString& currentFolder,
-                                         const ConversionSettings& base = {});
+                                         const ShowChoices& base = {});
 
 // Whether `flag` (--help, --version) is among the options, before any "--"
 // after which everything is a path.

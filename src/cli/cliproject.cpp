@@ -4,16 +4,17 @@
 
 #include "project/projectfile.h"
 
-bool AddProjectEntries(ImageFileList& list, const std::vector<project::Entry>& entries,
+bool AddProjectEntries(ImageFileList& list, const std::vector<ShowEntry>& entries,
                        const AddFailureHandler& onFailure,
                        const std::function<bool()>& stopRequested) {
     QStringList paths;
-    for (const project::Entry& entry : entries) paths << entry.path;
+    for (const ShowEntry& entry : entries) paths << entry.path;
     // Called after each file, added or not: a file that was added is last.
     size_t next = 0;
     int count = list.Count();
     const auto afterEach = [&] {
-        if (list.Count() > count) list.At(list.Count() - 1).durationMs = entries[next].durationMs;
+        if (list.Count() > count)
+            static_cast<ShowEntry&>(list.At(list.Count() - 1)) = entries[next];
         count = list.Count();
         ++next;
     };
@@ -21,6 +22,6 @@ bool AddProjectEntries(ImageFileList& list, const std::vector<project::Entry>& e
 }
 
 base::Result<void> SaveListAsProject(const QString& path, const ImageFileList& list,
-                                     const ConversionSettings& choices) {
-    return project::SaveProjectFile(path, {project::EntriesOf(list), choices});
+                                     const ShowChoices& choices) {
+    return project::SaveProjectFile(path, {list.ShowEntries(), choices});
 }

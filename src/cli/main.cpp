@@ -71,11 +71,11 @@ int UsageFailure(const base::Failure& failure) {
 // The options over a project's choices, with its entries; the options as
 // they are without a project. Fails with the exit status.
 std::variant<CliOptions, int> OptionsWithProject(const QStringList& args,
-                                                 std::vector<project::Entry>* entries) {
+                                                 std::vector<ShowEntry>* entries) {
     base::Result<CliOptions> parsed = ParseCliOptions(args, QDir::currentPath());
     if (!parsed) return UsageFailure(parsed.Error());
     if (parsed->projectPath.isEmpty()) return *std::move(parsed);
-    base::Result<project::Project> opened = project::LoadProjectFile(parsed->projectPath);
+    base::Result<Show> opened = project::LoadProjectFile(parsed->projectPath);
     if (!opened) {
         PrintError(QStringLiteral("imagoreel-cli: ") + opened.Error().MessageWithReason());
         return kExitFailure;
@@ -146,7 +146,7 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    std::vector<project::Entry> projectEntries;
+    std::vector<ShowEntry> projectEntries;
     const std::variant<CliOptions, int> parsed = OptionsWithProject(args, &projectEntries);
     if (const int* status = std::get_if<int>(&parsed)) return *status;
     const CliOptions& options = std::get<CliOptions>(parsed);

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 
+#include "base/text.h"
 #include "platform/encoderprogram.h"
+#include "show/showtimeline.h"
 
 namespace {
 
@@ -44,7 +46,8 @@ QString AudioEndFilter(qint64 frameCount) {
     const qint64 endMs = frameCount * 1000 / kVideoFramesPerSecond;
     const qint64 fadeMs = std::min<qint64>(endMs, 1000);
     return QStringLiteral("atrim=end=%1,afade=t=out:st=%2:d=%3")
-        .arg(SecondsText(endMs), SecondsText(endMs - fadeMs), SecondsText(fadeMs));
+        .arg(base::SecondsText(endMs), base::SecondsText(endMs - fadeMs),
+             base::SecondsText(fadeMs));
 }
 
 QString Quoted(const QString& s) {
@@ -56,50 +59,12 @@ QString QuotedPath(const QString& path) {
     return Quoted(QDir::toNativeSeparators(path));
 }
 
-}  // namespace
-
-QString SecondsText(qint64 ms) {
-    // 'g' with 15 significant digits drops trailing zeros and the point of
-    // whole values; below 10^15 s it never reaches an exponent.
-    return QString::number(ms / 1000.0, 'g', 15);
-}
-
-qint64 VideoFrameCount(qint64 images, int durationMs) {
-    return VideoFrameCountForLength(images * durationMs);
-}
-
-qint64 VideoFrameCountForLength(qint64 lengthMs) {
-    constexpr qint64 kMsPerSecond = 1000;
-    return (lengthMs * kVideoFramesPerSecond + kMsPerSecond / 2) / kMsPerSecond;
-}
-
-bool IsGifFormat(const QString& formatText) {
-    return formatText.compare(QLatin1String("gif"), Qt::CaseInsensitive) == 0;
-}
-
-bool UsesAudio(const ConversionSettings& settings) {
-    if (IsGifFormat(settings.formatText)) return false;
-    for (QChar c : settings.audioPath)
-        if (c.unicode() > 32) return true;
-    return false;
-}
-
-bool RendersFrames(const ConversionSettings& settings) {
-    return settings.transition != Transition::None || settings.motion != Motion::None;
-}
-
-bool UsesOpenH264(const ConversionSettings& settings) {
-    return !IsGifFormat(settings.formatText) && settings.encoder == EncoderChoice::OpenH264;
-}
-
-namespace {
-
 // The pieces after the video input, the same for both kinds of input: the
 // audio input, the codec, the filters (none when videoFilters is empty; given
 // as a filter graph over all inputs when filterOption is "-lavfi"), the
 // overwrite flag and the output.
-void AppendOutput(EncoderCommand& cmd, const ConversionSettings& settings,
-                  const QString& outputPath, qint64 frameCount, const QString& videoFilters,
+void AppendOutput(EncoderCommand& cmd, const ShowChoices& settings, const QString& outputPath,
+                  qint64 frameCount, const QString& videoFilters,
                   const QString& filterOption = QStringLiteral("-vf")) {
     const bool audio = UsesAudio(settings);
     if (audio) {
@@ -126,13 +91,9 @@ void AppendOutput(EncoderCommand& cmd, const ConversionSettings& settings,
 
 }  // namespace
 
-bool HighQualityGif(const ConversionSettings& settings) {
-    return IsGifFormat(settings.formatText) && settings.gifQuality == GifQuality::High;
-}
-
-EncoderCommand BuildEncoderCommand(const ConversionSettings& settings, const QString& outputPath,
+EncoderCommand BuildEncoderCommand(const ShowChoices& settings, const QString& outputPath,
                                    qint64 frameCount) {
-    const QString seconds = SecondsText(settings.durationMs);
+    const QString seconds = base::SecondsText(settings.durationMs);
     EncoderCommand cmd;
     cmd.program = platform::EncoderProgramName();
     cmd.arguments = {
@@ -146,7 +107,7 @@ EncoderCommand BuildEncoderCommand(const ConversionSettings& settings, const QSt
     return cmd;
 }
 
-EncoderCommand BuildStreamCommand(const ConversionSettings& settings, const QString& outputPath,
+EncoderCommand BuildStreamCommand(const ShowChoices& settings, const QString& outputPath,
                                   qint64 frameCount, const QString& palettePath) {
     EncoderCommand cmd;
     cmd.program = platform::EncoderProgramName();
@@ -181,7 +142,7 @@ EncoderCommand BuildPaletteCommand(const QString& palettePath) {
     return cmd;
 }
 
-EncoderCommand BuildAudioEndCommand(const ConversionSettings& settings, const QString& videoPath,
+EncoderCommand BuildAudioEndCommand(const ShowChoices& settings, const QString& videoPath,
                                     const QString& outputPath, qint64 frameCount) {
     const QString audioFilters = AudioEndFilter(frameCount);
     EncoderCommand cmd;

@@ -1,10 +1,10 @@
 #include "convert/framestaging.h"
 
-#include "convert/framesource.h"
+#include "base/orderedwork.h"
 #include "convert/resizejpeg.h"
-#include "imagelist/imagedecode.h"
-#include "imagelist/jpegcodec.h"
-#include "imagelist/orderedwork.h"
+#include "imaging/imagedecode.h"
+#include "imaging/jpegcodec.h"
+#include "show/framesource.h"
 
 #include <QDir>
 #include <QFile>

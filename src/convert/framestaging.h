@@ -2,8 +2,8 @@
 
 #include "convert/conversionhost.h"
 #include "convert/conversiontypes.h"
-#include "convert/frameplacement.h"
 #include "imagelist/imagefilelist.h"
+#include "show/frameplacement.h"
 
 #include <QString>
 

@@ -1,22 +1,15 @@
 #pragma once
 
-#include "convert/frameplacement.h"
-#include "imagelist/jpegcodec.h"
-
 #include <QByteArray>
 #include <QString>
 
 #include "base/result.h"
+#include "show/frameplacement.h"
 
-// Makes a frame of exactly width x height from a JPEG: the picture, turned
-// upright by its EXIF orientation, is placed in the frame as options.fit says
-// (by default stretched over the whole frame, no bars; see PlacePicture),
-// scaled by nearest-neighbour sampling (rows and columns dropped or repeated,
-// no smoothing) or, with options.smoothScaling, resampled (see DrawSmoothly),
-// turned into sRGB by the file's ICC profile when it has one that is not
-// sRGB (only the frame's pixels, after scaling; see ColourTransform), and
-// written as a baseline 4:2:0 JPEG at the given IJG quality, replacing a
-// file at destination. Only the frame is held, never the whole picture.
+// Makes a staged frame of exactly width x height from a JPEG: the picture
+// drawn into the frame as DrawJpegFrame draws it (upright, placed, scaled, in
+// sRGB) and written as a baseline 4:2:0 JPEG at the given IJG quality,
+// replacing a file at destination.
 //
 // Fails, with the reason, when the source is missing, can't be read, has no
 // JPEG header or damaged data behind it, or is beyond the decoding limits,
@@ -25,12 +18,6 @@
 // the system's reason.
 base::Result<void> ResizeJpeg(const QString& source, const QString& destination, int quality,
                               int width, int height, const FrameOptions& options = {});
-
-// The frame that ResizeJpeg encodes, as pixels: the picture of a reader
-// whose header has been read, upright, placed, scaled and in sRGB, black
-// where it does not reach. Throws JpegError for damaged data behind a valid
-// header, or a picture or frame beyond the decoding limits.
-RgbImage DrawJpegFrame(JpegReader& reader, int width, int height, const FrameOptions& options);
 
 // The same from JPEG data held in memory; a failure of the data names
 // nothing.

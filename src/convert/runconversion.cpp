@@ -14,7 +14,6 @@
 #include "convert/audiocheck.h"
 #include "convert/consolerunner.h"
 #include "convert/conversionchecks.h"
-#include "convert/conversionchoices.h"
 #include "convert/conversionhost.h"
 #include "convert/conversionlog.h"
 #include "convert/encodercommand.h"
@@ -22,14 +21,16 @@
 #include "convert/framestaging.h"
 #include "convert/outputfile.h"
 #include "convert/outputtail.h"
-#include "convert/showdurations.h"
-#include "convert/showrenderer.h"
 #include "convert/workingfolder.h"
 #include "convert/y4mwriter.h"
 #include "imagelist/imagefilelist.h"
 #include "platform/deletefoldertree.h"
 #include "platform/encoderprogram.h"
 #include "platform/inputpipe.h"
+#include "show/choicenames.h"
+#include "show/showdurations.h"
+#include "show/showrenderer.h"
+#include "show/showtimeline.h"
 
 namespace {
 
@@ -75,14 +76,6 @@ SizeSurvey SurveySizes(const ImageFileList& entries) {
         survey.largest.height = qMax(survey.largest.height, e.height);
     }
     return survey;
-}
-
-// The video encoders store colour at half resolution (yuv420p) and refuse odd
-// sizes, which "Custom" can yield from odd-sized images; such a frame gets one
-// more row or column. GIF takes any size.
-FrameSize EncodableFrameSize(FrameSize size, const QString& formatText) {
-    if (IsGifFormat(formatText)) return size;
-    return {size.width + size.width % 2, size.height + size.height % 2};
 }
 
 // The encoder runs in the working folder, so a relative destination is taken
@@ -142,7 +135,7 @@ public:
         if (!destination.isEmpty()) QDir().mkpath(destination);
         base::Result<QString> reserved =
             ReserveOutputFile(destination + QLatin1Char('/') + productName + QLatin1Char('.') +
-                              settings.formatText.toLower());
+                              FormatExtension(settings.format));
         if (!reserved) return reserved.Error();
         path_ = std::move(*reserved);
         return base::Done();
@@ -281,20 +274,21 @@ ConsoleRunResult StreamFrames(const EncoderCommand& cmd, const QString& workingF
 // picture before the show is rendered; the outcome when that fails. Logged
 // and reported as the video's own run; the pictures that can't be decoded get
 // their boxes here, as staging gives them before the encoder runs.
-std::optional<ConversionOutcome> MakeShowPalette(const QStringList& paths, const ShowSettings& show,
+std::optional<ConversionOutcome> MakeShowPalette(const std::vector<ShowEntry>& entries,
+                                                 const ShowSettings& show,
                                                  const QString& palettePath,
                                                  const QString& workingFolder, ConversionHost& host,
                                                  ConversionLog& log) {
     const EncoderCommand cmd = BuildPaletteCommand(palettePath);
     log.AddLine(cmd.text);
     OutputTail tail(kReasonLines);
-    const int total = int(paths.size());
+    const int total = int(entries.size());
     host.ReportProgress(ConversionPhase::Staging, 0, total);
     ShowResult shown;
     const ConsoleRunResult run = StreamFrames(
         cmd, workingFolder, host, log, tail, true,
         [&](qint64 frames) { host.ReportProgress(ConversionPhase::Staging, frames, total); },
-        [&](const ShowHooks& hooks) { return RenderPictureFrames(paths, show, hooks); }, shown);
+        [&](const ShowHooks& hooks) { return RenderPictureFrames(entries, show, hooks); }, shown);
     if (run.Succeeded() && shown.pictures > 0) return std::nullopt;
     host.ProgressEnded();
     platform::DeleteFolderTree(workingFolder);
@@ -313,19 +307,17 @@ ConversionOutcome RenderAndEncode(const ImageFileList& entries, std::vector<int>
                                   const ConversionSettings& settings, FrameSize frameSize,
                                   OutputReservation& output, const QString& workingFolder,
                                   ConversionHost& host, ConversionLog& log) {
-    QStringList paths;
-    for (const ImageFileEntry& e : entries.Entries()) paths << e.path;
+    // Each entry with the time it stays, which may be the one fitted to the track.
+    std::vector<ShowEntry> timed = entries.ShowEntries();
+    for (std::size_t i = 0; i < timed.size(); ++i) timed[i].durationMs = durationsMs[i];
     const qint64 plannedFrames = VideoFrameCountForLength(
         std::accumulate(durationsMs.begin(), durationsMs.end(), qint64(0)));
-    const ShowSettings show{frameSize,           {settings.fit, settings.smoothScaling},
-                            settings.durationMs, std::move(durationsMs),
-                            settings.transition, settings.transitionMs,
-                            settings.motion,     kVideoFramesPerSecond};
+    const ShowSettings show = RenderSettings(settings, frameSize);
     const QString palette = QDir(workingFolder).filePath(QStringLiteral("palette.png"));
     const EncoderCommand cmd = BuildStreamCommand(settings, output.Path(), plannedFrames, palette);
     log.Clear();
     if (HighQualityGif(settings)) {
-        if (const auto failed = MakeShowPalette(paths, show, palette, workingFolder, host, log))
+        if (const auto failed = MakeShowPalette(timed, show, palette, workingFolder, host, log))
             return *failed;
     }
     log.AddLine(cmd.text);
@@ -341,7 +333,7 @@ ConversionOutcome RenderAndEncode(const ImageFileList& entries, std::vector<int>
             host.ReportProgress(ConversionPhase::Encoding, frames * 1000 / kVideoFramesPerSecond,
                                 videoLengthMs);
         },
-        [&](const ShowHooks& hooks) { return RenderShow(paths, show, hooks); }, shown);
+        [&](const ShowHooks& hooks) { return RenderShow(timed, show, hooks); }, shown);
     if (run.Succeeded() && shown.frames > 0 && shown.frames < plannedFrames &&
         UsesAudio(settings) && settings.audioEnd == AudioEnd::WithImages) {
         return EndAudioWithFrames(settings, shown.frames, output, workingFolder, host, log);
@@ -401,7 +393,7 @@ std::optional<ConversionOutcome> FitDurationsToTrack(const ImageFileList& entrie
                            [&host] { return host.CancelRequested(); });
     if (host.CancelRequested()) return ConversionOutcome::Cancelled;
     if (!length) return failed(length.Error());
-    base::Result<FittedShow> fitted = FitToTrack(entries, *length);
+    base::Result<FittedShow> fitted = FitToTrack(entries.ShowEntries(), *length);
     if (!fitted) return failed(fitted.Error());
     if (const base::Result<void> checked = CheckShowLength(fitted->durationsMs); !checked)
         return failed(checked.Error());
@@ -418,8 +410,8 @@ ConversionOutcome RunConversion(const ImageFileList& entries, const ConversionSe
     if (entries.IsEmpty()) return ConversionOutcome::NothingToDo;
 
     const SizeSurvey survey = SurveySizes(entries);
-    const FrameSize frameSize = EncodableFrameSize(
-        FrameSizeForResolution(settings.resolutionIndex, survey.largest), settings.formatText);
+    const FrameSize frameSize =
+        EncodableFrameSize(FrameSizeFor(settings.resolution, survey.largest), settings.format);
     if (!survey.uniform &&
         host.Confirm(QStringLiteral("Image dimensions (width and height) are not identical!\r\r"
                                     "Continue?"),
@@ -427,7 +419,7 @@ ConversionOutcome RunConversion(const ImageFileList& entries, const ConversionSe
         return ConversionOutcome::Declined;
 
     BusyScope busy(host);
-    std::vector<int> durations = ShownDurations(entries, settings.durationMs);
+    std::vector<int> durations = ShownDurations(entries.ShowEntries(), settings.durationMs);
     if (const base::Result<void> checked = CheckBeforeStaging(durations, settings, frameSize);
         !checked) {
         ShowFailure(host, checked.Error());

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <functional>
 
-#include "convert/yuvframe.h"
+#include "show/yuvframe.h"
 
 // Writes frames as a YUV4MPEG2 stream, the raw video that ffmpeg and the
 // encoder program read from a pipe: one header line, taken from the first

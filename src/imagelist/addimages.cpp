@@ -2,9 +2,9 @@
 
 #include <QDir>
 
+#include "base/orderedwork.h"
 #include "imagelist/folderlisting.h"
-#include "imagelist/imageprobe.h"
-#include "imagelist/orderedwork.h"
+#include "imaging/imageprobe.h"
 
 #include <optional>
 #include <vector>
@@ -25,7 +25,7 @@ bool AddImageFiles(ImageFileList& list, const QStringList& paths,
         [&](int i) {
             const base::Result<QSize>& probe = *probes[i];
             if (probe) {
-                list.Append({.path = paths[i], .width = probe->width(), .height = probe->height()});
+                list.Append({{paths[i]}, probe->width(), probe->height()});
             } else if (onFailure) {
                 onFailure(paths[i], probe.Error().reason);
             }

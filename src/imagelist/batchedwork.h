@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "imagelist/orderedwork.h"
+#include "base/orderedwork.h"
 
 // Makes make(i) for every i from 0 to count - 1 on the engine's ordered
 // workers (several files at a time) and hands the results to send(batch) in

@@ -1,6 +1,6 @@
 #include "imagelist/folderlisting.h"
 
-#include "imagelist/imageextensions.h"
+#include "imaging/imageextensions.h"
 
 #include "platform/foldernames.h"
 

@@ -6,7 +6,7 @@
 #include <QStringList>
 
 #include "base/workerchannel.h"
-#include "imagelist/imageprobe.h"
+#include "imaging/imageprobe.h"
 
 // One file whose size was learned (or that was refused), handed from the
 // worker to the user-interface thread.

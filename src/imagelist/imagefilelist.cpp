@@ -6,3 +6,7 @@ int ImageFileList::CurrentIndex() const {
     }
     return -1;
 }
+
+std::vector<ShowEntry> ImageFileList::ShowEntries() const {
+    return {entries_.begin(), entries_.end()};
+}

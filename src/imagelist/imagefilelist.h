@@ -3,21 +3,16 @@
 #include <QString>
 #include <vector>
 
-// One row of the image list: a file whose size was learned when it was added.
-struct ImageFileEntry {
-    QString path;
+#include "show/showentry.h"
+
+// One row of the image list: an entry of the show (its file and what it has of
+// its own) whose picture size was learned when it was added.
+struct ImageFileEntry : ShowEntry {
     int width = 0;
     int height = 0;
     int iconIndex = -1;  // set by the window from its small icon store
     bool selected = false;
-    int durationMs = 0;  // how long it stays on screen; 0: the show's image duration
 };
-
-// How long an entry stays on screen in a show whose image duration is
-// defaultMs: its own duration where it has one.
-inline int ShownDurationMs(const ImageFileEntry& entry, int defaultMs) {
-    return entry.durationMs > 0 ? entry.durationMs : defaultMs;
-}
 
 // The ordered image list; list order is video order. Entries are appended at
 // the end and the same file may appear any number of times.
@@ -37,6 +32,8 @@ public:
 
     // The first selected entry in list order, or -1 when nothing is selected.
     int CurrentIndex() const;
+    // The show's entries, in list order.
+    std::vector<ShowEntry> ShowEntries() const;
 
 private:
     std::vector<ImageFileEntry> entries_;

@@ -8,7 +8,7 @@
 #include <QImageWriter>
 #include <QLoggingCategory>
 
-#include "imagelist/thumbnailpicture.h"
+#include "imaging/thumbnailpicture.h"
 #include "platform/filenames.h"
 #include "platform/filestatus.h"
 #include "platform/privatefolder.h"

@@ -6,6 +6,7 @@
 
 #include <QtGlobal>
 #include <cerrno>
+#include <functional>
 
 #include "platform/filenames.h"
 #include "platform/oserror.h"
@@ -48,14 +49,28 @@ FileRead ReadAll(int fd, qint64 expected, qint64 maxBytes, QByteArray* data) {
     return {FileReadStatus::Read, {}};
 }
 
-}  // namespace
-
-FileRead ReadRegularFile(const QString& path, qint64 maxBytes, QByteArray* data) {
-    return ReadRegularFileAt(AT_FDCWD, FileNameBytes(path), 0, maxBytes, data);
+// Reads the first count bytes of fd, fewer at its end.
+FileRead ReadHead(int fd, qint64 count, QByteArray* data) {
+    QByteArray bytes(qsizetype(count), Qt::Uninitialized);
+    qsizetype got = 0;
+    while (got < bytes.size()) {
+        const ssize_t n = ::read(fd, bytes.data() + got, std::size_t(bytes.size() - got));
+        if (n == 0) break;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return SystemFailure(errno);
+        }
+        got += n;
+    }
+    bytes.truncate(got);
+    *data = std::move(bytes);
+    return {FileReadStatus::Read, {}};
 }
 
-FileRead ReadRegularFileAt(int dirFd, const QByteArray& name, int openFlags, qint64 maxBytes,
-                           QByteArray* data) {
+// Opens name without blocking and reads it with read once the descriptor was
+// found to be a regular file.
+FileRead ReadOpenedRegularFile(int dirFd, const QByteArray& name, int openFlags,
+                               const std::function<FileRead(int fd, const struct stat&)>& read) {
     const int fd =
         ::openat(dirFd, name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | openFlags);
     if (fd < 0) return SystemFailure(errno);
@@ -65,13 +80,31 @@ FileRead ReadRegularFileAt(int dirFd, const QByteArray& name, int openFlags, qin
         result = SystemFailure(errno);
     } else if (!S_ISREG(info.st_mode)) {
         result = {FileReadStatus::NotRegular, KindOf(info.st_mode)};
-    } else if (info.st_size > maxBytes) {
-        result = {FileReadStatus::TooLarge, {}};
     } else {
-        result = ReadAll(fd, info.st_size, maxBytes, data);
+        result = read(fd, info);
     }
     ::close(fd);
     return result;
+}
+
+}  // namespace
+
+FileRead ReadRegularFile(const QString& path, qint64 maxBytes, QByteArray* data) {
+    return ReadRegularFileAt(AT_FDCWD, FileNameBytes(path), 0, maxBytes, data);
+}
+
+FileRead ReadRegularFileHead(const QString& path, qint64 count, QByteArray* data) {
+    return ReadOpenedRegularFile(AT_FDCWD, FileNameBytes(path), 0, [&](int fd, const struct stat&) {
+        return ReadHead(fd, count, data);
+    });
+}
+
+FileRead ReadRegularFileAt(int dirFd, const QByteArray& name, int openFlags, qint64 maxBytes,
+                           QByteArray* data) {
+    return ReadOpenedRegularFile(dirFd, name, openFlags, [&](int fd, const struct stat& info) {
+        if (info.st_size > maxBytes) return FileRead{FileReadStatus::TooLarge, {}};
+        return ReadAll(fd, info.st_size, maxBytes, data);
+    });
 }
 
 }  // namespace platform

@@ -25,7 +25,11 @@ struct FileRead {
 // file is refused without a byte being read. A symbolic link is followed.
 FileRead ReadRegularFile(const QString& path, qint64 maxBytes, QByteArray* data);
 
-// The same for `name` inside the folder open as dirFd; openFlags are added
+// The first count bytes of a regular file (all of a shorter one), opened and
+// checked as ReadRegularFile does; for a look at what kind of file it is.
+FileRead ReadRegularFileHead(const QString& path, qint64 count, QByteArray* data);
+
+// The same as ReadRegularFile for `name` inside the folder open as dirFd; openFlags are added
 // to the open (O_NOFOLLOW, say).
 FileRead ReadRegularFileAt(int dirFd, const QByteArray& name, int openFlags, qint64 maxBytes,
                            QByteArray* data);

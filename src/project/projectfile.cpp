@@ -18,7 +18,7 @@ constexpr qint64 kLargestProjectBytes = 64 * 1024 * 1024;
 
 }  // namespace
 
-base::Result<void> SaveProjectFile(const QString& path, const Project& project) {
+base::Result<void> SaveProjectFile(const QString& path, const Show& project) {
     const QFileInfo info(path);
     const auto failed = [&](const QString& reason) {
         return base::Failure{u"The project can't be saved as \"%1\"."_s.arg(info.fileName()),
@@ -36,7 +36,7 @@ base::Result<void> SaveProjectFile(const QString& path, const Project& project) 
     return base::Done();
 }
 
-base::Result<Project> LoadProjectFile(const QString& path) {
+base::Result<Show> LoadProjectFile(const QString& path) {
     const QFileInfo info(path);
     QByteArray bytes;
     const platform::FileRead read = platform::ReadRegularFile(path, kLargestProjectBytes, &bytes);
@@ -51,7 +51,7 @@ base::Result<Project> LoadProjectFile(const QString& path) {
             return base::Failure{u"\"%1\" can't be opened."_s.arg(info.fileName()), read.reason,
                                  path};
     }
-    base::Result<Project> project = ProjectFromBytes(bytes, info.absolutePath(), info.fileName());
+    base::Result<Show> project = ProjectFromBytes(bytes, info.absolutePath(), info.fileName());
     if (!project) return project.Error().About(path);
     return project;
 }

@@ -7,8 +7,8 @@
 #include <limits>
 #include <utility>
 
-#include "convert/conversionchoices.h"
 #include "project/projectpaths.h"
+#include "show/choicenames.h"
 
 using namespace Qt::StringLiterals;
 
@@ -17,41 +17,11 @@ namespace project {
 namespace {
 
 const QString kMarker = u"imagoreel-project"_s;
-constexpr int kLongestDurationMs = 999999999;
 
-// The words a choice is stored as, with the values they stand for; the
-// first is the default.
-constexpr std::pair<QStringView, EncoderChoice> kEncoders[] = {
-    {u"openh264", EncoderChoice::OpenH264}, {u"software", EncoderChoice::Software}};
-constexpr std::pair<QStringView, ImageFit> kFits[] = {
-    {u"stretch", ImageFit::Stretch}, {u"fit", ImageFit::Fit}, {u"fill", ImageFit::Fill}};
-constexpr std::pair<QStringView, GifQuality> kGifQualities[] = {{u"default", GifQuality::Default},
-                                                                {u"high", GifQuality::High}};
-constexpr std::pair<QStringView, AudioEnd> kAudioEnds[] = {{u"audio", AudioEnd::PlayToEnd},
-                                                           {u"images", AudioEnd::WithImages},
-                                                           {u"fit", AudioEnd::FitToTrack}};
-constexpr std::pair<QStringView, Transition> kTransitions[] = {
-    {u"none", Transition::None},
-    {u"crossfade", Transition::Crossfade},
-    {u"fade-black", Transition::FadeThroughBlack},
-    {u"slide", Transition::Slide},
-    {u"wipe", Transition::Wipe}};
-constexpr std::pair<QStringView, Motion> kMotions[] = {{u"none", Motion::None},
-                                                       {u"pan-zoom", Motion::PanAndZoom}};
-
-template <typename T, std::size_t N>
-QString WordOf(T value, const std::pair<QStringView, T> (&words)[N]) {
-    for (const auto& [word, v] : words)
-        if (v == value) return word.toString();
-    return words[0].first.toString();
-}
-
-template <typename T, std::size_t N>
-T ValueOf(const QJsonValue& stored, const std::pair<QStringView, T> (&words)[N]) {
-    const QString text = stored.toString();
-    for (const auto& [word, v] : words)
-        if (text.compare(word, Qt::CaseInsensitive) == 0) return v;
-    return words[0].second;
+// A stored word's value, or the choice's default for a word of no value.
+template <typename T>
+T ValueOf(const QJsonValue& stored) {
+    return FromFileWord<T>(stored.toString()).value_or(WordsOf<T>().front().value);
 }
 
 // A whole number from first to last, or fallback.
@@ -61,40 +31,38 @@ int NumberIn(const QJsonValue& stored, int first, int last, int fallback) {
     return int(value);
 }
 
-QJsonObject ChoicesObject(const ConversionSettings& s, const QString& folder) {
+QJsonObject ChoicesObject(const ShowChoices& s, const QString& folder) {
     return {{u"imageDurationMs"_s, s.durationMs},
-            {u"format"_s, s.formatText},
-            {u"resolution"_s, s.resolutionIndex},
-            {u"encoder"_s, WordOf(s.encoder, kEncoders)},
-            {u"fit"_s, WordOf(s.fit, kFits)},
+            {u"format"_s, FileWord(s.format)},
+            {u"resolution"_s, ResolutionIndex(s.resolution)},
+            {u"encoder"_s, FileWord(s.encoder)},
+            {u"fit"_s, FileWord(s.fit)},
             {u"smoothScaling"_s, s.smoothScaling},
-            {u"gifQuality"_s, WordOf(s.gifQuality, kGifQualities)},
-            {u"transition"_s, WordOf(s.transition, kTransitions)},
+            {u"gifQuality"_s, FileWord(s.gifQuality)},
+            {u"transition"_s, FileWord(s.transition)},
             {u"transitionMs"_s, s.transitionMs},
-            {u"motion"_s, WordOf(s.motion, kMotions)},
+            {u"motion"_s, FileWord(s.motion)},
             {u"audio"_s, StoredPath(s.audioPath, folder)},
-            {u"audioEnd"_s, WordOf(s.audioEnd, kAudioEnds)}};
+            {u"audioEnd"_s, FileWord(s.audioEnd)}};
 }
 
-ConversionSettings ChoicesFrom(const QJsonObject& o, const QString& folder) {
-    const ConversionSettings defaults;
-    ConversionSettings s;
+ShowChoices ChoicesFrom(const QJsonObject& o, const QString& folder) {
+    const ShowChoices defaults;
+    ShowChoices s;
     s.durationMs = NumberIn(o[u"imageDurationMs"], 1, kLongestDurationMs, defaults.durationMs);
-    s.formatText = FormatTexts().first();
-    for (const QString& format : FormatTexts())
-        if (format.compare(o[u"format"].toString(), Qt::CaseInsensitive) == 0)
-            s.formatText = format;
-    s.resolutionIndex =
-        NumberIn(o[u"resolution"], 0, int(ResolutionTexts().size()) - 1, defaults.resolutionIndex);
-    s.encoder = ValueOf(o[u"encoder"], kEncoders);
-    s.fit = ValueOf(o[u"fit"], kFits);
+    s.format = ValueOf<VideoFormat>(o[u"format"]);
+    s.resolution =
+        ResolutionAt(NumberIn(o[u"resolution"], 0, int(WordsOf<Resolution>().size()) - 1, 0))
+            .value_or(defaults.resolution);
+    s.encoder = ValueOf<EncoderChoice>(o[u"encoder"]);
+    s.fit = ValueOf<ImageFit>(o[u"fit"]);
     s.smoothScaling = o[u"smoothScaling"].toBool(defaults.smoothScaling);
-    s.gifQuality = ValueOf(o[u"gifQuality"], kGifQualities);
-    s.transition = ValueOf(o[u"transition"], kTransitions);
+    s.gifQuality = ValueOf<GifQuality>(o[u"gifQuality"]);
+    s.transition = ValueOf<Transition>(o[u"transition"]);
     s.transitionMs = NumberIn(o[u"transitionMs"], 1, kLongestDurationMs, defaults.transitionMs);
-    s.motion = ValueOf(o[u"motion"], kMotions);
+    s.motion = ValueOf<Motion>(o[u"motion"]);
     s.audioPath = ResolvedPath(o[u"audio"].toString(), folder);
-    s.audioEnd = ValueOf(o[u"audioEnd"], kAudioEnds);
+    s.audioEnd = ValueOf<AudioEnd>(o[u"audioEnd"]);
     return s;
 }
 
@@ -122,10 +90,10 @@ base::Failure Unparsable(const QByteArray& bytes, const QJsonParseError& error,
         u"Its text is broken at byte %1 (%2)."_s.arg(error.offset).arg(error.errorString()));
 }
 
-base::Result<std::vector<Entry>> EntriesFrom(const QJsonValue& images, const QString& folder,
-                                             const QString& fileName) {
+base::Result<std::vector<ShowEntry>> EntriesFrom(const QJsonValue& images, const QString& folder,
+                                                 const QString& fileName) {
     if (!images.isArray()) return Damaged(fileName, u"Its list of images is missing."_s);
-    std::vector<Entry> entries;
+    std::vector<ShowEntry> entries;
     const QJsonArray array = images.toArray();
     entries.reserve(size_t(array.size()));
     for (qsizetype i = 0; i < array.size(); ++i) {
@@ -141,9 +109,9 @@ base::Result<std::vector<Entry>> EntriesFrom(const QJsonValue& images, const QSt
 
 }  // namespace
 
-QByteArray ProjectBytes(const Project& project, const QString& projectFolder) {
+QByteArray ProjectBytes(const Show& project, const QString& projectFolder) {
     QJsonArray images;
-    for (const Entry& entry : project.entries) {
+    for (const ShowEntry& entry : project.entries) {
         QJsonObject image{{u"path"_s, StoredPath(entry.path, projectFolder)}};
         if (entry.durationMs > 0) image.insert(u"durationMs"_s, entry.durationMs);
         images.append(image);
@@ -155,8 +123,8 @@ QByteArray ProjectBytes(const Project& project, const QString& projectFolder) {
     return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }
 
-base::Result<Project> ProjectFromBytes(const QByteArray& bytes, const QString& projectFolder,
-                                       const QString& fileName) {
+base::Result<Show> ProjectFromBytes(const QByteArray& bytes, const QString& projectFolder,
+                                    const QString& fileName) {
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
     if (error.error != QJsonParseError::NoError) return Unparsable(bytes, error, fileName);
@@ -175,10 +143,10 @@ base::Result<Project> ProjectFromBytes(const QByteArray& bytes, const QString& p
                 kFormatVersion),
             {}};
 
-    base::Result<std::vector<Entry>> entries =
+    base::Result<std::vector<ShowEntry>> entries =
         EntriesFrom(root[u"images"], projectFolder, fileName);
     if (!entries) return entries.Error();
-    return Project{std::move(*entries), ChoicesFrom(root[u"show"].toObject(), projectFolder)};
+    return Show{std::move(*entries), ChoicesFrom(root[u"show"].toObject(), projectFolder)};
 }
 
 }  // namespace project

@@ -16,14 +16,14 @@ inline constexpr int kFormatVersion = 1;
 // "imagoreel-project", the format version, the images in order and the
 // show's choices (README, "Projects"). Paths are stored as StoredPath gives
 // them for the file's folder.
-QByteArray ProjectBytes(const Project& project, const QString& projectFolder);
+QByteArray ProjectBytes(const Show& project, const QString& projectFolder);
 
 // Reads the text of a project file whose folder is projectFolder; fileName
 // names it in the messages. Fails for text that is not a project, a damaged
 // one, and one of a newer format version. A choice with a value this version
 // doesn't know takes its default, so that a project from a later version
 // that added a value still opens.
-base::Result<Project> ProjectFromBytes(const QByteArray& bytes, const QString& projectFolder,
-                                       const QString& fileName);
+base::Result<Show> ProjectFromBytes(const QByteArray& bytes, const QString& projectFolder,
+                                    const QString& fileName);
 
 }  // namespace project

@@ -1,6 +1,7 @@
 #include "settings/preferences.h"
 
 #include "settings/settingsstore.h"
+#include "show/choicenames.h"
 
 using namespace Qt::StringLiterals;
 
@@ -12,13 +13,6 @@ constexpr QStringView kOptions = u"Options";
 const QString kOn = u"1"_s;
 const QString kOff = u"0"_s;
 
-// The stored words of the options, in the order of their enum values.
-const QString kFits[] = {u"Stretch"_s, u"Fit"_s, u"Fill"_s};
-const QString kGifQualities[] = {u"Default"_s, u"High"_s};
-const QString kAudioEnds[] = {u"Audio"_s, u"Images"_s, u"Fit"_s};
-const QString kTransitions[] = {u"None"_s, u"Crossfade"_s, u"FadeBlack"_s, u"Slide"_s, u"Wipe"_s};
-const QString kMotions[] = {u"None"_s, u"PanZoom"_s};
-
 }  // namespace
 
 QString Preferences::AudioPath() const {
@@ -26,25 +20,31 @@ QString Preferences::AudioPath() const {
 }
 
 int Preferences::DurationMs() const {
-    return store_.ReadInteger(kSettings, u"Duration", 1000);
+    return store_.ReadInteger(kSettings, u"Duration", kDefaultDurationMs);
 }
 
+// Only the word in its own letter case is OpenH264.
 EncoderChoice Preferences::Encoder() const {
-    return store_.ReadString(kSettings, u"Encoder", u"OpenH264"_s) == u"OpenH264"
-               ? EncoderChoice::OpenH264
-               : EncoderChoice::Software;
+    const QString openH264 = SettingsWord(EncoderChoice::OpenH264);
+    return store_.ReadString(kSettings, u"Encoder", openH264) == openH264 ? EncoderChoice::OpenH264
+                                                                          : EncoderChoice::Software;
 }
 
 QString Preferences::Destination() const {
     return store_.ReadString(kSettings, u"Destination", {});
 }
 
-QString Preferences::FormatText() const {
-    return store_.ReadString(kSettings, u"Format", u"MP4"_s);
+VideoFormat Preferences::Format() const {
+    return FromSettingsWord<VideoFormat>(
+               store_.ReadString(kSettings, u"Format", SettingsWord(VideoFormat::Mp4)),
+               Qt::CaseSensitive)
+        .value_or(VideoFormat::Mp4);
 }
 
-QString Preferences::ResolutionText() const {
-    return store_.ReadString(kSettings, u"Resolution", {});
+Resolution Preferences::FrameResolution() const {
+    return FromSettingsWord<Resolution>(store_.ReadString(kSettings, u"Resolution", {}),
+                                        Qt::CaseSensitive)
+        .value_or(Resolution::Sd);
 }
 
 void Preferences::SetAudioPath(const QString& path) {
@@ -57,52 +57,49 @@ void Preferences::SetDurationMs(int ms) {
 }
 
 void Preferences::SetEncoder(EncoderChoice encoder) {
-    Write(kSettings, u"Encoder",
-          encoder == EncoderChoice::OpenH264 ? u"OpenH264"_s : u"Software"_s);
+    Write(kSettings, u"Encoder", SettingsWord(encoder));
 }
 
 void Preferences::SetDestination(const QString& folder) {
     Write(kSettings, u"Destination", folder);
 }
 
-void Preferences::SetFormatText(const QString& format) {
-    Write(kSettings, u"Format", format);
+void Preferences::SetFormat(VideoFormat format) {
+    Write(kSettings, u"Format", SettingsWord(format));
 }
 
-void Preferences::SetResolutionText(const QString& resolution) {
-    Write(kSettings, u"Resolution", resolution);
+void Preferences::SetResolution(Resolution resolution) {
+    Write(kSettings, u"Resolution", SettingsWord(resolution));
+}
+
+template <typename T>
+T Preferences::Option(QStringView key) const {
+    return FromSettingsWord<T>(store_.ReadString(kOptions, key, {}))
+        .value_or(WordsOf<T>().front().value);
 }
 
 ImageFit Preferences::Fit() const {
-    for (ImageFit fit : {ImageFit::Fit, ImageFit::Fill})
-        if (OptionIs(u"ImageFit", kFits[int(fit)])) return fit;
-    return ImageFit::Stretch;
+    return Option<ImageFit>(u"ImageFit");
 }
 
 bool Preferences::SmoothScaling() const {
-    return OptionIs(u"SmoothScaling", kOn);
+    return store_.ReadString(kOptions, u"SmoothScaling", {}) == kOn;
 }
 
 GifQuality Preferences::Gif() const {
-    return OptionIs(u"GifQuality", kGifQualities[int(GifQuality::High)]) ? GifQuality::High
-                                                                         : GifQuality::Default;
+    return Option<GifQuality>(u"GifQuality");
 }
 
 AudioEnd Preferences::AudioEnding() const {
-    for (AudioEnd end : {AudioEnd::WithImages, AudioEnd::FitToTrack})
-        if (OptionIs(u"AudioEnd", kAudioEnds[int(end)])) return end;
-    return AudioEnd::PlayToEnd;
+    return Option<AudioEnd>(u"AudioEnd");
 }
 
 bool Preferences::Thumbnails() const {
-    return OptionIs(u"Thumbnails", kOn);
+    return store_.ReadString(kOptions, u"Thumbnails", {}) == kOn;
 }
 
 Transition Preferences::ImageTransition() const {
-    for (Transition t :
-         {Transition::Crossfade, Transition::FadeThroughBlack, Transition::Slide, Transition::Wipe})
-        if (OptionIs(u"Transition", kTransitions[int(t)])) return t;
-    return Transition::None;
+    return Option<Transition>(u"Transition");
 }
 
 int Preferences::TransitionMs() const {
@@ -111,8 +108,7 @@ int Preferences::TransitionMs() const {
 }
 
 Motion Preferences::ImageMotion() const {
-    return OptionIs(u"Motion", kMotions[int(Motion::PanAndZoom)]) ? Motion::PanAndZoom
-                                                                  : Motion::None;
+    return Option<Motion>(u"Motion");
 }
 
 std::optional<QRect> Preferences::WindowGeometry() const {
@@ -130,7 +126,7 @@ std::optional<QRect> Preferences::WindowGeometry() const {
 }
 
 void Preferences::SetFit(ImageFit fit) {
-    Write(kOptions, u"ImageFit", kFits[int(fit)]);
+    Write(kOptions, u"ImageFit", SettingsWord(fit));
 }
 
 void Preferences::SetSmoothScaling(bool on) {
@@ -138,11 +134,11 @@ void Preferences::SetSmoothScaling(bool on) {
 }
 
 void Preferences::SetGif(GifQuality quality) {
-    Write(kOptions, u"GifQuality", kGifQualities[int(quality)]);
+    Write(kOptions, u"GifQuality", SettingsWord(quality));
 }
 
 void Preferences::SetAudioEnding(AudioEnd end) {
-    Write(kOptions, u"AudioEnd", kAudioEnds[int(end)]);
+    Write(kOptions, u"AudioEnd", SettingsWord(end));
 }
 
 void Preferences::SetThumbnails(bool on) {
@@ -150,7 +146,7 @@ void Preferences::SetThumbnails(bool on) {
 }
 
 void Preferences::SetImageTransition(Transition transition) {
-    Write(kOptions, u"Transition", kTransitions[int(transition)]);
+    Write(kOptions, u"Transition", SettingsWord(transition));
 }
 
 void Preferences::SetTransitionMs(int ms) {
@@ -159,7 +155,7 @@ void Preferences::SetTransitionMs(int ms) {
 }
 
 void Preferences::SetImageMotion(Motion motion) {
-    Write(kOptions, u"Motion", kMotions[int(motion)]);
+    Write(kOptions, u"Motion", SettingsWord(motion));
 }
 
 void Preferences::SetWindowGeometry(const QRect& geometry) {
@@ -173,9 +169,4 @@ void Preferences::SetWindowGeometry(const QRect& geometry) {
 void Preferences::Write(QStringView section, QStringView key, const QString& value) {
     store_.WriteString(section, key, value);
     store_.UpdateFile();
-}
-
-// Option words match without regard to case.
-bool Preferences::OptionIs(QStringView key, QStringView value) const {
-    return store_.ReadString(kOptions, key, {}).compare(value, Qt::CaseInsensitive) == 0;
 }

@@ -4,7 +4,7 @@
 #include <QString>
 #include <optional>
 
-#include "convert/conversiontypes.h"
+#include "show/showchoices.h"
 
 class SettingsStore;
 
@@ -25,19 +25,24 @@ public:
     explicit Preferences(SettingsStore& store) : store_(store) {}
 
     // [Settings]
-    QString AudioPath() const;       // "Audio"; empty by default
-    int DurationMs() const;          // "Duration"; 1000 by default or when not a number
-    EncoderChoice Encoder() const;   // "Encoder": OpenH264 by default, Software for anything else
-    QString Destination() const;     // "Destination"; empty by default
-    QString FormatText() const;      // "Format"; "MP4" by default
-    QString ResolutionText() const;  // "Resolution"; empty by default
+    QString AudioPath() const;      // "Audio"; empty by default
+    int DurationMs() const;         // "Duration"; 1000 by default or when not a number
+    EncoderChoice Encoder() const;  // "Encoder": OpenH264 by default, Software for anything else
+    QString Destination() const;    // "Destination"; empty by default
+    // "Format": the format's name ("MP4"), in its own letter case; MP4 by
+    // default and for any other text.
+    VideoFormat Format() const;
+    // "Resolution": the frame size's name ("640 x 480 (SD)"), in its own
+    // letter case; the first size by default and for any other text, which
+    // stays in the file until a frame size is chosen.
+    Resolution FrameResolution() const;
 
     void SetAudioPath(const QString& path);
     void SetDurationMs(int ms);
     void SetEncoder(EncoderChoice encoder);
     void SetDestination(const QString& folder);
-    void SetFormatText(const QString& format);
-    void SetResolutionText(const QString& resolution);
+    void SetFormat(VideoFormat format);
+    void SetResolution(Resolution resolution);
 
     // [Options]
     ImageFit Fit() const;          // "ImageFit": Stretch, Fit or Fill; Stretch by default
@@ -68,7 +73,9 @@ public:
 
 private:
     void Write(QStringView section, QStringView key, const QString& value);
-    bool OptionIs(QStringView key, QStringView value) const;
+    // The option's value by its word in any letter case, or its default.
+    template <typename T>
+    T Option(QStringView key) const;
 
     SettingsStore& store_;
 };

@@ -17,8 +17,8 @@
 #include <utility>
 
 #include "imagelist/addimages.h"
-#include "imagelist/imageextensions.h"
 #include "imagelist/listediting.h"
+#include "imaging/imageextensions.h"
 #include "platform/filemanager.h"
 #include "ui/desktopopen.h"
 #include "ui/filepropertiesdialog.h"
@@ -186,10 +186,7 @@ void ImageListPanel::ReplaceEntries(const std::vector<ImageFileEntry>& entries) 
 void ImageListPanel::TakeReplacingEntry(const ProbedFile& file) {
     const ImageFileEntry entry = replacing_.takeFirst();
     if (file.probe) {
-        model_->Append({.path = file.path,
-                        .width = file.probe->width(),
-                        .height = file.probe->height(),
-                        .durationMs = entry.durationMs});
+        model_->Append({ShowEntry(entry), file.probe->width(), file.probe->height()});
         if (model_->ThumbnailsShown()) thumbnails_.Queue({file.path});
     } else {
         refused_.append(file);
@@ -204,8 +201,7 @@ void ImageListPanel::AddProbedFile(const ProbedFile& file) {
         return;
     }
     if (file.probe) {
-        model_->Append(
-            {.path = file.path, .width = file.probe->width(), .height = file.probe->height()});
+        model_->Append({{file.path}, file.probe->width(), file.probe->height()});
         if (model_->ThumbnailsShown()) thumbnails_.Queue({file.path});
     } else {
         ui::ShowMessageBox(window(), QMessageBox::Critical,

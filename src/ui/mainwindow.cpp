@@ -1,37 +1,30 @@
 #include "ui/mainwindow.h"
 
 #include <QAction>
-#include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QComboBox>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
-#include <QSpinBox>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
-#include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "convert/conversionchoices.h"
-#include "convert/encodercommand.h"
-#include "convert/frameratetext.h"
-#include "convert/showdurations.h"
 #include "platform/encoderprogram.h"
 #include "platform/standardpaths.h"
 #include "settings/settingsfolder.h"
 #include "settings/settingsreset.h"
+#include "show/showdurations.h"
 #include "ui/aboutbox.h"
+#include "ui/choicecontrols.h"
 #include "ui/conversionjob.h"
 #include "ui/enterpressesbutton.h"
 #include "ui/feedbackwindow.h"
@@ -66,38 +59,6 @@ constexpr int kToolIconSize = 64;
 constexpr int kSettingsColumnWidth = 238;
 constexpr int kCountPanelWidth = 50;
 
-QLabel* Caption(const QString& name, const QString& text, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(name);
-    return label;
-}
-
-// A field's accessible name is the caption of its label, without the colon.
-void NameAfter(QWidget* field, QLabel* label) {
-    label->setBuddy(field);
-    QString name = label->text();
-    if (name.endsWith(u':')) name.chop(1);
-    field->setAccessibleName(name);
-}
-
-// A picture button without caption is named by its hint.
-QToolButton* FolderButton(const QString& name, const QString& hint, QWidget* parent) {
-    auto* button = new QToolButton(parent);
-    button->setObjectName(name);
-    button->setIcon(ui::Icon(ui::AppIcon::Folder));
-    button->setToolTip(hint);
-    button->setAccessibleName(hint);
-    button->setAutoRaise(true);
-    return button;
-}
-
-QHBoxLayout* Row(std::initializer_list<QWidget*> widgets) {
-    auto* row = new QHBoxLayout;
-    row->setContentsMargins(0, 0, 0, 0);
-    for (QWidget* w : widgets) row->addWidget(w);
-    return row;
-}
-
 }  // namespace
 
 MainWindow::MainWindow(MainWindowContext context, QWidget* parent)
@@ -106,6 +67,7 @@ MainWindow::MainWindow(MainWindowContext context, QWidget* parent)
     // The list first: the File menu holds its Sort By.
     panel_ = new ImageListPanel(this);
     panel_->setObjectName(u"ImageListPanel"_s);
+    choices_ = new ui::ChoiceControls(this);
     CreateActions();
     CreateProjectActions();
     CreateMenus();
@@ -161,6 +123,8 @@ MainWindow::MainWindow(MainWindowContext context, QWidget* parent)
 
     updateTimer_ = new QTimer(this);
     updateTimer_->setObjectName(u"TimerChecker"_s);
+    // Its one tick starts the update check, a second after the start.
+    updateTimer_->setSingleShot(true);
     updateTimer_->setInterval(1000);
     connect(updateTimer_, &QTimer::timeout, this, &MainWindow::UpdateTimerTick);
     if (context_.updateCheck)
@@ -223,86 +187,8 @@ void MainWindow::CreateActions() {
     exitAction_ = action(u"Exit1"_s, u"Exit"_s);
     connect(exitAction_, &QAction::triggered, this, &MainWindow::Exit);
 
-    softwareEncoderAction_ = action(u"Default1"_s, u"Software"_s);
-    openH264Action_ = action(u"OpenH2641"_s, u"OpenH264"_s);
-    auto* encoders = new QActionGroup(this);
-    for (QAction* a : {softwareEncoderAction_, openH264Action_}) {
-        a->setCheckable(true);
-        encoders->addAction(a);
-    }
-    openH264Action_->setChecked(true);
-    connect(softwareEncoderAction_, &QAction::triggered, this, &MainWindow::ChooseSoftwareEncoder);
-    connect(openH264Action_, &QAction::triggered, this, &MainWindow::ChooseOpenH264Encoder);
-
-    // A group of radio items, each holding the value it writes; the first is the default.
-    const auto choice = [&action](QActionGroup* group, const QString& name, const QString& text,
-                                  int value) {
-        QAction* a = action(name, text);
-        a->setCheckable(true);
-        a->setData(value);
-        group->addAction(a);
-        return a;
-    };
-    imageFits_ = new QActionGroup(this);
-    stretchAction_ = choice(imageFits_, u"Stretch1"_s, u"Stretch"_s, int(ImageFit::Stretch));
-    fitAction_ = choice(imageFits_, u"Fit1"_s, u"Fit"_s, int(ImageFit::Fit));
-    fillAction_ = choice(imageFits_, u"Fill1"_s, u"Fill"_s, int(ImageFit::Fill));
-    stretchAction_->setChecked(true);
-    connect(imageFits_, &QActionGroup::triggered, this, [this](QAction* a) {
-        SavePreference([&] { preferences_.SetFit(ImageFit(a->data().toInt())); });
-    });
-
-    audioEnds_ = new QActionGroup(this);
-    playToEndAction_ =
-        choice(audioEnds_, u"PlaytotheEnd1"_s, u"Play to the End"_s, int(AudioEnd::PlayToEnd));
-    choice(audioEnds_, u"EndWiththeImages1"_s, u"End With the Images"_s, int(AudioEnd::WithImages));
-    choice(audioEnds_, u"FittheImagestotheTrack1"_s, u"Fit the Images to the Track"_s,
-           int(AudioEnd::FitToTrack));
-    playToEndAction_->setChecked(true);
-    connect(audioEnds_, &QActionGroup::triggered, this, [this](QAction* a) {
-        SavePreference([&] { preferences_.SetAudioEnding(AudioEnd(a->data().toInt())); });
-        RefitDuration();
-    });
-
-    transitions_ = new QActionGroup(this);
-    choice(transitions_, u"TransitionNone1"_s, u"None"_s, int(Transition::None))->setChecked(true);
-    choice(transitions_, u"Crossfade1"_s, u"Crossfade"_s, int(Transition::Crossfade));
-    choice(transitions_, u"FadeThroughBlack1"_s, u"Fade Through Black"_s,
-           int(Transition::FadeThroughBlack));
-    choice(transitions_, u"Slide1"_s, u"Slide"_s, int(Transition::Slide));
-    choice(transitions_, u"Wipe1"_s, u"Wipe"_s, int(Transition::Wipe));
-    connect(transitions_, &QActionGroup::triggered, this, [this](QAction* a) {
-        SavePreference([&] { preferences_.SetImageTransition(Transition(a->data().toInt())); });
-    });
-    // A transition never takes more than half of an image's duration; a
-    // longer choice is cut to that when converting.
-    transitionLengths_ = new QActionGroup(this);
-    for (const auto& [ms, text] :
-         {std::pair{250, u"0.25 Seconds"_s}, std::pair{500, u"0.5 Seconds"_s},
-          std::pair{1000, u"1 Second"_s}, std::pair{2000, u"2 Seconds"_s}})
-        choice(transitionLengths_, u"TransitionLength%1"_s.arg(ms), text, ms)
-            ->setChecked(ms == kDefaultTransitionMs);
-    connect(transitionLengths_, &QActionGroup::triggered, this, [this](QAction* a) {
-        transitionMs_ = a->data().toInt();
-        SavePreference([&] { preferences_.SetTransitionMs(transitionMs_); });
-    });
-    motions_ = new QActionGroup(this);
-    choice(motions_, u"MotionNone1"_s, u"None"_s, int(Motion::None))->setChecked(true);
-    choice(motions_, u"PanandZoom1"_s, u"Pan and Zoom"_s, int(Motion::PanAndZoom));
-    connect(motions_, &QActionGroup::triggered, this, [this](QAction* a) {
-        SavePreference([&] { preferences_.SetImageMotion(Motion(a->data().toInt())); });
-    });
-
-    const auto toggle = [&action](const QString& name, const QString& text) {
-        QAction* a = action(name, text);
-        a->setCheckable(true);
-        return a;
-    };
-    smoothScalingAction_ = toggle(u"SmoothScaling1"_s, u"Smooth Scaling"_s);
-    connect(smoothScalingAction_, &QAction::triggered, this, &MainWindow::ToggleSmoothScaling);
-    highQualityGifAction_ = toggle(u"HighQualityGIF1"_s, u"High-Quality GIF"_s);
-    connect(highQualityGifAction_, &QAction::triggered, this, &MainWindow::ToggleHighQualityGif);
-    showThumbnailsAction_ = toggle(u"ShowThumbnails1"_s, u"Show Thumbnails"_s);
+    showThumbnailsAction_ = action(u"ShowThumbnails1"_s, u"Show Thumbnails"_s);
+    showThumbnailsAction_->setCheckable(true);
     connect(showThumbnailsAction_, &QAction::triggered, this, &MainWindow::ToggleThumbnails);
 
     resetAction_ = action(u"ResettoDefaults1"_s, u"Reset to Defaults..."_s);
@@ -342,23 +228,7 @@ void MainWindow::CreateMenus() {
     file->addAction(exitAction_);
 
     QMenu* settings = menuBar()->addMenu(u"&Settings"_s);
-    QMenu* encoder = settings->addMenu(u"Encoder"_s);
-    encoder->addActions({softwareEncoderAction_, openH264Action_});
-    QMenu* fit = settings->addMenu(u"Image Fit"_s);
-    fit->setObjectName(u"ImageFit1"_s);
-    fit->addActions(imageFits_->actions());
-    settings->addActions({smoothScalingAction_, highQualityGifAction_});
-    QMenu* audio = settings->addMenu(u"Audio"_s);
-    audio->setObjectName(u"Audio1"_s);
-    audio->addActions(audioEnds_->actions());
-    QMenu* transition = settings->addMenu(u"Transition"_s);
-    transition->setObjectName(u"Transition1"_s);
-    transition->addActions(transitions_->actions());
-    transition->addSeparator();
-    transition->addActions(transitionLengths_->actions());
-    QMenu* motion = settings->addMenu(u"Motion"_s);
-    motion->setObjectName(u"Motion1"_s);
-    motion->addActions(motions_->actions());
+    choices_->AddToMenu(settings);
     settings->addAction(showThumbnailsAction_);
     settings->addSeparator();
     settings->addAction(resetAction_);
@@ -398,44 +268,10 @@ void MainWindow::CreateToolBar() {
     }
 }
 
+// The choices' fields, then Convert.
 QWidget* MainWindow::CreateSettingsColumn() {
-    auto* column = new QWidget(this);
-    column->setObjectName(u"SettingsColumn"_s);
+    QWidget* column = choices_->Column();
     column->setFixedWidth(kSettingsColumnWidth);
-
-    audioLabel_ = Caption(u"Label3"_s, u"Audio:"_s, column);
-    audioButton_ = FolderButton(u"Button2"_s, u"Locate Audio File"_s, column);
-    audioEdit_ = new QLineEdit(column);
-    audioEdit_->setObjectName(u"EditAudio"_s);
-    NameAfter(audioEdit_, audioLabel_);
-
-    QLabel* label4 = Caption(u"Label4"_s, u"Image Duration (milliseconds):"_s, column);
-    durationSpin_ = new QSpinBox(column);
-    durationSpin_->setObjectName(u"SpinEdit1"_s);
-    durationSpin_->setRange(1, 999999999);
-    durationSpin_->setValue(1000);
-    NameAfter(durationSpin_, label4);
-    frameRateLabel_ = Caption(u"Label6"_s, u"25 FPS"_s, column);
-    frameRateLabel_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-
-    QLabel* label1 = Caption(u"Label1"_s, u"Video Output Format:"_s, column);
-    formatCombo_ = new QComboBox(column);
-    formatCombo_->setObjectName(u"ComboBox1"_s);
-    formatCombo_->addItems(FormatTexts());
-    formatCombo_->setMaxVisibleItems(12);
-    NameAfter(formatCombo_, label1);
-
-    QLabel* label5 = Caption(u"Label5"_s, u"Video Output Resolution:"_s, column);
-    resolutionCombo_ = new QComboBox(column);
-    resolutionCombo_->setObjectName(u"ComboBox2"_s);
-    resolutionCombo_->addItems(ResolutionTexts());
-    NameAfter(resolutionCombo_, label5);
-
-    QLabel* label2 = Caption(u"Label2"_s, u"Destination Directory:"_s, column);
-    destinationButton_ = FolderButton(u"Button3"_s, u"Change Destination Folder"_s, column);
-    destinationEdit_ = new QLineEdit(column);
-    destinationEdit_->setObjectName(u"Edit1"_s);
-    NameAfter(destinationEdit_, label2);
 
     convertButton_ = new QPushButton(ui::Icon(ui::AppIcon::Convert), u"Convert"_s, column);
     convertButton_->setObjectName(u"Button1"_s);
@@ -449,32 +285,16 @@ QWidget* MainWindow::CreateSettingsColumn() {
     convertButton_->setDefault(false);
 
     connect(convertButton_, &QPushButton::clicked, this, &MainWindow::Convert);
-    connect(audioButton_, &QToolButton::clicked, this, &MainWindow::ChooseAudioFile);
-    connect(destinationButton_, &QToolButton::clicked, this, &MainWindow::ChooseDestination);
+    connect(choices_->AudioButton(), &QAbstractButton::clicked, this, &MainWindow::ChooseAudioFile);
+    connect(choices_->DestinationButton(), &QAbstractButton::clicked, this,
+            &MainWindow::ChooseDestination);
 
-    auto* layout = new QVBoxLayout(column);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(audioLabel_);
-    layout->addLayout(Row({audioButton_, audioEdit_}));
-    layout->addWidget(label4);
-    QHBoxLayout* duration = Row({durationSpin_});
-    duration->addStretch();
-    duration->addWidget(frameRateLabel_);
-    layout->addLayout(duration);
-    layout->addWidget(label1);
-    layout->addWidget(formatCombo_);
-    layout->addWidget(label5);
-    layout->addWidget(resolutionCombo_);
-    layout->addWidget(label2);
-    layout->addLayout(Row({destinationButton_, destinationEdit_}));
+    auto* layout = static_cast<QVBoxLayout*>(column->layout());
     layout->addSpacing(12);
     layout->addWidget(convertButton_);
     layout->addStretch();
-
     // The keyboard walks the column top to bottom, after the list.
-    QWidget* order[] = {audioButton_,     audioEdit_,         durationSpin_,    formatCombo_,
-                        resolutionCombo_, destinationButton_, destinationEdit_, convertButton_};
-    for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
+    setTabOrder(choices_->LastField(), convertButton_);
     return column;
 }
 
@@ -492,55 +312,20 @@ void MainWindow::StartUp() {
             ui::ShowMessageBox(this, QMessageBox::Warning, notice, context_.identity.productName);
         });
     }
-    ConnectSettingWriters();
-    ApplyStoredSettings();
-    connect(formatCombo_, &QComboBox::currentIndexChanged, this, &MainWindow::FormatChanged);
-    connect(resolutionCombo_, &QComboBox::currentIndexChanged, this,
-            &MainWindow::ResolutionChanged);
-    FormatChanged();
-    DurationChanged();
-    WatchForProjectChanges();
-}
-
-// The fields write their setting whenever their value changes, also while the
-// stored values are applied: a value that differs from the field's is written
-// back then.
-void MainWindow::ConnectSettingWriters() {
-    connect(audioEdit_, &QLineEdit::textChanged, this, &MainWindow::AudioPathChanged);
-    connect(destinationEdit_, &QLineEdit::textChanged, this, &MainWindow::DestinationChanged);
-    connect(durationSpin_, &QSpinBox::valueChanged, this, &MainWindow::DurationChanged);
-}
-
-void MainWindow::ApplyStoredSettings() {
-    // The path fields show paths as the system writes them; the settings
-    // keep what the fields show, the conversion and projects get "/".
-    audioEdit_->setText(QDir::toNativeSeparators(preferences_.AudioPath()));
-    durationSpin_->setValue(preferences_.DurationMs());
-    (preferences_.Encoder() == EncoderChoice::OpenH264 ? openH264Action_ : softwareEncoderAction_)
-        ->setChecked(true);
-    destinationEdit_->setText(QDir::toNativeSeparators(preferences_.Destination()));
-    if (destinationEdit_->text().isEmpty())
-        destinationEdit_->setText(QDir::toNativeSeparators(platform::DesktopFolder()));
-    formatCombo_->setCurrentIndex(qMax(FormatTexts().indexOf(preferences_.FormatText()), 0));
-    resolutionCombo_->setCurrentIndex(
-        qMax(ResolutionTexts().indexOf(preferences_.ResolutionText()), 0));
-
-    const auto checkByValue = [](QActionGroup* group, int value) {
-        for (QAction* a : group->actions())
-            if (a->data().toInt() == value) a->setChecked(true);
-    };
-    checkByValue(imageFits_, int(preferences_.Fit()));
-    checkByValue(audioEnds_, int(preferences_.AudioEnding()));
-    checkByValue(transitions_, int(preferences_.ImageTransition()));
-    checkByValue(motions_, int(preferences_.ImageMotion()));
-    // A length stored by hand that no item offers is kept and used as it is.
-    transitionMs_ = preferences_.TransitionMs();
-    for (QAction* a : transitionLengths_->actions())
-        a->setChecked(a->data().toInt() == transitionMs_);
-    smoothScalingAction_->setChecked(preferences_.SmoothScaling());
-    highQualityGifAction_->setChecked(preferences_.Gif() == GifQuality::High);
+    choices_->Bind(preferences_, [this](const QString& text) { ReportError(text); });
     showThumbnailsAction_->setChecked(preferences_.Thumbnails());
     panel_->ShowThumbnails(showThumbnailsAction_->isChecked());
+    connect(choices_, &ui::ChoiceControls::Changed, this, &MainWindow::ChoicesChanged);
+    panel_->SetDefaultDurationMs(choices_->Choices().durationMs);
+    RefitDuration();
+}
+
+// The list's count follows the image duration, the duration field a track
+// the images are fitted to, the project's mark every choice.
+void MainWindow::ChoicesChanged() {
+    panel_->SetDefaultDurationMs(choices_->Choices().durationMs);
+    RefitDuration();
+    project_->Changed();
 }
 
 void MainWindow::EndForStopSignal() {
@@ -585,27 +370,6 @@ void MainWindow::Exit() {
     close();
 }
 
-void MainWindow::ChooseSoftwareEncoder() {
-    softwareEncoderAction_->setChecked(true);
-    SavePreference([this] { preferences_.SetEncoder(EncoderChoice::Software); });
-}
-
-void MainWindow::ChooseOpenH264Encoder() {
-    openH264Action_->setChecked(true);
-    SavePreference([this] { preferences_.SetEncoder(EncoderChoice::OpenH264); });
-}
-
-void MainWindow::ToggleSmoothScaling() {
-    SavePreference([this] { preferences_.SetSmoothScaling(smoothScalingAction_->isChecked()); });
-}
-
-void MainWindow::ToggleHighQualityGif() {
-    SavePreference([this] {
-        preferences_.SetGif(highQualityGifAction_->isChecked() ? GifQuality::High
-                                                               : GifQuality::Default);
-    });
-}
-
 void MainWindow::ToggleThumbnails() {
     panel_->ShowThumbnails(showThumbnailsAction_->isChecked());
     SavePreference([this] { preferences_.SetThumbnails(showThumbnailsAction_->isChecked()); });
@@ -644,24 +408,7 @@ void MainWindow::UpdateTimerTick() {
 }
 
 ConversionSettings MainWindow::GatherSettings() const {
-    ConversionSettings s;
-    s.audioPath = QDir::fromNativeSeparators(audioEdit_->text());
-    s.durationMs = durationSpin_->value();
-    s.formatText = formatCombo_->currentText();
-    s.resolutionIndex = resolutionCombo_->currentIndex();
-    s.encoder =
-        softwareEncoderAction_->isChecked() ? EncoderChoice::Software : EncoderChoice::OpenH264;
-    s.destinationFolder = QDir::fromNativeSeparators(destinationEdit_->text());
-    s.fit = fitAction_->isChecked()    ? ImageFit::Fit
-            : fillAction_->isChecked() ? ImageFit::Fill
-                                       : ImageFit::Stretch;
-    s.smoothScaling = smoothScalingAction_->isChecked();
-    s.gifQuality = highQualityGifAction_->isChecked() ? GifQuality::High : GifQuality::Default;
-    s.audioEnd = AudioEnd(audioEnds_->checkedAction()->data().toInt());
-    s.transition = Transition(transitions_->checkedAction()->data().toInt());
-    s.transitionMs = transitionMs_;
-    s.motion = Motion(motions_->checkedAction()->data().toInt());
-    return s;
+    return {choices_->Choices(), choices_->Destination()};
 }
 
 // The conversion runs on a worker; the window stays responsive and the
@@ -674,7 +421,7 @@ void MainWindow::Convert() {
 
 void MainWindow::ChooseAudioFile() {
     const QStringList files = ui::ChooseFiles(this, kAudioFilter, false, u"mp3"_s);
-    if (!files.isEmpty()) audioEdit_->setText(QDir::toNativeSeparators(files.first()));
+    if (!files.isEmpty()) choices_->SetAudioPath(files.first());
 }
 
 void MainWindow::ChooseDestination() {
@@ -687,16 +434,12 @@ void MainWindow::ChooseDestination() {
 void MainWindow::UseDestinationFolder(const QString& foldername) {
     if (foldername.trimmed().isEmpty()) return;
     lastFolder_ = foldername;
-    destinationEdit_->setText(QDir::toNativeSeparators(foldername));
-}
-
-void MainWindow::AudioPathChanged() {
-    SavePreference([this] { preferences_.SetAudioPath(audioEdit_->text()); });
-    RefitDuration();
+    choices_->SetDestination(foldername);
 }
 
 void MainWindow::RefitDuration() {
-    if (FitsToTrack(GatherSettings())) trackLength_->Request(audioEdit_->text());
+    const ShowChoices choices = choices_->Choices();
+    if (FitsToTrack(choices)) trackLength_->Request(choices.audioPath);
     ShowFittedDuration();
 }
 
@@ -705,47 +448,15 @@ void MainWindow::RefitDuration() {
 // track can't be measured), the stored duration comes back.
 void MainWindow::ShowFittedDuration() {
     std::optional<int> shared;
-    if (FitsToTrack(GatherSettings())) {
-        if (const std::optional<qint64> trackMs = trackLength_->Known(audioEdit_->text())) {
-            const base::Result<FittedShow> fitted = FitToTrack(panel_->Entries(), *trackMs);
+    const ShowChoices choices = choices_->Choices();
+    if (FitsToTrack(choices)) {
+        if (const std::optional<qint64> trackMs = trackLength_->Known(choices.audioPath)) {
+            const base::Result<FittedShow> fitted =
+                FitToTrack(panel_->Entries().ShowEntries(), *trackMs);
             if (fitted && fitted->sharedMs > 0) shared = fitted->sharedMs;
         }
     }
-    if (shared) {
-        showingFittedDuration_ = true;
-        durationSpin_->setReadOnly(true);
-        durationSpin_->setToolTip(u"Fitted to the audio track"_s);
-        durationSpin_->setValue(*shared);
-    } else if (showingFittedDuration_) {
-        showingFittedDuration_ = false;
-        durationSpin_->setReadOnly(false);
-        durationSpin_->setToolTip({});
-        durationSpin_->setValue(preferences_.DurationMs());
-    }
-}
-
-void MainWindow::DestinationChanged() {
-    SavePreference([this] { preferences_.SetDestination(destinationEdit_->text()); });
-}
-
-void MainWindow::DurationChanged() {
-    frameRateLabel_->setText(FrameRateText(durationSpin_->value()));
-    panel_->SetDefaultDurationMs(durationSpin_->value());
-    if (!showingFittedDuration_)
-        SavePreference([this] { preferences_.SetDurationMs(durationSpin_->value()); });
-}
-
-void MainWindow::FormatChanged() {
-    SavePreference([this] { preferences_.SetFormatText(formatCombo_->currentText()); });
-    RefitDuration();  // a GIF takes no audio
-    const bool audio = formatCombo_->currentText().toLower() != u"gif"_s;
-    for (QWidget* w : {static_cast<QWidget*>(audioLabel_), static_cast<QWidget*>(audioButton_),
-                       static_cast<QWidget*>(audioEdit_)})
-        w->setEnabled(audio);
-}
-
-void MainWindow::ResolutionChanged() {
-    SavePreference([this] { preferences_.SetResolutionText(resolutionCombo_->currentText()); });
+    choices_->ShowFittedDuration(shared);
 }
 
 // Files dropped from the file manager anywhere on the window.
@@ -789,8 +500,8 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 void MainWindow::CreateProjectActions() {
     project_ =
         new WindowProject(this, panel_, context_.identity.title, context_.identity.productName,
-                          {[this] { return ProjectChoices(); },
-                           [this](const ConversionSettings& choices) { ApplyChoices(choices); }});
+                          {[this] { return choices_->ProjectChoices(); },
+                           [this](const ShowChoices& choices) { choices_->Apply(choices); }});
     const auto action = [this](const QString& name, const QString& text, QKeyCombination keys,
                                const std::function<void()>& command) {
         auto* a = new QAction(text, this);
@@ -805,56 +516,4 @@ void MainWindow::CreateProjectActions() {
                                 [this] { project_->Save(); });
     saveProjectAsAction_ = action(u"SaveProjectAs1"_s, u"Save Project As..."_s,
                                   Qt::CTRL | Qt::SHIFT | Qt::Key_S, [this] { project_->SaveAs(); });
-}
-
-// As the stored settings are applied, but each field or menu writes its
-// setting as the user's choice would, so that the next start begins with the
-// project's choices; the destination folder is not a project's.
-ConversionSettings MainWindow::ProjectChoices() const {
-    ConversionSettings choices = GatherSettings();
-    if (showingFittedDuration_) choices.durationMs = preferences_.DurationMs();
-    return choices;
-}
-
-// While the field shows the share fitted to the track, the image duration is
-// stored and comes back into the field once the images are no longer fitted.
-void MainWindow::ApplyChoices(const ConversionSettings& choices) {
-    audioEdit_->setText(QDir::toNativeSeparators(choices.audioPath));
-    SavePreference([&] { preferences_.SetDurationMs(choices.durationMs); });
-    if (!showingFittedDuration_) durationSpin_->setValue(choices.durationMs);
-    formatCombo_->setCurrentIndex(qMax(FormatTexts().indexOf(choices.formatText), 0));
-    resolutionCombo_->setCurrentIndex(choices.resolutionIndex);
-    const auto choose = [](QAction* a) {
-        if (a && !a->isChecked()) a->trigger();
-    };
-    const auto chooseByValue = [&choose](QActionGroup* group, int value) {
-        for (QAction* a : group->actions())
-            if (a->data().toInt() == value) choose(a);
-    };
-    choose(choices.encoder == EncoderChoice::OpenH264 ? openH264Action_ : softwareEncoderAction_);
-    chooseByValue(imageFits_, int(choices.fit));
-    chooseByValue(audioEnds_, int(choices.audioEnd));
-    chooseByValue(transitions_, int(choices.transition));
-    chooseByValue(motions_, int(choices.motion));
-    // A length that no item offers is kept and used as it is.
-    if (choices.transitionMs != transitionMs_) {
-        transitionMs_ = choices.transitionMs;
-        for (QAction* a : transitionLengths_->actions())
-            a->setChecked(a->data().toInt() == transitionMs_);
-        SavePreference([this] { preferences_.SetTransitionMs(transitionMs_); });
-    }
-    for (const auto& [a, on] :
-         {std::pair{smoothScalingAction_, choices.smoothScaling},
-          std::pair{highQualityGifAction_, choices.gifQuality == GifQuality::High}})
-        if (a->isChecked() != on) a->trigger();
-}
-
-void MainWindow::WatchForProjectChanges() {
-    const auto changed = [this] { project_->Changed(); };
-    connect(audioEdit_, &QLineEdit::textChanged, project_, changed);
-    connect(durationSpin_, &QSpinBox::valueChanged, project_, changed);
-    connect(formatCombo_, &QComboBox::currentIndexChanged, project_, changed);
-    connect(resolutionCombo_, &QComboBox::currentIndexChanged, project_, changed);
-    for (QAction* a : findChildren<QAction*>())
-        if (a->isCheckable()) connect(a, &QAction::toggled, project_, changed);
 }

@@ -12,21 +12,17 @@
 #include "settings/settingsstore.h"
 
 class QAction;
-class QActionGroup;
-class QComboBox;
 class QLabel;
-class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
-class QSpinBox;
 class QTimer;
 class QToolBar;
-class QToolButton;
 class ConversionJob;
 class ImageListPanel;
 namespace ui {
+class ChoiceControls;
 class TrackLength;
-}
+}  // namespace ui
 class MemoConversionLog;
 class ProgressWindow;
 class WindowConversionHost;
@@ -73,10 +69,6 @@ public slots:
     void AddFiles();
     void AddFolders();
     void Exit();
-    void ChooseSoftwareEncoder();
-    void ChooseOpenH264Encoder();
-    void ToggleSmoothScaling();
-    void ToggleHighQualityGif();
     void ToggleThumbnails();
     void ResetToDefaults();
     void ShowOnlineHelp();
@@ -86,11 +78,6 @@ public slots:
     void Convert();
     void ChooseAudioFile();
     void ChooseDestination();
-    void AudioPathChanged();
-    void DestinationChanged();
-    void DurationChanged();
-    void FormatChanged();
-    void ResolutionChanged();
     void UpdateTimerTick();
     void UseDestinationFolder(const QString& foldername);
 
@@ -110,17 +97,9 @@ private:
     QWidget* CreateSettingsColumn();
     void StartUp();
     void PlaceWindow();
-    void ApplyStoredSettings();
-    // Projects: the File menu's commands, a project's choices put into the
-    // fields and menus, and every change that can make a project differ
-    // from its file.
+    // Projects: the File menu's commands.
     void CreateProjectActions();
-    // The choices as a project keeps them: the image duration stored, not the
-    // share of the track the field shows while the images are fitted to it.
-    ConversionSettings ProjectChoices() const;
-    void ApplyChoices(const ConversionSettings& choices);
-    void WatchForProjectChanges();
-    void ConnectSettingWriters();
+    void ChoicesChanged();
     // Runs one write of the preferences; a failure shows its box and the
     // window goes on.
     void SavePreference(const std::function<void()>& write);
@@ -142,21 +121,7 @@ private:
     QAction* addFilesAction_ = nullptr;
     QAction* addFolderAction_ = nullptr;
     QAction* exitAction_ = nullptr;
-    QAction* softwareEncoderAction_ = nullptr;
-    QAction* openH264Action_ = nullptr;
-    QAction* stretchAction_ = nullptr;
-    QAction* fitAction_ = nullptr;
-    QAction* fillAction_ = nullptr;
-    QAction* smoothScalingAction_ = nullptr;
-    QAction* highQualityGifAction_ = nullptr;
-    QAction* playToEndAction_ = nullptr;
     QAction* showThumbnailsAction_ = nullptr;
-    QActionGroup* imageFits_ = nullptr;
-    QActionGroup* audioEnds_ = nullptr;
-    QActionGroup* transitions_ = nullptr;
-    QActionGroup* transitionLengths_ = nullptr;
-    QActionGroup* motions_ = nullptr;
-    int transitionMs_ = kDefaultTransitionMs;
     QAction* resetAction_ = nullptr;
     QAction* onlineHelpAction_ = nullptr;
     QAction* updateNotificationsAction_ = nullptr;
@@ -165,22 +130,13 @@ private:
 
     QToolBar* toolBar_ = nullptr;
     ImageListPanel* panel_ = nullptr;
-    QLabel* audioLabel_ = nullptr;
-    QToolButton* audioButton_ = nullptr;
-    QLineEdit* audioEdit_ = nullptr;
-    QSpinBox* durationSpin_ = nullptr;
-    QLabel* frameRateLabel_ = nullptr;
-    QComboBox* formatCombo_ = nullptr;
-    QComboBox* resolutionCombo_ = nullptr;
-    QToolButton* destinationButton_ = nullptr;
-    QLineEdit* destinationEdit_ = nullptr;
+    ui::ChoiceControls* choices_ = nullptr;
     QPushButton* convertButton_ = nullptr;
     QPlainTextEdit* logMemo_ = nullptr;
     QLabel* countPanel_ = nullptr;
     QTimer* updateTimer_ = nullptr;
     ui::UpdateCheckController* updateCheck_ = nullptr;
     ui::TrackLength* trackLength_ = nullptr;
-    bool showingFittedDuration_ = false;  // the field shows the time fitted to the track
     ProgressWindow* progress_ = nullptr;
     WindowProject* project_ = nullptr;
     bool endingForStopSignal_ = false;  // closing asks nothing

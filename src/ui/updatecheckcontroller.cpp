@@ -6,7 +6,6 @@
 
 #include "about/identity.h"
 #include "online/replytext.h"
-#include "online/updatechecktimer.h"
 #include "ui/messagebox.h"
 #include "ui/updatenotice.h"
 
@@ -37,20 +36,27 @@ UpdateCheckController::UpdateCheckController(QWidget* mainWindow, QTimer* update
 void UpdateCheckController::StartCheck() {
     channel_.Run([this, setup = setup_] {
         online::UpdateCheckResult result = online::RunUpdateCheck(setup);
-        channel_.Post([this, result = std::move(result)] { state_.Result = result; });
+        channel_.Post([this, result = std::move(result)] {
+            state_.Result = result;
+            if (const std::optional<online::CheckOutcome> outcome =
+                    online::TimerCheckerTick(state_, {}))
+                Apply(*outcome);
+        });
     });
 }
 
 void UpdateCheckController::Tick() {
-    const std::optional<online::CheckOutcome> outcome =
-        online::TimerCheckerTick(state_, [this] { StartCheck(); });
-    if (!outcome) return;
+    online::TimerCheckerTick(state_, [this] { StartCheck(); });
+}
+
+void UpdateCheckController::Apply(const online::CheckOutcome& outcome) {
     timer_->stop();
     action_->setEnabled(true);
-    if (!outcome->menuChecked) action_->setChecked(false);
-    if (outcome->showNotification && !newVer_)
+    if (!outcome.menuChecked) action_->setChecked(false);
+    if (outcome.showNotification && !newVer_)
         newVer_ = new UpdateNotice(mainWindow_, about::AppProductName(),
                                    state_.Result->ServerVersion, state_.Result->DownloadURL);
+    emit CheckEnded();
 }
 
 void UpdateCheckController::NotificationsToggled() {

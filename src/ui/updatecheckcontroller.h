@@ -6,6 +6,7 @@
 #include "base/workerchannel.h"
 #include "online/runupdatecheck.h"
 #include "online/updatecheckstate.h"
+#include "online/updatechecktimer.h"
 
 class QAction;
 class QTimer;
@@ -16,11 +17,13 @@ namespace ui {
 class UpdateNotice;
 
 // The main window's side of the update check. The window's handlers call it:
-// Tick on every tick of the update timer (1000 ms), and
+// Tick on the update timer's tick, a second after the start, and
 // NotificationsToggled when "Update Notifications" was triggered. The
 // first tick starts the check on the controller's worker channel; the check
 // shows the announcement box on this thread and waits for it, and hands its
-// result back when it ends. A later tick finds that result and applies it.
+// result back when it ends, which is applied at once (the timer stopped, the
+// menu item enabled, the notification window opened when due) and told with
+// CheckEnded. Later ticks do nothing.
 class UpdateCheckController : public QObject {
     Q_OBJECT
 
@@ -39,8 +42,13 @@ public:
     // For tests that wait for the check.
     const base::WorkerChannel& Channel() const { return channel_; }
 
+signals:
+    // The check's result has come back and been applied.
+    void CheckEnded();
+
 private:
     void StartCheck();
+    void Apply(const online::CheckOutcome& outcome);
 
     QWidget* mainWindow_;
     QTimer* timer_;

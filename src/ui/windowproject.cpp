@@ -76,7 +76,7 @@ void WindowProject::Open() {
 }
 
 void WindowProject::OpenFile(const QString& path) {
-    base::Result<project::Project> opened = project::LoadProjectFile(path);
+    base::Result<Show> opened = project::LoadProjectFile(path);
     if (!opened) {
         ui::ShowMessageBox(window_, QMessageBox::Critical, opened.Error().MessageWithReason(),
                            boxCaption_);
@@ -91,8 +91,7 @@ void WindowProject::OpenFile(const QString& path) {
     UpdateModified();
     std::vector<ImageFileEntry> entries;
     entries.reserve(saved_.entries.size());
-    for (const project::Entry& entry : saved_.entries)
-        entries.push_back({.path = entry.path, .durationMs = entry.durationMs});
+    for (const ShowEntry& entry : saved_.entries) entries.push_back({entry});
     panel_->ReplaceEntries(entries);
 }
 
@@ -128,7 +127,7 @@ bool WindowProject::SaveTo(const QString& path) {
             boxCaption_);
         return false;
     }
-    const project::Project current = Current();
+    const Show current = Current();
     const base::Result<void> saved = project::SaveProjectFile(path, current);
     if (!saved) {
         ui::ShowMessageBox(window_, QMessageBox::Critical, saved.Error().MessageWithReason(),
@@ -171,10 +170,8 @@ void WindowProject::Changed() {
     });
 }
 
-project::Project WindowProject::Current() const {
-    project::Project current{project::EntriesOf(panel_->Entries()), choices_.gather()};
-    current.choices.destinationFolder.clear();
-    return current;
+Show WindowProject::Current() const {
+    return {panel_->Entries().ShowEntries(), choices_.gather()};
 }
 
 // While its entries are still coming in, an opened project counts as
@@ -183,9 +180,7 @@ void WindowProject::UpdateModified() {
     if (path_.isEmpty() || opening_) {
         modified_ = false;
     } else {
-        const project::Project current = Current();
-        modified_ = current.entries != saved_.entries ||
-                    !project::SameChoices(current.choices, saved_.choices);
+        modified_ = Current() != saved_;
     }
     window_->setWindowModified(modified_);
 }

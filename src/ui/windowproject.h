@@ -6,9 +6,8 @@
 #include <QUrl>
 #include <functional>
 
-#include "convert/conversiontypes.h"
 #include "imagelist/imageadder.h"
-#include "project/project.h"
+#include "show/showentry.h"
 
 class QMainWindow;
 class ImageListPanel;
@@ -23,8 +22,8 @@ class WindowProject : public QObject {
 public:
     // How the project reaches the window's choices.
     struct Choices {
-        std::function<ConversionSettings()> gather;            // as they stand
-        std::function<void(const ConversionSettings&)> apply;  // into the fields and menus
+        std::function<ShowChoices()> gather;            // as they stand
+        std::function<void(const ShowChoices&)> apply;  // into the fields and menus
     };
 
     // The window's title gets the project's name before windowTitle; boxes
@@ -71,7 +70,7 @@ signals:
     void Opened();
 
 private:
-    project::Project Current() const;
+    Show Current() const;
     void EntriesReplaced(const QList<ProbedFile>& refused);
     bool SaveTo(const QString& path);
     void UpdateModified();
@@ -82,8 +81,8 @@ private:
     QString windowTitle_;
     QString boxCaption_;
     Choices choices_;
-    QString path_;            // empty until a project is opened or saved
-    project::Project saved_;  // as the file holds it
+    QString path_;  // empty until a project is opened or saved
+    Show saved_;    // as the file holds it
     bool opening_ = false;
     bool modified_ = false;
     bool checkQueued_ = false;

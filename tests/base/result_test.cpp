@@ -2,6 +2,8 @@
 // reads unchanged, with the system's reason and the item it concerns.
 #include <gtest/gtest.h>
 
+#include <QLocale>
+
 #include "base/result.h"
 #include "base/text.h"
 
@@ -62,6 +64,30 @@ TEST(TrimBlanks, RemovesSpacesAndControlCharactersAtEitherEndOnly) {
     EXPECT_EQ(base::TrimBlanks(u"\u00a0x\u00a0"), u"\u00a0x\u00a0"_s);  // no-break space stays
     EXPECT_EQ(base::TrimBlanks(u"\x01\t \r\n a b \x1f\r\n"), u"a b"_s);
     EXPECT_EQ(base::TrimBlanks(u" \r\n "), QString());
+}
+
+TEST(SecondsText, GeneralFormatWithPointWhateverTheLocale) {
+    const struct {
+        int ms;
+        const char* text;
+    } cases[] = {{1000, "1"},
+                 {500, "0.5"},
+                 {40, "0.04"},
+                 {1, "0.001"},
+                 {100, "0.1"},
+                 {333, "0.333"},
+                 {999999999, "999999.999"},
+                 {1500, "1.5"},
+                 {60000, "60"},
+                 {123456789, "123456.789"}};
+    const QLocale previous;
+    for (const char* locale : {"C", "de_DE", "fr_FR", "en_US"}) {
+        QLocale::setDefault(QLocale(QString::fromLatin1(locale)));
+        for (const auto& c : cases)
+            EXPECT_EQ(base::SecondsText(c.ms), QString::fromLatin1(c.text))
+                << c.ms << " in " << locale;
+    }
+    QLocale::setDefault(previous);
 }
 
 }  // namespace

@@ -4,9 +4,9 @@
 // builds the profiles, libjpeg (through Qt's writer), libpng and libtiff
 // embed them.
 #include "convert/framestaging.h"
-#include "imagelist/colourprofile.h"
-#include "imagelist/imagedecode.h"
-#include "imagelist/thumbnailpicture.h"
+#include "imaging/colourprofile.h"
+#include "imaging/imagedecode.h"
+#include "imaging/thumbnailpicture.h"
 
 #include "support/imagefixtures.h"
 #include "support/oddfiles.h"
@@ -357,7 +357,7 @@ protected:
         QDir(work).removeRecursively();
         QDir().mkpath(work);
         ImageFileList list;
-        list.Append({.path = path, .width = 1, .height = 1});
+        list.Append({{path}, 1, 1});
         RecordingHost host;
         const StagingResult staging =
             StageFrames(list, size, {.smoothScaling = smooth}, work, host);
@@ -530,7 +530,7 @@ TEST_F(ColourTest, FramesStagedOnSeveralThreadsEachGetTheirProfile) {
         const QString path =
             Write(i % 2 ? Container::Jpeg : Container::Png, Uniform(Encoded(srgb, space), 64, 48),
                   ProfileBytes(space), u"photo%1"_s.arg(i));
-        list.Append({.path = path, .width = 64, .height = 48});
+        list.Append({{path}, 64, 48});
     }
     const QString work = Path(u"work"_s);
     QDir().mkpath(work);

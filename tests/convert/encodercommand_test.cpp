@@ -2,35 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include "support/formatnamed.h"
 #include "support/qtprint.h"
 
 #include <QLocale>
 
-#include "convert/conversionchoices.h"
+#include "convert/conversiontypes.h"
 #include "convert/encoderprogress.h"
 
-TEST(SecondsText, GeneralFormatWithPointWhateverTheLocale) {
-    const struct {
-        int ms;
-        const char* text;
-    } cases[] = {{1000, "1"},
-                 {500, "0.5"},
-                 {40, "0.04"},
-                 {1, "0.001"},
-                 {100, "0.1"},
-                 {333, "0.333"},
-                 {999999999, "999999.999"},
-                 {1500, "1.5"},
-                 {60000, "60"},
-                 {123456789, "123456.789"}};
-    const QLocale previous;
-    for (const char* locale : {"C", "de_DE", "fr_FR", "en_US"}) {
-        QLocale::setDefault(QLocale(QString::fromLatin1(locale)));
-        for (const auto& c : cases)
-            EXPECT_EQ(SecondsText(c.ms), QString::fromLatin1(c.text)) << c.ms << " in " << locale;
-    }
-    QLocale::setDefault(previous);
-}
+using testsupport::FormatNamed;
 
 struct CommandCase {
     const char* name;
@@ -49,14 +29,14 @@ class EncoderCommandShapes : public ::testing::TestWithParam<CommandCase> {};
 TEST_P(EncoderCommandShapes, TextAndArgumentsComeFromTheSamePieces) {
     const CommandCase& c = GetParam();
     ConversionSettings settings;
-    settings.formatText = QString::fromUtf8(c.format);
+    settings.format = FormatNamed(c.format);
     settings.encoder = c.encoder;
     settings.audioPath = QString::fromUtf8(c.audio);
     settings.durationMs = c.durationMs;
     settings.gifQuality = c.gifQuality;
     settings.audioEnd = c.audioEnd;
     const QString out =
-        QStringLiteral("/home/u/Desktop/Imagoreel.") + settings.formatText.toLower();
+        QStringLiteral("/home/u/Desktop/Imagoreel.") + FormatExtension(settings.format);
 
     const EncoderCommand cmd = BuildEncoderCommand(settings, out, 75);
     EXPECT_EQ(cmd.text, QString::fromUtf8(c.text).replace(QStringLiteral("OUT"), out));
@@ -150,11 +130,11 @@ TEST(EncoderCommand, OptionsThatDoNotApplyLeaveTheBasicCommand) {
         for (EncoderChoice encoder : {EncoderChoice::OpenH264, EncoderChoice::Software})
             for (const char* audio : {"", " ", "/m/a.mp3"}) {
                 ConversionSettings basic;
-                basic.formatText = QString::fromLatin1(format);
+                basic.format = FormatNamed(format);
                 basic.encoder = encoder;
                 basic.audioPath = QString::fromLatin1(audio);
                 ConversionSettings withOptions = basic;
-                const bool gif = IsGifFormat(basic.formatText);
+                const bool gif = IsGif(basic.format);
                 if (!gif) withOptions.gifQuality = GifQuality::High;
                 if (gif || !UsesAudio(basic)) withOptions.audioEnd = AudioEnd::WithImages;
                 const QString out = QStringLiteral("/v/Imagoreel.x");
@@ -179,7 +159,6 @@ TEST(EncoderCommand, AudioEndFollowsTheFrameCount) {
         {qint64(100000) * 999999999 / 40, "atrim=end=99999999900,afade=t=out:st=99999999899:d=1"},
     };
     ConversionSettings settings;
-    settings.formatText = QStringLiteral("MP4");
     settings.audioPath = QStringLiteral("/m/a.mp3");
     settings.audioEnd = AudioEnd::WithImages;
     for (const auto& c : cases) {
@@ -193,7 +172,6 @@ TEST(EncoderCommand, AudioEndFollowsTheFrameCount) {
 
 TEST(EncoderCommand, AHostileOutputPathIsOneArgument) {
     ConversionSettings settings;
-    settings.formatText = QStringLiteral("MP4");
     const QString out = QStringLiteral("/tmp/a\" -y /etc/x \"$(id)`id`\nb/Imagoreel.mp4");
     const EncoderCommand cmd = BuildEncoderCommand(settings, out, 25);
     EXPECT_EQ(cmd.arguments.last(), out);
@@ -233,7 +211,7 @@ TEST(EncoderCommand, RenderedFramesComeOnStandardInput) {
     };
     for (const auto& c : cases) {
         ConversionSettings settings;
-        settings.formatText = QString::fromLatin1(c.format);
+        settings.format = FormatNamed(c.format);
         settings.encoder = c.encoder;
         settings.audioPath = QString::fromLatin1(c.audio);
         settings.audioEnd = c.audioEnd;
@@ -255,33 +233,6 @@ TEST(EncoderCommand, RenderedFramesComeOnStandardInput) {
     ConversionSettings crossfade;
     crossfade.transition = Transition::Crossfade;
     EXPECT_TRUE(RendersFrames(crossfade));
-}
-
-// Images x duration at 25 frames per second, half a frame rounded up as
-// ffmpeg's fps filter does; less than half a frame is no frame at all.
-TEST(VideoFrameCount, ImagesTimesDurationToTheNearestFrame) {
-    const struct {
-        qint64 images;
-        int durationMs;
-        qint64 frames;
-    } cases[] = {
-        {5, 1000, 125}, {3, 500, 38}, {3, 333, 25},
-        {1, 40, 1},     {1, 20, 1},   {1, 19, 0},
-        {1, 5, 0},      {4, 5, 1},    {100000, 999999999, qint64(100000) * 999999999 / 40}};
-    for (const auto& c : cases)
-        EXPECT_EQ(VideoFrameCount(c.images, c.durationMs), c.frames)
-            << c.images << " x " << c.durationMs;
-}
-
-TEST(ConversionChoices, FixedSizesAndCustom) {
-    ASSERT_EQ(ResolutionTexts().size(), 7);
-    EXPECT_EQ(FrameSizeForResolution(0, {9, 9}), (FrameSize{640, 480}));
-    EXPECT_EQ(FrameSizeForResolution(2, {9, 9}), (FrameSize{1920, 1080}));
-    EXPECT_EQ(FrameSizeForResolution(4, {9, 9}), (FrameSize{2048, 1080}));
-    EXPECT_EQ(FrameSizeForResolution(5, {9, 9}), (FrameSize{3840, 2160}));
-    for (int custom : {6, 7, -1, 1000})
-        EXPECT_EQ(FrameSizeForResolution(custom, {800, 800}), (FrameSize{800, 800}));
-    EXPECT_EQ(FormatTexts().size(), 9);
 }
 
 TEST(EncoderProgress, ReadsTheTimeOfStatusLinesSplitAnywhere) {

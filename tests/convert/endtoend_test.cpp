@@ -14,6 +14,7 @@
 #include "convert/conversionlog.h"
 #include "convert/runconversion.h"
 #include "imagelist/imagefilelist.h"
+#include "support/formatnamed.h"
 #include "support/imagefixtures.h"
 #include "support/mediaprobe.h"
 #include "support/qtprint.h"
@@ -35,7 +36,7 @@ protected:
             image.fill(QColor::fromHsv(i * 100, 200, 220));
             const QString path = folder->filePath(QStringLiteral("image %1.png").arg(i));
             ASSERT_TRUE(image.save(path));
-            images.Append({path, 160, 120});
+            images.Append({{path}, 160, 120});
         }
         audio = folder->filePath(QStringLiteral("tone.wav"));
         ASSERT_TRUE(WriteTone(audio, 1));
@@ -74,14 +75,14 @@ protected:
             const QString path = work.filePath(QStringLiteral("photo%1.jpg").arg(i));
             EXPECT_TRUE(testsupport::WriteBytes(
                 path, testsupport::JpegBytes(testsupport::NoisePicture(640, 480, i + 1))));
-            photos.Append({path, 640, 480});
+            photos.Append({{path}, 640, 480});
         }
         return photos;
     }
 
     ConversionSettings Settings(const char* format, EncoderChoice encoder, bool withAudio) {
         ConversionSettings s;
-        s.formatText = QString::fromLatin1(format);
+        s.format = testsupport::FormatNamed(format);
         s.encoder = encoder;
         s.durationMs = kDurationMs;
         s.audioPath = withAudio ? audio : QString();
@@ -160,11 +161,11 @@ TEST_F(EndToEnd, CustomOddSizesAreMadeEvenForVideoOnly) {
     const QString path = work.filePath(QStringLiteral("odd.png"));
     ASSERT_TRUE(odd.save(path));
     ImageFileList oddList;
-    oddList.Append({path, 81, 61});
+    oddList.Append({{path}, 81, 61});
     for (const auto& [format, width, height] :
          {std::tuple{"MP4", 82, 62}, std::tuple{"GIF", 81, 61}}) {
         ConversionSettings settings = Settings(format, EncoderChoice::Software, false);
-        settings.resolutionIndex = 6;
+        settings.resolution = Resolution::Custom;
         const QString output = Convert(settings, oddList);
         ASSERT_FALSE(output.isEmpty()) << format << log.Text().toStdString();
         const testsupport::MediaInfo info = testsupport::ProbeMedia(output);
@@ -206,7 +207,7 @@ TEST_F(EndToEnd, AnEntryRemovedBeforeConvertingLeavesTheOthersInOrder) {
         image.fill(colours[i]);
         const QString path = work.filePath(QStringLiteral("%1.png").arg(i));
         ASSERT_TRUE(image.save(path));
-        list.Append({path, 64, 48});
+        list.Append({{path}, 64, 48});
     }
     ASSERT_TRUE(QFile::remove(list.At(1).path));
     for (EncoderChoice encoder : {EncoderChoice::Software, EncoderChoice::OpenH264}) {

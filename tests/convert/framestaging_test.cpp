@@ -16,7 +16,7 @@
 
 #include <cstdio>
 
-#include "imagelist/imageprobe.h"
+#include "imaging/imageprobe.h"
 
 using namespace Qt::StringLiterals;
 using namespace testsupport;
@@ -33,7 +33,7 @@ protected:
         return AddPath(Source(name));
     }
     QString AddPath(const QString& path) {
-        list_.Append({.path = path, .width = 1, .height = 1});
+        list_.Append({{path}, 1, 1});
         return path;
     }
     QStringList Frames() const {
@@ -311,7 +311,7 @@ TEST_F(FrameStagingTest, TheCopyFollowsTheLastStagedFrameAndNothingFollowsNone) 
     QDir(Work()).removeRecursively();
     QDir().mkpath(Work());
     ImageFileList broken;
-    broken.Append({.path = Source(u"b.png"_s), .width = 1, .height = 1});
+    broken.Append({{Source(u"b.png"_s)}, 1, 1});
     EXPECT_EQ(StageFrames(broken, {16, 16}, {}, Work(), host_).frames, 0);
     EXPECT_TRUE(Frames().isEmpty());
 }

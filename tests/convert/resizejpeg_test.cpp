@@ -1,6 +1,6 @@
 #include "convert/resizejpeg.h"
 
-#include "imagelist/jpegcodec.h"
+#include "imaging/jpegcodec.h"
 #include "support/imagefixtures.h"
 
 #include <gtest/gtest.h>

@@ -31,7 +31,6 @@ protected:
         ASSERT_TRUE(root.isValid());
         places.programFolder = QStringLiteral(TEST_PROGRAM_DIR);
         places.appDataFolder = root.filePath(QStringLiteral("appdata"));
-        settings.formatText = QStringLiteral("MP4");
         settings.destinationFolder = root.filePath(QStringLiteral("out"));
         qputenv("TEST_ENCODER_MODE", "ok");
     }
@@ -45,7 +44,7 @@ protected:
         QImage image(width, height, QImage::Format_RGB32);
         image.fill(QColor(40 * list.Count() % 256, 100, 200));
         ASSERT_TRUE(image.save(path, format));
-        list.Append({path, declaredWidth < 0 ? width : declaredWidth, height});
+        list.Append({{path}, declaredWidth < 0 ? width : declaredWidth, height});
     }
 
     ConversionOutcome Run() {
@@ -99,8 +98,8 @@ TEST_F(RunConversionTest, DifferentSizesAskFirstAndNoEndsTheJob) {
 TEST_F(RunConversionTest, EqualSizesNeverAskWhateverTheResolution) {
     AddImage(80, 60);
     AddImage(80, 60, "JPEG");
-    for (int index : {0, 6}) {
-        settings.resolutionIndex = index;
+    for (Resolution resolution : {Resolution::Sd, Resolution::Custom}) {
+        settings.resolution = resolution;
         host.calls.clear();
         EXPECT_EQ(Run(), ConversionOutcome::Succeeded);
         EXPECT_FALSE(host.calls.first().startsWith(QStringLiteral("confirm")));
@@ -144,7 +143,7 @@ TEST_F(RunConversionTest, ASuccessfulRunIsLoggedReportedAndCleanedUp) {
 
 TEST_F(RunConversionTest, NeverOverwritesAnExistingVideo) {
     AddImage(80, 60);
-    settings.formatText = QStringLiteral("WEBM");
+    settings.format = VideoFormat::Webm;
     QDir().mkpath(settings.destinationFolder);
     for (const char* name : {"Imagoreel.webm", "Imagoreel (2).webm"}) {
         QFile f(Output(QString::fromLatin1(name)));
@@ -203,6 +202,20 @@ INSTANTIATE_TEST_SUITE_P(
                                   false},
                       FailureCase{"DiskFull", "disk-full", "No space left on device", true}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A rendered show whose encoder gives up before it has read every frame is
+// reported with the encoder's own reason: the picture was made, so it is
+// not told as a show none of whose pictures could be.
+TEST_F(RunConversionTest, ARenderedShowsEncoderFailureIsReportedWithItsReason) {
+    AddImage(80, 60);
+    settings.transition = Transition::Crossfade;
+    qputenv("TEST_ENCODER_MODE", "partial-fail");
+    EXPECT_EQ(Run(), ConversionOutcome::Failed);
+    ASSERT_EQ(host.details.size(), 1);
+    EXPECT_TRUE(host.details[0].contains(QStringLiteral("Conversion failed!")))
+        << host.details[0].toStdString();
+    EXPECT_FALSE(QDir(WorkingFolder()).exists());
+}
 
 // Two conversions into one folder at the same time: the second starts while
 // the first is encoding, and each keeps a file of its own.
@@ -264,7 +277,7 @@ TEST_F(RunConversionTest, AnErrorWhileNamingTheOutputIsShownWithItsOwnText) {
 
 TEST_F(RunConversionTest, AnEntryThatCantBeStagedIsReportedAndTheRestConverts) {
     AddImage(80, 60);
-    list.Append({root.filePath(QStringLiteral("gone.jpg")), 80, 60});
+    list.Append({{root.filePath(QStringLiteral("gone.jpg"))}, 80, 60});
     AddImage(80, 60);
     EXPECT_EQ(Run(), ConversionOutcome::Succeeded);
     EXPECT_TRUE(host.errors.contains(root.filePath(QStringLiteral("gone.jpg")) +
@@ -307,7 +320,7 @@ TEST_F(RunConversionTest, CancelWhileStagingStopsBeforeTheEncoder) {
 // blamed, and the conversion ends there.
 TEST_F(RunConversionTest, AFullWorkingFolderIsReportedOnceAndEndsTheConversion) {
     for (int i = 0; i < 3; ++i) AddImage(80, 60, i == 1 ? "PNG" : "JPEG");
-    settings.resolutionIndex = 2;  // 1920 x 1080 frames, well above the limit below
+    settings.resolution = Resolution::FullHd;  // 1920 x 1080 frames, well above the limit below
     rlimit previous{};
     ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previous), 0);
     const auto previousHandler = signal(SIGXFSZ, SIG_IGN);
@@ -349,9 +362,9 @@ TEST_P(RunConversionEarlyStops, AreToldBeforeStaging) {
     AddImage(80, 60);
     const ImageFileEntry image = list.At(0);
     list = {};
-    list.Append({image.path, c.width, c.height});
-    list.Append({image.path, c.width, c.height});
-    settings.resolutionIndex = 6;
+    list.Append({{image.path}, c.width, c.height});
+    list.Append({{image.path}, c.width, c.height});
+    settings.resolution = Resolution::Custom;
     settings.encoder = c.encoder;
     settings.durationMs = c.durationMs;
     EXPECT_EQ(Run(), ConversionOutcome::Failed);
@@ -385,13 +398,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(CheckFrameSize, OpenH264LimitsOnlyTheOpenH264Encoder) {
     ConversionSettings settings;
-    settings.formatText = QStringLiteral("MP4");
     settings.encoder = EncoderChoice::OpenH264;
     EXPECT_TRUE(CheckFrameSize({4096, 2304}, settings).Ok());
     EXPECT_FALSE(CheckFrameSize({4096, 2320}, settings).Ok());
-    settings.formatText = QStringLiteral("GIF");
+    settings.format = VideoFormat::Gif;
     EXPECT_TRUE(CheckFrameSize({5000, 4000}, settings).Ok());
-    settings.formatText = QStringLiteral("MKV");
+    settings.format = VideoFormat::Mkv;
     settings.encoder = EncoderChoice::Software;
     EXPECT_TRUE(CheckFrameSize({5000, 4000}, settings).Ok());
     EXPECT_FALSE(CheckFrameSize({20000, 20000}, settings).Ok());
@@ -400,7 +412,7 @@ TEST(CheckFrameSize, OpenH264LimitsOnlyTheOpenH264Encoder) {
 // A run that yields no frame at all ends with its reason instead of an
 // encoder that is given nothing to read.
 TEST_F(RunConversionTest, NoStagedFrameMeansNoEncoderRun) {
-    list.Append({root.filePath(QStringLiteral("gone.jpg")), 80, 60});
+    list.Append({{root.filePath(QStringLiteral("gone.jpg"))}, 80, 60});
     EXPECT_EQ(Run(), ConversionOutcome::Failed);
     EXPECT_EQ(host.errors, (QStringList{root.filePath(QStringLiteral("gone.jpg")) +
                                             QStringLiteral(" no longer exists: it was moved or "

@@ -14,6 +14,8 @@
 #include "convert/encodercommand.h"
 #include "convert/runconversion.h"
 #include "imagelist/imagefilelist.h"
+#include "show/showtimeline.h"
+#include "support/formatnamed.h"
 #include "support/imagefixtures.h"
 #include "support/mediaprobe.h"
 #include "support/recordinghost.h"
@@ -34,16 +36,16 @@ protected:
             image.fill(kColours[i]);
             const QString path = work.filePath(QStringLiteral("image %1.png").arg(i));
             ASSERT_TRUE(image.save(path));
-            images.Append({path, 320, 240});
+            images.Append({{path}, 320, 240});
         }
     }
 
     ConversionSettings Settings(const char* format, EncoderChoice encoder) const {
         ConversionSettings s;
-        s.formatText = QString::fromLatin1(format);
+        s.format = testsupport::FormatNamed(format);
         s.encoder = encoder;
         s.durationMs = kDurationMs;
-        s.resolutionIndex = 6;  // the pictures' own size
+        s.resolution = Resolution::Custom;  // the pictures' own size
         s.destinationFolder = work.filePath(QStringLiteral("videos"));
         s.transition = Transition::Crossfade;
         return s;

@@ -13,8 +13,12 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include "base/text.h"
+#include "convert/conversiontypes.h"
 #include "convert/encodercommand.h"
 #include "convert/encoderprogress.h"
+#include "show/showtimeline.h"
+#include "support/formatnamed.h"
 #include "support/imagefixtures.h"
 #include "support/mediaprobe.h"
 #include "support/processes.h"
@@ -62,7 +66,7 @@ protected:
     static QStringList Command(int durationMs, int images, const QString& audio, bool openH264,
                                const QString& output) {
         ConversionSettings settings;
-        settings.formatText = QFileInfo(output).suffix().toUpper();
+        settings.format = testsupport::FormatNamed(qPrintable(QFileInfo(output).suffix()));
         settings.encoder = openH264 ? EncoderChoice::OpenH264 : EncoderChoice::Software;
         settings.audioPath = audio;
         settings.durationMs = durationMs;
@@ -90,7 +94,7 @@ protected:
         ffmpeg.setWorkingDirectory(dir.path());
         ffmpeg.start(
             Ffmpeg(),
-            {u"-nostdin"_s, u"-i"_s, video, u"-r"_s, u"1/"_s + SecondsText(durationMs),
+            {u"-nostdin"_s, u"-i"_s, video, u"-r"_s, u"1/"_s + base::SecondsText(durationMs),
              u"-start_number"_s, u"0"_s, u"-i"_s, u"%d.jpg"_s, u"-lavfi"_s,
              u"[1:v]fps=25,format=yuv420p[ref];[0:v][ref]psnr"_s, u"-f"_s, u"null"_s, u"-"_s});
         if (!ffmpeg.waitForFinished(kTimeoutMs)) return 0;

@@ -1,6 +1,6 @@
 #include "imagelist/addimages.h"
 
-#include "imagelist/decodelimits.h"
+#include "imaging/decodelimits.h"
 #include "support/imagefixtures.h"
 #include "support/oddfiles.h"
 #include "support/qtprint.h"

@@ -1,6 +1,6 @@
 #include "imagelist/folderlisting.h"
 
-#include "imagelist/imageprobe.h"
+#include "imaging/imageprobe.h"
 #include "support/imagefixtures.h"
 #include "support/oddfiles.h"
 #include "support/qtprint.h"

@@ -15,11 +15,7 @@ namespace {
 ImageFileList Labelled(int count, const std::set<int>& selected) {
     ImageFileList list;
     for (int label = 1; label <= count; ++label) {
-        list.Append({.path = QString::number(label),
-                     .width = label,
-                     .height = label * 10,
-                     .iconIndex = label,
-                     .selected = selected.contains(label)});
+        list.Append({{QString::number(label)}, label, label * 10, label, selected.contains(label)});
     }
     return list;
 }
@@ -58,6 +54,17 @@ struct EditCase {
 };
 
 class ListEditTest : public ::testing::TestWithParam<EditCase> {};
+
+TEST(ImageFileList, CurrentEntryIsTheFirstSelectedAndDuplicatesStay) {
+    ImageFileList list;
+    EXPECT_EQ(list.CurrentIndex(), -1);
+    for (int i = 0; i < 3; ++i) list.Append({{u"/p/same.png"_s}, 4, 3});
+    EXPECT_EQ(list.Count(), 3);
+    EXPECT_EQ(list.CurrentIndex(), -1);
+    list.At(2).selected = true;
+    list.At(1).selected = true;
+    EXPECT_EQ(list.CurrentIndex(), 1);
+}
 
 TEST_P(ListEditTest, GivesTheOrderAndSelection) {
     const EditCase& c = GetParam();
@@ -173,7 +180,7 @@ TEST(FileCountText, SaysFileOnlyForOne) {
 // The length joins the count only once an entry has its own duration.
 TEST(FileCountText, GivesTheLengthWithOwnDurations) {
     ImageFileList list;
-    for (int i = 0; i < 12; ++i) list.Append({.path = QString::number(i)});
+    for (int i = 0; i < 12; ++i) list.Append({{QString::number(i)}});
     EXPECT_EQ(FileCountText(list, 4000), u"12 files"_s);
     list.At(0).selected = true;
     list.At(5).selected = true;

@@ -3,7 +3,7 @@
 // without touching the file, and the pictures standing upright.
 #include "imagelist/thumbnailcache.h"
 #include "imagelist/folderlisting.h"
-#include "imagelist/thumbnailpicture.h"
+#include "imaging/thumbnailpicture.h"
 
 #include "support/imagefixtures.h"
 #include "support/oddfiles.h"

@@ -17,9 +17,7 @@
 #include "support/qtprint.h"
 
 using namespace Qt::StringLiterals;
-using project::Entry;
 using project::LoadProjectFile;
-using project::Project;
 using project::SaveProjectFile;
 
 namespace {
@@ -40,12 +38,12 @@ protected:
     }
 
     // Every choice away from its default.
-    static ConversionSettings OddChoices(const QString& audio) {
-        ConversionSettings s;
+    static ShowChoices OddChoices(const QString& audio) {
+        ShowChoices s;
         s.audioPath = audio;
         s.durationMs = 2750;
-        s.formatText = u"WEBM"_s;
-        s.resolutionIndex = 6;
+        s.format = VideoFormat::Webm;
+        s.resolution = Resolution::Custom;
         s.encoder = EncoderChoice::Software;
         s.fit = ImageFit::Fill;
         s.smoothScaling = true;
@@ -67,7 +65,7 @@ protected:
 TEST_F(ProjectFileTest, ARoundTripKeepsEveryEntryInOrderAndEveryChoice) {
     ASSERT_TRUE(QDir(root_.path()).mkpath(u"show/Fotos «Été» #1/50% off"_s));
     const QString show = Path(u"show"_s);
-    Project saved;
+    Show saved;
     saved.entries = {{show + u"/a b.jpg"_s, 0},
                      {show + u"/Fotos «Été» #1/50% off/\"quoted\" 'name'.png"_s, 1500},
                      {show + u"/日本語 ünï\\cödé.jpg"_s, 0},
@@ -77,16 +75,14 @@ TEST_F(ProjectFileTest, ARoundTripKeepsEveryEntryInOrderAndEveryChoice) {
                      // A name whose bytes are not UTF-8, as the system may hold it.
                      {show + platform::FileNameFromBytes("/caf\xE9 \xFF.jpg"), 0}};
     saved.choices = OddChoices(show + u"/music/track #2.mp3"_s);
-    saved.choices.destinationFolder = u"/not/kept"_s;
     const QString file = show + u"/my show.imagoreel"_s;
 
     ASSERT_TRUE(SaveProjectFile(file, saved));
-    const base::Result<Project> opened = LoadProjectFile(file);
+    const base::Result<Show> opened = LoadProjectFile(file);
 
     ASSERT_TRUE(opened) << opened.Error().MessageWithReason().toStdString();
     EXPECT_EQ(opened->entries, saved.entries);
-    EXPECT_TRUE(project::SameChoices(opened->choices, saved.choices));
-    EXPECT_TRUE(opened->choices.destinationFolder.isEmpty());
+    EXPECT_EQ(opened->choices, saved.choices);
     // As stored: relative below the project's folder, absolute elsewhere.
     const QString text = QString::fromUtf8(Bytes(file));
     EXPECT_TRUE(text.contains(u"\"path\": \"a b.jpg\""_s)) << text.toStdString();
@@ -95,22 +91,27 @@ TEST_F(ProjectFileTest, ARoundTripKeepsEveryEntryInOrderAndEveryChoice) {
     EXPECT_TRUE(text.contains(u"\"path\": \"%1\""_s.arg(Path(u"beside.png"_s))))
         << text.toStdString();
     EXPECT_TRUE(text.contains(u"\"audio\": \"music/track #2.mp3\""_s)) << text.toStdString();
-    EXPECT_FALSE(text.contains(u"/not/kept"_s)) << text.toStdString();
+    // The choices by the words project files have always held.
+    for (const QString& stored :
+         {u"\"format\": \"WEBM\""_s, u"\"resolution\": 6"_s, u"\"encoder\": \"software\""_s,
+          u"\"fit\": \"fill\""_s, u"\"gifQuality\": \"high\""_s, u"\"audioEnd\": \"fit\""_s,
+          u"\"transition\": \"fade-black\""_s, u"\"motion\": \"pan-zoom\""_s})
+        EXPECT_TRUE(text.contains(stored)) << stored.toStdString();
 }
 
 TEST_F(ProjectFileTest, AFolderMovedWithItsProjectStillFindsItsImages) {
     ASSERT_TRUE(QDir(root_.path()).mkpath(u"before/photos"_s));
-    Project saved;
+    Show saved;
     saved.entries = {{Path(u"before/photos/1.jpg"_s), 0}, {Path(u"before/2.jpg"_s), 300}};
     saved.choices.audioPath = Path(u"before/song.mp3"_s);
     ASSERT_TRUE(SaveProjectFile(Path(u"before/show.imagoreel"_s), saved));
 
     ASSERT_TRUE(QDir(root_.path()).rename(u"before"_s, u"after"_s));
-    const base::Result<Project> opened = LoadProjectFile(Path(u"after/show.imagoreel"_s));
+    const base::Result<Show> opened = LoadProjectFile(Path(u"after/show.imagoreel"_s));
 
     ASSERT_TRUE(opened) << opened.Error().MessageWithReason().toStdString();
-    EXPECT_EQ(opened->entries, (std::vector<Entry>{{Path(u"after/photos/1.jpg"_s), 0},
-                                                   {Path(u"after/2.jpg"_s), 300}}));
+    EXPECT_EQ(opened->entries, (std::vector<ShowEntry>{{Path(u"after/photos/1.jpg"_s), 0},
+                                                       {Path(u"after/2.jpg"_s), 300}}));
     EXPECT_EQ(opened->choices.audioPath, Path(u"after/song.mp3"_s));
 }
 
@@ -155,15 +156,13 @@ TEST_F(ProjectFileTest, UnknownChoicesTakeTheirDefaults) {
                  "transition": "spiral", "transitionMs": -1, "motion": "shake",
                  "audio": 7, "audioEnd": "loop"}})");
 
-    const base::Result<Project> opened = LoadProjectFile(file);
+    const base::Result<Show> opened = LoadProjectFile(file);
 
     ASSERT_TRUE(opened) << opened.Error().MessageWithReason().toStdString();
     ASSERT_EQ(opened->entries.size(), 4u);
-    for (const Entry& entry : opened->entries)
+    for (const ShowEntry& entry : opened->entries)
         EXPECT_EQ(entry.durationMs, 0) << entry.path.toStdString();
-    ConversionSettings defaults;
-    defaults.formatText = u"MP4"_s;
-    EXPECT_TRUE(project::SameChoices(opened->choices, defaults));
+    EXPECT_EQ(opened->choices, ShowChoices());
 }
 
 TEST_F(ProjectFileTest, ChoiceWordsAreReadInAnyLetterCaseAndChoicesMayBeLeftOut) {
@@ -171,21 +170,21 @@ TEST_F(ProjectFileTest, ChoiceWordsAreReadInAnyLetterCaseAndChoicesMayBeLeftOut)
     Write(file, R"({"format": "imagoreel-project", "version": 1, "images": [],
                     "show": {"format": "gif", "encoder": "SOFTWARE", "transition": "Fade-Black"}})");
 
-    const base::Result<Project> opened = LoadProjectFile(file);
+    const base::Result<Show> opened = LoadProjectFile(file);
 
     ASSERT_TRUE(opened) << opened.Error().MessageWithReason().toStdString();
     EXPECT_TRUE(opened->entries.empty());
-    ConversionSettings expected;
-    expected.formatText = u"GIF"_s;
+    ShowChoices expected;
+    expected.format = VideoFormat::Gif;
     expected.encoder = EncoderChoice::Software;
     expected.transition = Transition::FadeThroughBlack;
-    EXPECT_TRUE(project::SameChoices(opened->choices, expected));
+    EXPECT_EQ(opened->choices, expected);
 }
 
 // Every file a project can't be read from fails with a message that says
 // which kind it is, naming the file.
 TEST_F(ProjectFileTest, FilesThatAreNoReadableProjectFailWithTheirOwnMessage) {
-    Project good;
+    Show good;
     good.entries = {{Path(u"a.jpg"_s), 0}, {Path(u"b.jpg"_s), 200}};
     const QByteArray whole = project::ProjectBytes(good, root_.path());
     const QString notAProject = u"\"x.imagoreel\" is not an Imagoreel project."_s;
@@ -219,7 +218,7 @@ TEST_F(ProjectFileTest, FilesThatAreNoReadableProjectFailWithTheirOwnMessage) {
     const QString file = Path(u"x.imagoreel"_s);
     for (const auto& c : cases) {
         Write(file, c.bytes);
-        const base::Result<Project> opened = LoadProjectFile(file);
+        const base::Result<Show> opened = LoadProjectFile(file);
         ASSERT_FALSE(opened) << c.name;
         EXPECT_EQ(opened.Error().message, c.message) << c.name;
         EXPECT_TRUE(opened.Error().reason.contains(QString::fromUtf8(c.reasonPart)))
@@ -229,7 +228,7 @@ TEST_F(ProjectFileTest, FilesThatAreNoReadableProjectFailWithTheirOwnMessage) {
 }
 
 TEST_F(ProjectFileTest, AFileThatCantBeReadSaysSo) {
-    const base::Result<Project> missing = LoadProjectFile(Path(u"gone.imagoreel"_s));
+    const base::Result<Show> missing = LoadProjectFile(Path(u"gone.imagoreel"_s));
     ASSERT_FALSE(missing);
     EXPECT_EQ(missing.Error().message, u"\"gone.imagoreel\" can't be opened."_s);
     EXPECT_FALSE(missing.Error().reason.isEmpty());
@@ -242,11 +241,11 @@ TEST_F(ProjectFileTest, AFileThatCantBeReadSaysSo) {
 // would) says why and leaves the project that was there.
 TEST_F(ProjectFileTest, AFailedSaveSaysWhyAndLeavesTheOldFile) {
     const QString file = Path(u"show.imagoreel"_s);
-    Project small;
+    Show small;
     small.entries = {{Path(u"a.jpg"_s), 0}};
     ASSERT_TRUE(SaveProjectFile(file, small));
     const QByteArray before = Bytes(file);
-    Project large;
+    Show large;
     for (int i = 0; i < 200; ++i) large.entries.push_back({Path(u"image %1.jpg"_s.arg(i)), i});
 
     rlimit previous{};

@@ -41,8 +41,8 @@ TEST_F(PreferencesTest, AnEmptyFileReadsAsTheDefaults) {
     EXPECT_EQ(p.DurationMs(), 1000);
     EXPECT_EQ(p.Encoder(), EncoderChoice::OpenH264);
     EXPECT_EQ(p.Destination(), QString());
-    EXPECT_EQ(p.FormatText(), u"MP4"_s);
-    EXPECT_EQ(p.ResolutionText(), QString());
+    EXPECT_EQ(p.Format(), VideoFormat::Mp4);
+    EXPECT_EQ(p.FrameResolution(), Resolution::Sd);
     EXPECT_EQ(p.Fit(), ImageFit::Stretch);
     EXPECT_FALSE(p.SmoothScaling());
     EXPECT_EQ(p.Gif(), GifQuality::Default);
@@ -100,6 +100,8 @@ struct OddValue {
     const char* lines;
     int durationMs;
     EncoderChoice encoder;
+    VideoFormat format;
+    Resolution resolution;
     ImageFit fit;
     bool smooth;
     GifQuality gif;
@@ -109,24 +111,30 @@ struct OddValue {
 
 TEST_F(PreferencesTest, OddStoredValuesReadAsTheProgramAlwaysReadThem) {
     const OddValue cases[] = {
-        // Words of the options match without regard to case.
-        {"[Options]\r\nImageFit=fill\r\nSmoothScaling=1\r\nGifQuality=HIGH\r\n"
+        // Words of the options match without regard to case; the names of the
+        // format and the frame size only in their own.
+        {"[Settings]\r\nFormat=GIF\r\nResolution=custom\r\n"
+         "[Options]\r\nImageFit=fill\r\nSmoothScaling=1\r\nGifQuality=HIGH\r\n"
          "AudioEnd=images\r\nThumbnails=1\r\n",
-         1000, EncoderChoice::OpenH264, ImageFit::Fill, true, GifQuality::High,
-         AudioEnd::WithImages, true},
-        {"[Options]\r\nAudioEnd=fit\r\n", 1000, EncoderChoice::OpenH264, ImageFit::Stretch, false,
+         1000, EncoderChoice::OpenH264, VideoFormat::Gif, Resolution::Sd, ImageFit::Fill, true,
+         GifQuality::High, AudioEnd::WithImages, true},
+        {"[Settings]\r\nFormat=\r\nResolution=Custom\r\n[Options]\r\nAudioEnd=fit\r\n", 1000,
+         EncoderChoice::OpenH264, VideoFormat::Mp4, Resolution::Custom, ImageFit::Stretch, false,
          GifQuality::Default, AudioEnd::FitToTrack, false},
         // Unknown words (misspelled, from a later version) read as the defaults.
         {"[Options]\r\nImageFit=Zoom\r\nSmoothScaling=yes\r\nGifQuality=Best\r\n"
          "AudioEnd=Loop\r\nThumbnails=on\r\n",
-         1000, EncoderChoice::OpenH264, ImageFit::Stretch, false, GifQuality::Default,
-         AudioEnd::PlayToEnd, false},
+         1000, EncoderChoice::OpenH264, VideoFormat::Mp4, Resolution::Sd, ImageFit::Stretch, false,
+         GifQuality::Default, AudioEnd::PlayToEnd, false},
         // The encoder's name must match exactly; any other is the software one.
-        {"[Settings]\r\nEncoder=openh264\r\nDuration=0x10\r\n", 16, EncoderChoice::Software,
-         ImageFit::Stretch, false, GifQuality::Default, AudioEnd::PlayToEnd, false},
-        {"[Settings]\r\nEncoder=OpenH264\r\nDuration=12abc\r\n[Options]\r\nImageFit=Fit\r\n", 1000,
-         EncoderChoice::OpenH264, ImageFit::Fit, false, GifQuality::Default, AudioEnd::PlayToEnd,
-         false},
+        {"[Settings]\r\nEncoder=openh264\r\nDuration=0x10\r\nFormat=gif\r\n"
+         "Resolution=800 x 600\r\n",
+         16, EncoderChoice::Software, VideoFormat::Mp4, Resolution::Sd, ImageFit::Stretch, false,
+         GifQuality::Default, AudioEnd::PlayToEnd, false},
+        {"[Settings]\r\nEncoder=OpenH264\r\nDuration=12abc\r\nFormat=WEBM\r\n"
+         "Resolution=3840 x 2160 (4K)\r\n[Options]\r\nImageFit=Fit\r\n",
+         1000, EncoderChoice::OpenH264, VideoFormat::Webm, Resolution::FourK, ImageFit::Fit, false,
+         GifQuality::Default, AudioEnd::PlayToEnd, false},
     };
     for (const OddValue& c : cases) {
         SCOPED_TRACE(c.lines);
@@ -134,6 +142,8 @@ TEST_F(PreferencesTest, OddStoredValuesReadAsTheProgramAlwaysReadThem) {
         const Preferences p(store);
         EXPECT_EQ(p.DurationMs(), c.durationMs);
         EXPECT_EQ(p.Encoder(), c.encoder);
+        EXPECT_EQ(p.Format(), c.format);
+        EXPECT_EQ(p.FrameResolution(), c.resolution);
         EXPECT_EQ(p.Fit(), c.fit);
         EXPECT_EQ(p.SmoothScaling(), c.smooth);
         EXPECT_EQ(p.Gif(), c.gif);
@@ -149,8 +159,8 @@ TEST_F(PreferencesTest, EverySetterWritesItsKeyAndTheFileAtOnce) {
     p.SetDurationMs(250);
     p.SetEncoder(EncoderChoice::Software);
     p.SetDestination(u"/home/ünï/Videos"_s);
-    p.SetFormatText(u"GIF"_s);
-    p.SetResolutionText(u"1280x720"_s);
+    p.SetFormat(VideoFormat::Gif);
+    p.SetResolution(Resolution::Hd);
     p.SetFit(ImageFit::Fill);
     p.SetSmoothScaling(true);
     p.SetGif(GifQuality::High);
@@ -163,7 +173,7 @@ TEST_F(PreferencesTest, EverySetterWritesItsKeyAndTheFileAtOnce) {
                                       "Encoder=Software\r\n"
                                       "Destination=/home/\xC3\xBCn\xC3\xAF/Videos\r\n"
                                       "Format=GIF\r\n"
-                                      "Resolution=1280x720\r\n"
+                                      "Resolution=1280 x 720 (HD)\r\n"
                                       "\r\n"
                                       "[Options]\r\n"
                                       "ImageFit=Fill\r\n"

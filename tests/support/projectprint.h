@@ -1,14 +1,10 @@
 #pragma once
 
-// Lets GoogleTest print a project's entries readably in failure messages.
+// Lets GoogleTest print a show's entries readably in failure messages.
 #include <ostream>
 
-#include "project/project.h"
+#include "show/showentry.h"
 
-namespace project {
-
-inline void PrintTo(const Entry& entry, std::ostream* os) {
+inline void PrintTo(const ShowEntry& entry, std::ostream* os) {
     *os << '{' << entry.path.toStdString() << ", " << entry.durationMs << '}';
 }
-
-}  // namespace project

@@ -15,7 +15,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 ImageFileEntry Entry(const QString& path, int width, int height) {
-    return {.path = path, .width = width, .height = height};
+    return {{path}, width, height};
 }
 
 TEST(ImageListModel, PassesTheModelTesterThroughAddsEditsAndRemovals) {

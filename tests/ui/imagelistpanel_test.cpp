@@ -295,7 +295,7 @@ TEST_F(ImageListPanelTest, DragWithinTheListLandsBeforeTheTarget) {
 
     // A drag of another list's rows is refused and moves nothing.
     ImageListModel other;
-    other.Append({.path = u"/x.png"_s});
+    other.Append({{u"/x.png"_s}});
     std::unique_ptr<QMimeData> foreign(other.mimeData({other.index(0, 0)}));
     EXPECT_FALSE(dropOn(0, foreign.get()));
     EXPECT_EQ(Paths(), (QStringList{p[2], p[1], p[0], p[3], p[4]}));

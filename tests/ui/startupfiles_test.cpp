@@ -82,11 +82,8 @@ protected:
         return path;
     }
 
-    std::vector<project::Entry> ListEntries() const {
-        std::vector<project::Entry> entries;
-        for (const ImageFileEntry& e : form_->ListPanel()->Entries().Entries())
-            entries.push_back({e.path, e.durationMs});
-        return entries;
+    std::vector<ShowEntry> ListEntries() const {
+        return form_->ListPanel()->Entries().ShowEntries();
     }
 
     QTemporaryDir root_;
@@ -107,18 +104,18 @@ TEST_F(StartupFilesTest, AProjectOpensAndTheImagesGivenFollowItsEntries) {
     const QString b = Picture(u"show/photos/b.png"_s);
     const QString c = Picture(u"show/photos/c c.png"_s);
     const QString d = Picture(u"ünï d.png"_s);
-    ConversionSettings choices;
+    ShowChoices choices;
     choices.durationMs = 1750;
-    choices.formatText = u"MKV"_s;
+    choices.format = VideoFormat::Mkv;
     ASSERT_TRUE(project::SaveProjectFile(root_.filePath(u"show/my show.imagoreel"_s),
                                          {{{a, 500}, {b, 0}}, choices}));
 
     Start({u"photos/c c.png"_s, u"./my show.imagoreel"_s, d});
 
-    EXPECT_EQ(ListEntries(), (std::vector<project::Entry>{{a, 500}, {b, 0}, {c, 0}, {d, 0}}));
+    EXPECT_EQ(ListEntries(), (std::vector<ShowEntry>{{a, 500}, {b, 0}, {c, 0}, {d, 0}}));
     EXPECT_TRUE(boxes_.isEmpty()) << boxes_.join(u"|"_s).toStdString();
     EXPECT_EQ(form_->windowTitle(), u"my show[*] - "_s + kTitle);
-    EXPECT_EQ(form_->GatherSettings().formatText, u"MKV"_s);
+    EXPECT_EQ(form_->GatherSettings().format, VideoFormat::Mkv);
     EXPECT_EQ(form_->GatherSettings().durationMs, 1750);
 }
 
@@ -138,7 +135,7 @@ TEST_F(StartupFilesTest, WhatCantBeOpenedGetsItsBoxAndTheRestComesIn) {
     const struct {
         const char* name;
         QStringList files;
-        std::vector<project::Entry> list;
+        std::vector<ShowEntry> list;
         QString title;
         QStringList boxesNaming;  // one box naming each, in this order
     } cases[] = {

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
@@ -49,13 +50,13 @@ protected:
                          &ui::UpdateCheckController::NotificationsToggled);
         return controller;
     }
-    // Ticks the timer's handler, letting the worker and the event loop run in
-    // between, until the handler stops the timer.
+    // Ticks the timer's handler once, as the window's timer does, and lets the
+    // event loop run until the check's end is told; by then the timer stopped.
     void TickUntilDone(ui::UpdateCheckController& controller) {
-        while (timer.isActive()) {
-            controller.Tick();
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        }
+        QSignalSpy ended(&controller, &ui::UpdateCheckController::CheckEnded);
+        controller.Tick();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return ended.count() == 1; }, 120000));
+        EXPECT_FALSE(timer.isActive());
     }
 
     testsupport::CheckRig rig;

@@ -132,8 +132,7 @@ const WindowCase kWindows[] = {
      [] {
          auto owner = NewMainWindow();
          auto window = std::make_unique<FilePropertiesDialog>(
-             ImageFileEntry{.path = WritePicture(u"shown.png"_s), .width = 64, .height = 48},
-             owner.get());
+             ImageFileEntry{{WritePicture(u"shown.png"_s)}, 64, 48}, owner.get());
          return OpenWindow{std::move(owner), std::move(window)};
      },
      {}},

@@ -88,12 +88,12 @@ protected:
     }
 
     // Choices unlike the window's defaults, each of them.
-    ConversionSettings ProjectChoices() const {
-        ConversionSettings s;
+    ShowChoices ProjectChoices() const {
+        ShowChoices s;
         s.audioPath = root_.filePath(u"show/song.mp3"_s);
         s.durationMs = 1750;
-        s.formatText = u"MKV"_s;
-        s.resolutionIndex = 2;
+        s.format = VideoFormat::Mkv;
+        s.resolution = Resolution::FullHd;
         s.encoder = EncoderChoice::Software;
         s.fit = ImageFit::Fit;
         s.smoothScaling = true;
@@ -105,7 +105,7 @@ protected:
         return s;
     }
 
-    QString SaveProject(const QString& relative, const std::vector<project::Entry>& entries) {
+    QString SaveProject(const QString& relative, const std::vector<ShowEntry>& entries) {
         const QString path = root_.filePath(relative);
         EXPECT_TRUE(project::SaveProjectFile(path, {entries, ProjectChoices()}));
         return path;
@@ -124,11 +124,8 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor([&] { return !form_->ListPanel()->IsAdding(); }, 60000));
     }
 
-    std::vector<project::Entry> ListEntries() const {
-        std::vector<project::Entry> entries;
-        for (const ImageFileEntry& e : form_->ListPanel()->Entries().Entries())
-            entries.push_back({e.path, e.durationMs});
-        return entries;
+    std::vector<ShowEntry> ListEntries() const {
+        return form_->ListPanel()->Entries().ShowEntries();
     }
 
     QSpinBox* Duration() const { return form_->findChild<QSpinBox*>(u"SpinEdit1"_s); }
@@ -162,13 +159,13 @@ TEST_F(WindowProjectTest, OpeningPutsTheEntriesInOrderAndListsTheFilesLeftOutInO
 
     OpenProject(path);
 
-    EXPECT_EQ(ListEntries(), (std::vector<project::Entry>{{a, 0}, {b, 1500}, {c, 0}, {a, 250}}));
+    EXPECT_EQ(ListEntries(), (std::vector<ShowEntry>{{a, 0}, {b, 1500}, {c, 0}, {a, 250}}));
     ASSERT_EQ(boxes_.size(), 1) << boxes_.join(u"|"_s).toStdString();
     EXPECT_TRUE(boxes_[0].startsWith(u"2 images of \"holiday\" could not be added"_s))
         << boxes_.join(u"|"_s).toStdString();
     EXPECT_TRUE(boxes_[0].contains(missing)) << boxes_.join(u"|"_s).toStdString();
     EXPECT_TRUE(boxes_[0].contains(broken)) << boxes_.join(u"|"_s).toStdString();
-    EXPECT_TRUE(project::SameChoices(form_->GatherSettings(), ProjectChoices()));
+    EXPECT_TRUE(form_->GatherSettings() == ProjectChoices());
     EXPECT_EQ(form_->windowTitle(), u"holiday[*] - "_s + kTitle);
     EXPECT_FALSE(form_->isWindowModified());
     // 1750 + 1500 + 1750 + 250 ms, the project's image duration for those
@@ -210,8 +207,8 @@ TEST_F(WindowProjectTest, AFileThatIsNoProjectOrANewerOneChangesNothing) {
         ASSERT_EQ(boxes_.size(), 1) << c.name;
         EXPECT_TRUE(boxes_[0].contains(QString::fromLatin1(c.says)))
             << boxes_.join(u"|"_s).toStdString();
-        EXPECT_EQ(ListEntries(), (std::vector<project::Entry>{{image, 0}})) << c.name;
-        EXPECT_TRUE(project::SameChoices(form_->GatherSettings(), before)) << c.name;
+        EXPECT_EQ(ListEntries(), (std::vector<ShowEntry>{{image, 0}})) << c.name;
+        EXPECT_TRUE(form_->GatherSettings() == before) << c.name;
         EXPECT_EQ(form_->windowTitle(), kTitle) << c.name;
     }
 }
@@ -254,7 +251,7 @@ TEST_F(WindowProjectTest, OnlyAnOpenProjectWithChangesAsksBeforeClosing) {
     // Exit asks the same; Discard closes and leaves the file as it was.
     boxes_.clear();
     answer_ = QMessageBox::Discard;
-    const base::Result<project::Project> before = project::LoadProjectFile(path);
+    const base::Result<Show> before = project::LoadProjectFile(path);
     form_->findChild<QAction*>(u"Exit1"_s)->trigger();
     EXPECT_FALSE(form_->isVisible());
     EXPECT_EQ(boxes_.size(), 1);
@@ -290,8 +287,8 @@ TEST_F(WindowProjectTest, SaveAnswersTheQuestionBySavingAndSaveAsNamesANewProjec
     OpenProject(other);
     EXPECT_EQ(boxes_, QStringList{u"Save the changes to the project \"first\"?"_s});
     EXPECT_EQ(project::LoadProjectFile(root_.filePath(u"show/first.imagoreel"_s))->entries,
-              (std::vector<project::Entry>{{b, 0}}));
-    EXPECT_EQ(ListEntries(), (std::vector<project::Entry>{{a, 900}}));
+              (std::vector<ShowEntry>{{b, 0}}));
+    EXPECT_EQ(ListEntries(), (std::vector<ShowEntry>{{a, 900}}));
     EXPECT_EQ(form_->windowTitle(), u"other[*] - "_s + kTitle);
 
     // Save As writes a new file and the window goes on with it.
@@ -302,7 +299,7 @@ TEST_F(WindowProjectTest, SaveAnswersTheQuestionBySavingAndSaveAsNamesANewProjec
     form_->findChild<QAction*>(u"SaveProjectAs1"_s)->trigger();
     EXPECT_EQ(form_->windowTitle(), u"copy[*] - "_s + kTitle);
     EXPECT_EQ(project::LoadProjectFile(root_.filePath(u"copy.imagoreel"_s))->entries,
-              (std::vector<project::Entry>{{a, 900}}));
+              (std::vector<ShowEntry>{{a, 900}}));
 }
 
 // A project whose images are fitted to its track: the field shows each
@@ -315,8 +312,8 @@ TEST_F(WindowProjectTest, AProjectFittedToItsTrackKeepsItsOwnImageDuration) {
               0);
     const QString a = Picture(u"show/photos/a.png"_s);
     const QString b = Picture(u"show/photos/b.png"_s);
-    ConversionSettings fitted = ProjectChoices();
-    fitted.formatText = u"MP4"_s;
+    ShowChoices fitted = ProjectChoices();
+    fitted.format = VideoFormat::Mp4;
     fitted.audioPath = tone;
     fitted.audioEnd = AudioEnd::FitToTrack;
     fitted.durationMs = 1500;
@@ -331,9 +328,9 @@ TEST_F(WindowProjectTest, AProjectFittedToItsTrackKeepsItsOwnImageDuration) {
     const QString copy = root_.filePath(u"show/copy.imagoreel"_s);
     ui::SetFileDialogHook([&](QFileDialog&) { return QStringList{copy}; });
     form_->findChild<QAction*>(u"SaveProjectAs1"_s)->trigger();
-    const base::Result<project::Project> saved = project::LoadProjectFile(copy);
+    const base::Result<Show> saved = project::LoadProjectFile(copy);
     ASSERT_TRUE(saved);
-    EXPECT_TRUE(project::SameChoices(saved->choices, fitted));
+    EXPECT_EQ(saved->choices, fitted);
 
     // Another project, not fitted: its own duration comes into the field.
     OpenProject(SaveProject(u"show/plain.imagoreel"_s, {{b, 0}}));
@@ -360,11 +357,11 @@ TEST_F(WindowProjectTest, ADroppedProjectOpensAndDroppedImagesAreAdded) {
     drop(path);
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return form_->Project()->Path() == path && !form_->Project()->IsOpening(); }, 60000));
-    EXPECT_EQ(ListEntries(), (std::vector<project::Entry>{{a, 700}}));
+    EXPECT_EQ(ListEntries(), (std::vector<ShowEntry>{{a, 700}}));
 
     drop(a);
     ASSERT_TRUE(QTest::qWaitFor([&] { return form_->ListPanel()->Entries().Count() == 2; }, 60000));
-    EXPECT_EQ(ListEntries(), (std::vector<project::Entry>{{a, 700}, {a, 0}}));
+    EXPECT_EQ(ListEntries(), (std::vector<ShowEntry>{{a, 700}, {a, 0}}));
     WaitForMark();
     EXPECT_TRUE(form_->isWindowModified());
 }
