@@ -38,6 +38,16 @@ protected:
 };
 
 TEST_F(AptDebSrcTest, EveryDebEntryBecomesADebSrcEntryWithItsOptions) {
+    // A paragraph whose key is written out in it, on continuation lines.
+    const QByteArray keyed =
+        "URIs: http://d.example/debian\n"
+        "Suites: bookworm\n"
+        "Components: main\n"
+        "Signed-By:\n"
+        " -----BEGIN PGP PUBLIC KEY BLOCK-----\n"
+        " .\n"
+        " mQINBGQ\n"
+        " -----END PGP PUBLIC KEY BLOCK-----\n";
     Write(u"sources.list"_s,
           "# the archive\n"
           "deb [arch=amd64 signed-by=/usr/share/keyrings/a.gpg] http://a.example/debian "
@@ -64,15 +74,8 @@ TEST_F(AptDebSrcTest, EveryDebEntryBecomesADebSrcEntryWithItsOptions) {
           "Enabled: no\n"
           "\n\n"
           "Types: deb\n"
-          "  deb-src\n"
-          "URIs: http://d.example/debian\n"
-          "Suites: bookworm\n"
-          "Components: main\n"
-          "Signed-By:\n"
-          " -----BEGIN PGP PUBLIC KEY BLOCK-----\n"
-          " .\n"
-          " mQINBGQ\n"
-          " -----END PGP PUBLIC KEY BLOCK-----\n");
+          "  deb-src\n" +
+              keyed);
     Write(u"sources.list.d/binary-only.sources"_s,
           "Types: rpm\nURIs: http://e.example/\nSuites: x\n");
 
@@ -90,15 +93,8 @@ TEST_F(AptDebSrcTest, EveryDebEntryBecomesADebSrcEntryWithItsOptions) {
               "Components: main\n"
               "Signed-By: /usr/share/keyrings/c.gpg\n"
               "\n"
-              "Types: deb-src\n"
-              "URIs: http://d.example/debian\n"
-              "Suites: bookworm\n"
-              "Components: main\n"
-              "Signed-By:\n"
-              " -----BEGIN PGP PUBLIC KEY BLOCK-----\n"
-              " .\n"
-              " mQINBGQ\n"
-              " -----END PGP PUBLIC KEY BLOCK-----\n");
+              "Types: deb-src\n" +
+                  keyed);
     EXPECT_EQ(QDir(root_.filePath(u"out/sources.list.d"_s)).entryList(QDir::Files),
               QStringList{u"machine.sources"_s});
 }
