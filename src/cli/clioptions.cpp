@@ -8,6 +8,8 @@
 #include "project/project.h"
 #include "show/choicenames.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 base::Failure UsageError(QString reason) {
@@ -77,8 +79,29 @@ const QLatin1String kValueOptions[] = {
     QLatin1String("--save-project"),
 };
 
+// Paths as given on the command line, made absolute from the current folder.
+class PathsFrom {
+public:
+    explicit PathsFrom(const base::Result<QString>& currentFolder) : here_(currentFolder) {}
+
+    // The path, absolute; a relative one fails when the current folder can't
+    // be read (Qt would take it from the root folder then).
+    base::Result<QString> Absolute(const QString& path) const {
+        if (QDir::isAbsolutePath(path)) return path;
+        if (!here_)
+            return base::Failure{
+                u"\"%1\" is a relative path, and the current folder can't be "
+                u"read: give it as an absolute path."_s.arg(path),
+                here_.Error().reason, path};
+        return QDir(*here_).absoluteFilePath(path);
+    }
+
+private:
+    const base::Result<QString>& here_;
+};
+
 // Sets the option `name` (one of kValueOptions) to `value`.
-base::Result<void> SetValueOption(const QString& name, const QString& value, const QDir& here,
+base::Result<void> SetValueOption(const QString& name, const QString& value, const PathsFrom& here,
                                   CliOptions& options) {
     ConversionSettings& s = options.settings;
     if (name == QLatin1String("--duration")) {
@@ -102,13 +125,21 @@ base::Result<void> SetValueOption(const QString& name, const QString& value, con
         return SetChoice(name, value, &s.fit);
     } else if (name == QLatin1String("--audio")) {
         // The encoder runs in its own folder: a relative name must become absolute.
-        s.audioPath = value.trimmed().isEmpty() ? value : here.absoluteFilePath(value);
+        if (value.trimmed().isEmpty()) {
+            s.audioPath = value;
+        } else {
+            const base::Result<QString> audio = here.Absolute(value);
+            if (!audio) return audio.Error();
+            s.audioPath = *audio;
+        }
     } else if (name == QLatin1String("--gif-quality")) {
         return SetChoice(name, value, &s.gifQuality);
     } else if (name == QLatin1String("--audio-end")) {
         return SetChoice(name, value, &s.audioEnd);
     } else if (name == QLatin1String("--dest")) {
-        s.destinationFolder = here.absoluteFilePath(value);
+        const base::Result<QString> destination = here.Absolute(value);
+        if (!destination) return destination.Error();
+        s.destinationFolder = *destination;
     } else if (name == QLatin1String("--transition")) {
         return SetChoice(name, value, &s.transition);
     } else if (name == QLatin1String("--transition-ms")) {
@@ -133,7 +164,9 @@ base::Result<void> SetValueOption(const QString& name, const QString& value, con
         if (!project::IsProjectFileName(value))
             return UsageError(
                 QStringLiteral("--save-project takes a file name ending in .imagoreel"));
-        options.saveProjectPath = here.absoluteFilePath(value);
+        const base::Result<QString> project = here.Absolute(value);
+        if (!project) return project.Error();
+        options.saveProjectPath = *project;
     }
     return base::Done();
 }
@@ -161,18 +194,21 @@ bool HasOption(const QStringList& arguments, QLatin1String flag) {
     return arguments.mid(0, end < 0 ? arguments.size() : end).contains(flag);
 }
 
-base::Result<CliOptions> ParseCliOptions(const QStringList& args, const QString& currentFolder,
+base::Result<CliOptions> ParseCliOptions(const QStringList& args,
+                                         const base::Result<QString>& currentFolder,
                                          const ShowChoices& base) {
-    const QDir here(currentFolder);
+    const PathsFrom here(currentFolder);
     CliOptions options;
-    options.settings = {base, here.absolutePath()};
+    options.settings = {base, currentFolder.ValueOr(QString())};
     bool onlyPaths = false;
     bool timingGiven = false;
 
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString& arg = args.at(i);
         if (onlyPaths || !arg.startsWith(QLatin1String("--"))) {
-            const base::Result<void> added = AddPath(here.absoluteFilePath(arg), options);
+            const base::Result<QString> path = here.Absolute(arg);
+            if (!path) return path.Error();
+            const base::Result<void> added = AddPath(*path, options);
             if (!added) return added.Error();
         } else if (arg == QLatin1String("--")) {
             onlyPaths = true;
@@ -197,6 +233,13 @@ base::Result<CliOptions> ParseCliOptions(const QStringList& args, const QString&
         return UsageError(QStringLiteral("no image files or folders given"));
     if (!options.paths.isEmpty() && !options.projectPath.isEmpty())
         return UsageError(QStringLiteral("a project can't be given with image files or folders"));
+    if (!currentFolder && options.settings.destinationFolder.isEmpty() &&
+        options.saveProjectPath.isEmpty())
+        return base::Failure{
+            u"The current folder can't be read, so the video has no folder to "
+            u"go to: give one with --dest."_s,
+            currentFolder.Error().reason,
+            {}};
     // Every image is shown whole between two transitions. A project's own
     // longer transition is cut to half the duration, as in the window.
     const ConversionSettings& s = options.settings;
@@ -260,8 +303,10 @@ QString CliUsage() {
                "                     project FILE ending in .imagoreel, then exit without\n"
                "                     converting; image paths in or below FILE's folder are\n"
                "                     stored relative to it\n"
-               "  --yes              answer Yes when the images differ in size; otherwise a\n"
-               "                     terminal is asked and no terminal means No\n"
+               "  --yes              answer Yes when the images differ in size, and when a\n"
+               "                     project is saved without images of it that could not\n"
+               "                     be added; otherwise a terminal is asked and no\n"
+               "                     terminal means No\n"
                "  --verbose          print the conversion log (the encoder command and all\n"
                "                     the encoder prints) on standard error as it grows\n"
                "  --version          print the program's title and version\n"

@@ -23,9 +23,13 @@ struct CliOptions {
 
 // Parses the arguments (without the program name) over the choices of
 // base: an option given replaces its value, one left out keeps it (a
-// project's choices are parsed over this way). A usage error fails with a
-// one-line reason as the message.
-base::Result<CliOptions> ParseCliOptions(const QStringList& arguments, const QString& currentFolder,
+// project's choices are parsed over this way). Relative paths are taken from
+// currentFolder, which is also the video's folder unless --dest names one.
+// A usage error fails with a one-line reason as the message and no reason; a
+// relative path (or no --dest) while the current folder can't be read fails
+// with the system's reason.
+base::Result<CliOptions> ParseCliOptions(const QStringList& arguments,
+                                         const base::Result<QString>& currentFolder,
                                          const ShowChoices& base = {});
 
 // Whether `flag` (--help, --version) is among the options, before any "--"

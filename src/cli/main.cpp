@@ -1,7 +1,7 @@
 // imagoreel-cli: converts image files and folders to one video from the
 // command line, with the same engine as the window.
 #include <QCoreApplication>
-#include <QDir>
+#include <QFileInfo>
 #include <random>
 #include <variant>
 
@@ -17,6 +17,7 @@
 #include "platform/filenames.h"
 #include "platform/filestatus.h"
 #include "platform/memoryreuse.h"
+#include "platform/standardpaths.h"
 #include "project/projectfile.h"
 
 namespace {
@@ -72,18 +73,44 @@ int UsageFailure(const base::Failure& failure) {
 // they are without a project. Fails with the exit status.
 std::variant<CliOptions, int> OptionsWithProject(const QStringList& args,
                                                  std::vector<ShowEntry>* entries) {
-    base::Result<CliOptions> parsed = ParseCliOptions(args, QDir::currentPath());
-    if (!parsed) return UsageFailure(parsed.Error());
+    const base::Result<QString> here = platform::CurrentFolder();
+    // A failure with the system's reason is no usage error.
+    const auto failed = [](const base::Failure& failure) {
+        if (failure.reason.isEmpty()) return UsageFailure(failure);
+        PrintError(QStringLiteral("imagoreel-cli: ") + failure.MessageWithReason());
+        return kExitFailure;
+    };
+    base::Result<CliOptions> parsed = ParseCliOptions(args, here);
+    if (!parsed) return failed(parsed.Error());
     if (parsed->projectPath.isEmpty()) return *std::move(parsed);
     base::Result<Show> opened = project::LoadProjectFile(parsed->projectPath);
     if (!opened) {
         PrintError(QStringLiteral("imagoreel-cli: ") + opened.Error().MessageWithReason());
         return kExitFailure;
     }
-    parsed = ParseCliOptions(args, QDir::currentPath(), opened->choices);
-    if (!parsed) return UsageFailure(parsed.Error());
+    parsed = ParseCliOptions(args, here, opened->choices);
+    if (!parsed) return failed(parsed.Error());
     *entries = std::move(opened->entries);
     return *std::move(parsed);
+}
+
+// Whether a project whose images could not all be added may be saved without
+// them: asked as the size question is (--yes answers yes, no terminal means
+// no), since the images left out would be gone from it for good.
+bool MayLeaveOut(int leftOut, const CliOptions& options) {
+    const QString name = QFileInfo(options.projectPath).completeBaseName();
+    const QString question =
+        leftOut == 1
+            ? QStringLiteral("One image of \"%1\" could not be added. Save the project without it?")
+                  .arg(name)
+            : QStringLiteral(
+                  "%1 images of \"%2\" could not be added. Save the project without them?")
+                  .arg(leftOut)
+                  .arg(name);
+    if (TerminalHost(options.assumeYes).Confirm(question, {}) == ModalResult::Yes) return true;
+    PrintError(QStringLiteral("imagoreel-cli: the project was not saved: ") +
+               options.saveProjectPath);
+    return false;
 }
 
 // --save-project: the list and the choices saved, nothing converted.
@@ -153,17 +180,26 @@ int main(int argc, char** argv) {
 
     TerminalHost::CatchStopSignals();
     ImageFileList list;
-    if (options.projectPath.isEmpty())
+    int leftOut = 0;  // of the project's images
+    if (options.projectPath.isEmpty()) {
         AddPaths(list, options.paths);
-    else
-        AddProjectEntries(list, projectEntries, ReportAddFailure, StopRequested);
+    } else {
+        const auto report = [&leftOut](const QString& path, const QString& reason) {
+            ++leftOut;
+            ReportAddFailure(path, reason);
+        };
+        AddProjectEntries(list, projectEntries, report, StopRequested);
+    }
     if (options.sort) SortList(list, *options.sort, options.seed);
     if (TerminalHost::StopRequested()) return kExitCancelled;
     if (list.IsEmpty()) {
         PrintError(QStringLiteral("imagoreel-cli: no image could be added"));
         return kExitFailure;
     }
-    if (!options.saveProjectPath.isEmpty()) return SaveProject(options, list);
+    if (!options.saveProjectPath.isEmpty()) {
+        if (leftOut > 0 && !MayLeaveOut(leftOut, options)) return kExitFailure;
+        return SaveProject(options, list);
+    }
 
     // With --verbose the log takes standard error, so no progress line is drawn.
     TerminalHost host(options.assumeYes, !options.verbose);

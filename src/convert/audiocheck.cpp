@@ -1,17 +1,21 @@
 #include "convert/audiocheck.h"
 
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QProcess>
 #include <QStringDecoder>
+
+#include "platform/filestatus.h"
+#include "platform/regularfile.h"
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
 constexpr int kPollMs = 100;
-constexpr int kTimeLimitMs = 60000;
+// Decoding a track's first frame takes far less on any machine; a decoder
+// that hangs (a stalled network folder) is ended then. Measuring decodes the
+// whole track, which takes as long as it takes: a cancel ends it.
+constexpr int kFirstFrameLimitMs = 60000;
 
 // Decodes the first audio frame of the file and throws it away; exits with 0
 // only when there is one.
@@ -38,9 +42,11 @@ struct ProbeRun {
 };
 
 // Runs the encoder program with an argument vector, no shell, in the working
-// folder, and ends it when a cancel is asked for or after the time limit.
+// folder, and ends it when a cancel is asked for or after timeLimitMs (none
+// when 0).
 ProbeRun RunProbe(const QString& encoderProgram, const QStringList& arguments,
-                  const QString& workingFolder, const std::function<bool()>& cancelRequested) {
+                  const QString& workingFolder, const std::function<bool()>& cancelRequested,
+                  int timeLimitMs) {
     ProbeRun run;
     QProcess probe;
     probe.setProcessChannelMode(QProcess::MergedChannels);
@@ -56,7 +62,7 @@ ProbeRun RunProbe(const QString& encoderProgram, const QStringList& arguments,
     for (int waited = 0; !probe.waitForFinished(kPollMs); waited += kPollMs) {
         output += probe.readAll();  // the pipe must not fill up
         run.cancelled = cancelRequested && cancelRequested();
-        run.timedOut = waited >= kTimeLimitMs;
+        run.timedOut = timeLimitMs > 0 && waited >= timeLimitMs;
         if (run.cancelled || run.timedOut) {
             probe.kill();
             probe.waitForFinished(-1);
@@ -83,16 +89,30 @@ base::Result<AudioChecked> CheckAudioFile(const QString& audioPath, const QStrin
     const auto refused = [&](const QString& what) {
         return base::Failure{named + what, {}, audioPath};
     };
-    const QFileInfo info(QDir(workingFolder).filePath(audioPath));
-    if (!info.exists()) return refused(u" does not exist."_s);
-    if (info.isDir()) return refused(u" is a folder, not an audio file."_s);
-    QFile file(info.filePath());
-    if (!file.open(QIODevice::ReadOnly))
-        return refused(u" can't be read: "_s + file.errorString() + u'.');
-    file.close();
+    // Only a regular file is opened, and without blocking: a named pipe
+    // would hold the check beyond any cancel. Its first piece shows that it
+    // can be read and is not empty (ffmpeg words an empty file as a failed
+    // seek).
+    const QString file = QDir(workingFolder).filePath(audioPath);
+    bool empty = true;
+    const platform::FileRead read = platform::ReadRegularFileInPieces(file, [&](QByteArrayView) {
+        empty = false;
+        return false;
+    });
+    switch (read.status) {
+        case platform::FileReadStatus::Read:
+        case platform::FileReadStatus::TooLarge:
+            break;
+        case platform::FileReadStatus::NotRegular:
+            return refused(u" is "_s + read.reason + u", not an audio file."_s);
+        case platform::FileReadStatus::Failed:
+            if (!platform::StatusOf(file).exists) return refused(u" does not exist."_s);
+            return refused(u" can't be read: "_s + read.reason + u'.');
+    }
+    if (empty) return refused(u" is empty."_s);
 
-    const ProbeRun run =
-        RunProbe(encoderProgram, ProbeArguments(audioPath), workingFolder, cancelRequested);
+    const ProbeRun run = RunProbe(encoderProgram, ProbeArguments(audioPath), workingFolder,
+                                  cancelRequested, kFirstFrameLimitMs);
     if (!run.started) return refused(u" could not be checked: "_s + run.error + u'.');
     if (run.cancelled) return AudioChecked::Cancelled;
     if (run.timedOut) return refused(u" could not be read in time."_s);
@@ -108,12 +128,11 @@ base::Result<qint64> MeasureAudioLength(const QString& audioPath, const QString&
                                         const std::function<bool()>& cancelRequested) {
     const QString named = u"The audio file "_s + QDir::toNativeSeparators(audioPath);
     const ProbeRun run =
-        RunProbe(encoderProgram, LengthArguments(audioPath), workingFolder, cancelRequested);
+        RunProbe(encoderProgram, LengthArguments(audioPath), workingFolder, cancelRequested, 0);
     if (run.cancelled) return base::Failure{};
     if (!run.started)
         return base::Failure{
             named + u" could not be measured: "_s + run.error + u'.', {}, audioPath};
-    if (run.timedOut) return base::Failure{named + u" could not be read in time."_s, {}, audioPath};
     // The last report is the end of the track.
     static const QString kKey = u"out_time_us="_s;
     const qsizetype at = run.output.lastIndexOf(kKey);

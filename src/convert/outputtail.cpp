@@ -10,6 +10,17 @@ QString Shown(const QString& line) {
     return text.mid(text.lastIndexOf(QLatin1Char('\r')) + 1);
 }
 
+// ffmpeg's scaler tells of every conversion it sets up that it finds no
+// fast path ("No accelerated colorspace conversion found from yuv420p to
+// bgr8.") or that the staged frames' JPEG pixel format is deprecated ("...
+// make sure you did set range correctly", which the JPEG decoder's format
+// always brings): a dozen lines that say nothing about the run, and that
+// ffmpeg 5.1 can't be kept from printing for JPEG frames without a scaler of
+// another library.
+bool IsScalerNotice(const QString& line) {
+    return line.startsWith(QLatin1String("[swscaler @ 0x"));
+}
+
 }  // namespace
 
 void OutputTail::Feed(const QString& text) {
@@ -17,7 +28,7 @@ void OutputTail::Feed(const QString& text) {
     qsizetype start = 0;
     for (qsizetype end; (end = current_.indexOf(QLatin1Char('\n'), start)) >= 0; start = end + 1) {
         const QString line = Shown(current_.mid(start, end - start));
-        if (line.trimmed().isEmpty()) continue;
+        if (line.trimmed().isEmpty() || IsScalerNotice(line)) continue;
         lines_.append(line);
         if (lines_.size() > maxLines_) lines_.removeFirst();
     }
@@ -30,7 +41,7 @@ void OutputTail::Feed(const QString& text) {
 QStringList OutputTail::Lines() const {
     QStringList lines = lines_;
     const QString last = Shown(current_);
-    if (!last.trimmed().isEmpty()) lines.append(last);
+    if (!last.trimmed().isEmpty() && !IsScalerNotice(last)) lines.append(last);
     while (lines.size() > maxLines_) lines.removeFirst();
     return lines;
 }

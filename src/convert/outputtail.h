@@ -6,7 +6,8 @@
 // Keeps the last lines of a program's console output, as a terminal would
 // show them: output arrives in arbitrary pieces, and text after a carriage
 // return replaces the line it returned to (ffmpeg redraws its status line
-// that way), so each line counts once.
+// that way), so each line counts once. The scaler's notices about the pixel
+// formats it converts, which every run prints, are left out.
 class OutputTail {
 public:
     explicit OutputTail(int maxLines) : maxLines_(maxLines) {}

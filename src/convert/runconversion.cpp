@@ -27,6 +27,7 @@
 #include "platform/deletefoldertree.h"
 #include "platform/encoderprogram.h"
 #include "platform/inputpipe.h"
+#include "platform/standardpaths.h"
 #include "show/choicenames.h"
 #include "show/showdurations.h"
 #include "show/showrenderer.h"
@@ -79,11 +80,22 @@ SizeSurvey SurveySizes(const ImageFileList& entries) {
 }
 
 // The encoder runs in the working folder, so a relative destination is taken
-// from the current folder here, where the output is looked for. A trailing
-// separator is dropped so that the output path has exactly one.
-QString AbsoluteFolder(const QString& folder) {
+// from the current folder here, where the output is looked for; it fails
+// when the current folder can't be read (Qt would take the root folder). A
+// trailing separator is dropped so that the output path has exactly one.
+base::Result<QString> AbsoluteFolder(const QString& folder) {
     if (folder.isEmpty()) return folder;
-    QString absolute = QDir::isAbsolutePath(folder) ? folder : QDir::current().filePath(folder);
+    QString absolute = folder;
+    if (!QDir::isAbsolutePath(folder)) {
+        const base::Result<QString> here = platform::CurrentFolder();
+        if (!here)
+            return base::Failure{
+                QStringLiteral("The destination folder \"%1\" is a relative path, and the current "
+                               "folder can't be read.")
+                    .arg(folder),
+                here.Error().reason, folder};
+        absolute = QDir(*here).filePath(folder);
+    }
     while (absolute.size() > 1 && absolute.endsWith(QLatin1Char('/'))) absolute.chop(1);
     return absolute == QStringLiteral("/") ? QString() : absolute;
 }
@@ -93,7 +105,7 @@ constexpr int kReasonLines = 20;
 
 // Runs the encoder in the working folder and says whether it exited cleanly;
 // the last lines it printed are kept in tail.
-ConsoleRunResult RunEncoder(const EncoderCommand& cmd, const QString& workingFolder,
+ConsoleRunResult RunEncoder(const EncoderCommand& cmd, const WorkingFolder& folder,
                             qint64 videoLengthMs, ConversionHost& host, ConversionLog& log,
                             OutputTail& tail) {
     EncoderProgress progress;
@@ -105,7 +117,7 @@ ConsoleRunResult RunEncoder(const EncoderCommand& cmd, const QString& workingFol
             host.ReportProgress(ConversionPhase::Encoding,
                                 qMin(progress.PositionMs(), videoLengthMs), videoLengthMs);
     };
-    return RunConsoleCommand(cmd.program, cmd.arguments, workingFolder, log, hooks);
+    return RunConsoleCommand(folder.EncoderProgram(), cmd.arguments, folder.Path(), log, hooks);
 }
 
 const QString kNotCreated = QStringLiteral("The file could not be created!");
@@ -131,10 +143,11 @@ public:
     }
     // Reserves the product's name for the format in the destination.
     base::Result<void> Reserve(const ConversionSettings& settings, const QString& productName) {
-        const QString destination = AbsoluteFolder(settings.destinationFolder);
-        if (!destination.isEmpty()) QDir().mkpath(destination);
+        const base::Result<QString> destination = AbsoluteFolder(settings.destinationFolder);
+        if (!destination) return destination.Error();
+        if (!destination->isEmpty()) QDir().mkpath(*destination);
         base::Result<QString> reserved =
-            ReserveOutputFile(destination + QLatin1Char('/') + productName + QLatin1Char('.') +
+            ReserveOutputFile(*destination + QLatin1Char('/') + productName + QLatin1Char('.') +
                               FormatExtension(settings.format));
         if (!reserved) return reserved.Error();
         path_ = std::move(*reserved);
@@ -181,7 +194,7 @@ void ShowNoFrames(ConversionHost& host) {
 // Encodes the staged frames into the reserved output file and reports the
 // result.
 ConversionOutcome EncodeStagedFrames(const ConversionSettings& settings, qint64 frameCount,
-                                     OutputReservation& output, const QString& workingFolder,
+                                     OutputReservation& output, const WorkingFolder& folder,
                                      ConversionHost& host, ConversionLog& log) {
     try {
         const EncoderCommand cmd = BuildEncoderCommand(settings, output.Path(), frameCount);
@@ -193,9 +206,9 @@ ConversionOutcome EncodeStagedFrames(const ConversionSettings& settings, qint64 
         // Between the last frame and the encoder's first report, which can
         // take seconds (a large audio file, a high-quality GIF's palette).
         host.ReportProgress(ConversionPhase::StartingEncoder, 0, videoLengthMs);
-        const ConsoleRunResult run = RunEncoder(cmd, workingFolder, videoLengthMs, host, log, tail);
+        const ConsoleRunResult run = RunEncoder(cmd, folder, videoLengthMs, host, log, tail);
         host.ProgressEnded();
-        platform::DeleteFolderTree(workingFolder);
+        platform::DeleteFolderTree(folder.Path());
         return JudgeRun(run, output, tail, host);
     } catch (const std::exception& e) {
         host.ProgressEnded();
@@ -210,14 +223,14 @@ ConversionOutcome EncodeStagedFrames(const ConversionSettings& settings, qint64 
 // output made again from it (copied) and the audio track, ended where the
 // frames end; then the result is reported.
 ConversionOutcome EndAudioWithFrames(const ConversionSettings& settings, qint64 frameCount,
-                                     OutputReservation& output, const QString& workingFolder,
+                                     OutputReservation& output, const WorkingFolder& folder,
                                      ConversionHost& host, ConversionLog& log) {
     const QString video =
-        QDir(workingFolder).filePath(QStringLiteral("video.") + QFileInfo(output.Path()).suffix());
+        QDir(folder.Path()).filePath(QStringLiteral("video.") + QFileInfo(output.Path()).suffix());
     QFile rendered(output.Path());
     if (!rendered.rename(video)) {
         host.ProgressEnded();
-        platform::DeleteFolderTree(workingFolder);
+        platform::DeleteFolderTree(folder.Path());
         host.ShowErrorWithDetails(kNotCreated, kErrorCaption, rendered.errorString());
         return ConversionOutcome::Failed;
     }
@@ -225,9 +238,9 @@ ConversionOutcome EndAudioWithFrames(const ConversionSettings& settings, qint64 
     log.AddLine(cmd.text);
     OutputTail tail(kReasonLines);
     const ConsoleRunResult run =
-        RunEncoder(cmd, workingFolder, frameCount * 1000 / kVideoFramesPerSecond, host, log, tail);
+        RunEncoder(cmd, folder, frameCount * 1000 / kVideoFramesPerSecond, host, log, tail);
     host.ProgressEnded();
-    platform::DeleteFolderTree(workingFolder);
+    platform::DeleteFolderTree(folder.Path());
     return JudgeRun(run, output, tail, host);
 }
 
@@ -235,7 +248,7 @@ ConversionOutcome EndAudioWithFrames(const ConversionSettings& settings, qint64 
 // as y4m. onPoll gets the number of frames handed over so far, between reads;
 // when reportFailures, each picture's failure gets its box on this thread, in
 // the order they were met. shown is what render returned.
-ConsoleRunResult StreamFrames(const EncoderCommand& cmd, const QString& workingFolder,
+ConsoleRunResult StreamFrames(const EncoderCommand& cmd, const WorkingFolder& folder,
                               ConversionHost& host, ConversionLog& log, OutputTail& tail,
                               bool reportFailures, const std::function<void(qint64 frames)>& onPoll,
                               const std::function<ShowResult(const ShowHooks&)>& render,
@@ -267,7 +280,7 @@ ConsoleRunResult StreamFrames(const EncoderCommand& cmd, const QString& workingF
         }
         shown = render(showHooks);
     };
-    return RunConsoleCommand(cmd.program, cmd.arguments, workingFolder, log, hooks);
+    return RunConsoleCommand(folder.EncoderProgram(), cmd.arguments, folder.Path(), log, hooks);
 }
 
 // A high-quality GIF's palette, made into palettePath from one frame of each
@@ -277,7 +290,7 @@ ConsoleRunResult StreamFrames(const EncoderCommand& cmd, const QString& workingF
 std::optional<ConversionOutcome> MakeShowPalette(const std::vector<ShowEntry>& entries,
                                                  const ShowSettings& show,
                                                  const QString& palettePath,
-                                                 const QString& workingFolder, ConversionHost& host,
+                                                 const WorkingFolder& folder, ConversionHost& host,
                                                  ConversionLog& log) {
     const EncoderCommand cmd = BuildPaletteCommand(palettePath);
     log.AddLine(cmd.text);
@@ -286,12 +299,12 @@ std::optional<ConversionOutcome> MakeShowPalette(const std::vector<ShowEntry>& e
     host.ReportProgress(ConversionPhase::Staging, 0, total);
     ShowResult shown;
     const ConsoleRunResult run = StreamFrames(
-        cmd, workingFolder, host, log, tail, true,
+        cmd, folder, host, log, tail, true,
         [&](qint64 frames) { host.ReportProgress(ConversionPhase::Staging, frames, total); },
         [&](const ShowHooks& hooks) { return RenderPictureFrames(entries, show, hooks); }, shown);
     if (run.Succeeded() && shown.pictures > 0) return std::nullopt;
     host.ProgressEnded();
-    platform::DeleteFolderTree(workingFolder);
+    platform::DeleteFolderTree(folder.Path());
     if (run.cancelled) return ConversionOutcome::Cancelled;
     if (run.started && shown.pictures == 0) {
         ShowNoFrames(host);
@@ -305,7 +318,7 @@ std::optional<ConversionOutcome> MakeShowPalette(const std::vector<ShowEntry>& e
 // made while the encoder runs: progress counts the frames handed over.
 ConversionOutcome RenderAndEncode(const ImageFileList& entries, std::vector<int> durationsMs,
                                   const ConversionSettings& settings, FrameSize frameSize,
-                                  OutputReservation& output, const QString& workingFolder,
+                                  OutputReservation& output, const WorkingFolder& folder,
                                   ConversionHost& host, ConversionLog& log) {
     // Each entry with the time it stays, which may be the one fitted to the track.
     std::vector<ShowEntry> timed = entries.ShowEntries();
@@ -313,11 +326,11 @@ ConversionOutcome RenderAndEncode(const ImageFileList& entries, std::vector<int>
     const qint64 plannedFrames = VideoFrameCountForLength(
         std::accumulate(durationsMs.begin(), durationsMs.end(), qint64(0)));
     const ShowSettings show = RenderSettings(settings, frameSize);
-    const QString palette = QDir(workingFolder).filePath(QStringLiteral("palette.png"));
+    const QString palette = QDir(folder.Path()).filePath(QStringLiteral("palette.png"));
     const EncoderCommand cmd = BuildStreamCommand(settings, output.Path(), plannedFrames, palette);
     log.Clear();
     if (HighQualityGif(settings)) {
-        if (const auto failed = MakeShowPalette(timed, show, palette, workingFolder, host, log))
+        if (const auto failed = MakeShowPalette(timed, show, palette, folder, host, log))
             return *failed;
     }
     log.AddLine(cmd.text);
@@ -328,7 +341,7 @@ ConversionOutcome RenderAndEncode(const ImageFileList& entries, std::vector<int>
     ShowResult shown;
     // After a palette run the failures have had their boxes.
     const ConsoleRunResult run = StreamFrames(
-        cmd, workingFolder, host, log, tail, !HighQualityGif(settings),
+        cmd, folder, host, log, tail, !HighQualityGif(settings),
         [&](qint64 frames) {
             host.ReportProgress(ConversionPhase::Encoding, frames * 1000 / kVideoFramesPerSecond,
                                 videoLengthMs);
@@ -336,10 +349,10 @@ ConversionOutcome RenderAndEncode(const ImageFileList& entries, std::vector<int>
         [&](const ShowHooks& hooks) { return RenderShow(timed, show, hooks); }, shown);
     if (run.Succeeded() && shown.frames > 0 && shown.frames < plannedFrames &&
         UsesAudio(settings) && settings.audioEnd == AudioEnd::WithImages) {
-        return EndAudioWithFrames(settings, shown.frames, output, workingFolder, host, log);
+        return EndAudioWithFrames(settings, shown.frames, output, folder, host, log);
     }
     host.ProgressEnded();
-    platform::DeleteFolderTree(workingFolder);
+    platform::DeleteFolderTree(folder.Path());
     if (!run.cancelled && run.started && shown.pictures == 0) {
         ShowNoFrames(host);
         return ConversionOutcome::Failed;
@@ -351,10 +364,10 @@ ConversionOutcome RenderAndEncode(const ImageFileList& entries, std::vector<int>
 // each, and encodes them into the reserved output file; reports the result.
 ConversionOutcome StageAndEncode(const ImageFileList& entries, const ConversionSettings& settings,
                                  FrameSize frameSize, OutputReservation& output,
-                                 const QString& workingFolder, ConversionHost& host,
+                                 const WorkingFolder& folder, ConversionHost& host,
                                  ConversionLog& log) {
     const StagingResult staging = StageFrames(
-        entries, frameSize, {settings.fit, settings.smoothScaling}, workingFolder, host);
+        entries, frameSize, {settings.fit, settings.smoothScaling}, folder.Path(), host);
     if (staging.status == StagingStatus::Cancelled) return ConversionOutcome::Cancelled;
     if (staging.status == StagingStatus::FolderFailed) return ConversionOutcome::Failed;
     if (staging.frames == 0) {
@@ -373,14 +386,14 @@ ConversionOutcome StageAndEncode(const ImageFileList& entries, const ConversionS
         return ConversionOutcome::Failed;
     }
     return EncodeStagedFrames(settings, VideoFrameCount(staging.frames, settings.durationMs),
-                              output, workingFolder, host, log);
+                              output, folder, host, log);
 }
 
 // Measures the audio track and shares its length among the pictures without
 // a duration of their own, into durations; the outcome when that fails.
 std::optional<ConversionOutcome> FitDurationsToTrack(const ImageFileList& entries,
                                                      const ConversionSettings& settings,
-                                                     const QString& workingFolder,
+                                                     const WorkingFolder& folder,
                                                      ConversionHost& host,
                                                      std::vector<int>& durations) {
     const auto failed = [&host](const base::Failure& failure) {
@@ -388,8 +401,7 @@ std::optional<ConversionOutcome> FitDurationsToTrack(const ImageFileList& entrie
         return ConversionOutcome::Failed;
     };
     const base::Result<qint64> length =
-        MeasureAudioLength(settings.audioPath, workingFolder,
-                           QDir(workingFolder).filePath(platform::EncoderProgramName()),
+        MeasureAudioLength(settings.audioPath, folder.Path(), folder.EncoderProgram(),
                            [&host] { return host.CancelRequested(); });
     if (host.CancelRequested()) return ConversionOutcome::Cancelled;
     if (!length) return failed(length.Error());
@@ -440,8 +452,7 @@ ConversionOutcome RunConversion(const ImageFileList& entries, const ConversionSe
 
     if (UsesAudio(settings)) {
         const base::Result<AudioChecked> audio =
-            CheckAudioFile(settings.audioPath, folder.Path(),
-                           QDir(folder.Path()).filePath(platform::EncoderProgramName()),
+            CheckAudioFile(settings.audioPath, folder.Path(), folder.EncoderProgram(),
                            [&host] { return host.CancelRequested(); });
         if (!audio) {
             ShowFailure(host, audio.Error());
@@ -451,7 +462,7 @@ ConversionOutcome RunConversion(const ImageFileList& entries, const ConversionSe
     }
     if (FitsToTrack(settings)) {
         const std::optional<ConversionOutcome> failed =
-            FitDurationsToTrack(entries, settings, folder.Path(), host, durations);
+            FitDurationsToTrack(entries, settings, folder, host, durations);
         if (failed) return *failed;
     }
     host.ProcessPendingEvents();
@@ -465,10 +476,10 @@ ConversionOutcome RunConversion(const ImageFileList& entries, const ConversionSe
     // each held the same time, which may be the one fitted to the track.
     const std::optional<int> common = CommonDuration(durations);
     if (RendersFrames(settings) || !common) {
-        return RenderAndEncode(entries, std::move(durations), settings, frameSize, output,
-                               folder.Path(), host, log);
+        return RenderAndEncode(entries, std::move(durations), settings, frameSize, output, folder,
+                               host, log);
     }
     ConversionSettings staged = settings;
     staged.durationMs = *common;
-    return StageAndEncode(entries, staged, frameSize, output, folder.Path(), host, log);
+    return StageAndEncode(entries, staged, frameSize, output, folder, host, log);
 }

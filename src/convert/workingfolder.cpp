@@ -3,6 +3,8 @@
 #include "platform/deletefoldertree.h"
 #include "platform/encoderprogram.h"
 #include "platform/filelock.h"
+#include "platform/filestatus.h"
+#include "platform/makefolders.h"
 #include "platform/privatefolder.h"
 
 #include <QCoreApplication>
@@ -62,18 +64,32 @@ base::Failure NotCopied(const QString& folder, const QString& file, const base::
         failure.reason, file};
 }
 
+// Neither the copy in the working folder nor the program folder's encoder
+// program may be run.
+base::Failure NotRunnable(const QString& folder, const base::Failure& copy,
+                          const base::Failure& installed) {
+    return {
+        u"The encoder program can't be started: neither its copy in the working folder %1 "
+        u"(%2) nor %3 (%4) may be run."_s.arg(QDir::toNativeSeparators(folder), copy.reason,
+                                              QDir::toNativeSeparators(installed.item),
+                                              installed.reason),
+        installed.reason, installed.item};
+}
+
 }  // namespace
 
 WorkingFolder::WorkingFolder(QString path, base::Result<void> prepared, FileLock lock,
-                             QString lockFileToRemove)
+                             QString lockFileToRemove, QString encoderProgram)
     : path_(std::move(path)),
       prepared_(std::move(prepared)),
+      encoderProgram_(std::move(encoderProgram)),
       lock_(std::move(lock)),
       lockFileToRemove_(std::move(lockFileToRemove)) {}
 
 WorkingFolder::WorkingFolder(WorkingFolder&& other) noexcept
     : path_(std::move(other.path_)),
       prepared_(std::move(other.prepared_)),
+      encoderProgram_(std::move(other.encoderProgram_)),
       lock_(std::move(other.lock_)),
       lockFileToRemove_(std::move(other.lockFileToRemove_)) {}
 
@@ -85,7 +101,7 @@ WorkingFolder::~WorkingFolder() {
 WorkingFolder PrepareWorkingFolder(const QString& programFolder, const QString& appDataFolder,
                                    const QString& company, const QString& product) {
     const QString base = QDir(QDir(appDataFolder).filePath(company)).filePath(product);
-    QDir().mkpath(base);
+    platform::MakeFolders(base);
 
     QString name = u"temp"_s;
     FileLock lock = LockFolder(base, name);
@@ -114,5 +130,13 @@ WorkingFolder PrepareWorkingFolder(const QString& programFolder, const QString& 
         if (!copied) return prepared(NotCopied(path, file, copied.Error()));
         if (!*copied) return prepared(NotFound(file));
     }
-    return prepared(base::Done());
+    // A home on a file system mounted noexec runs no program: the one beside
+    // this program, which is running, serves as well.
+    const QString copy = QDir(path).filePath(platform::EncoderProgramName());
+    const QString installed = QDir(programFolder).filePath(platform::EncoderProgramName());
+    const base::Result<void> copyRuns = platform::MayRun(copy);
+    const base::Result<void> installedRuns = copyRuns ? copyRuns : platform::MayRun(installed);
+    if (!installedRuns) return prepared(NotRunnable(path, copyRuns.Error(), installedRuns.Error()));
+    return WorkingFolder(path, base::Done(), std::move(lock), lockFileToRemove,
+                         copyRuns ? copy : installed);
 }

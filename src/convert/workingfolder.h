@@ -25,15 +25,20 @@ public:
     // copied into it (a full disk, say), with the system's reason. Its item
     // names the file concerned, and is empty for the folder itself.
     const base::Result<void>& Prepared() const { return prepared_; }
+    // The encoder program to start: its copy in the folder, or the one in the
+    // program folder when the folder's file system does not allow running
+    // programs (a home mounted noexec). Only once Prepared().
+    const QString& EncoderProgram() const { return encoderProgram_; }
 
 private:
     friend WorkingFolder PrepareWorkingFolder(const QString&, const QString&, const QString&,
                                               const QString&);
     WorkingFolder(QString path, base::Result<void> prepared, platform::FileLock lock,
-                  QString lockFileToRemove);
+                  QString lockFileToRemove, QString encoderProgram = {});
 
     QString path_;
     base::Result<void> prepared_;
+    QString encoderProgram_;
     platform::FileLock lock_;
     QString lockFileToRemove_;
 };
@@ -43,7 +48,8 @@ private:
 // link is ever followed), created, and given copies of programFolder/ffmpeg
 // (kept executable; a symbolic link is copied as its target's content) and
 // programFolder/font.ttf. Stops at the first file that is missing or can't
-// be copied. When another running instance holds "temp", a folder
+// be copied, and fails in plain words when neither the copy nor the
+// program folder's encoder program may be run. When another running instance holds "temp", a folder
 // of this process's own ("temp-<pid>") is used instead. Such folders left by
 // an instance that ended without removing its own (a crash) are removed.
 WorkingFolder PrepareWorkingFolder(const QString& programFolder, const QString& appDataFolder,

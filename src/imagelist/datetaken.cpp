@@ -2,8 +2,9 @@
 
 #include <libexif/exif-data.h>
 #include <libexif/exif-loader.h>
-#include <QFile>
 #include <QTimeZone>
+
+#include "platform/regularfile.h"
 
 namespace {
 
@@ -52,21 +53,20 @@ QDateTime ExifDateTime(const QByteArray& dateTime, const QByteArray& subSeconds,
 }
 
 QDateTime DateTaken(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return {};
     ExifLoader* loader = exif_loader_new();
     if (!loader) return {};
     // A piece at a time, until the loader has the EXIF segment or knows there
     // is none: for a photo of megabytes only its first few kilobytes are read.
-    char piece[8192];
-    for (qint64 read = 0; read < kHeadBytes;) {
-        const qint64 got = file.read(piece, sizeof piece);
-        if (got <= 0) break;
-        read += got;
-        if (!exif_loader_write(loader, reinterpret_cast<unsigned char*>(piece),
-                               static_cast<unsigned int>(got)))
-            break;
-    }
+    // Only a regular file is read, opened without blocking: a named pipe in
+    // the list can't hold the sorting.
+    qint64 read = 0;
+    platform::ReadRegularFileInPieces(path, [&](QByteArrayView piece) {
+        read += piece.size();
+        return exif_loader_write(loader,
+                                 reinterpret_cast<unsigned char*>(const_cast<char*>(piece.data())),
+                                 static_cast<unsigned int>(piece.size())) != 0 &&
+               read < kHeadBytes;
+    });
     ExifData* exif = exif_loader_get_data(loader);
     exif_loader_unref(loader);
     if (!exif) return {};

@@ -2,6 +2,8 @@
 
 #include <lcms2.h>
 
+#include <QtEndian>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -29,6 +31,32 @@ using Profile = std::unique_ptr<void, ProfileClose>;
 
 void DeleteTransform(void* transform) {
     cmsDeleteTransform(transform);
+}
+
+// The floating-point tags of real camera, display and scanner profiles
+// (D2Bx, B2Dx) chain a few processing elements: curves, a matrix, a table.
+// lcms2 links a chain in quadratic time, so a crafted chain of thousands
+// costs minutes and gigabytes for one picture; a profile that holds a longer
+// one is taken for no profile.
+constexpr quint32 kMaxProcessingElements = 16;
+
+// Whether a tag of the profile is a chain of processing elements ('mpet')
+// longer than kMaxProcessingElements. Read from the tag table before lcms2
+// reads anything; what lies outside the data is left to lcms2 to refuse.
+bool HoldsLongElementChain(QByteArrayView profile) {
+    const auto word = [&profile](qint64 at) -> quint32 {
+        if (at < 0 || at + 4 > profile.size()) return 0;
+        return qFromBigEndian<quint32>(profile.data() + at);
+    };
+    constexpr qint64 kTagTable = 128;  // after the header: a count, then 12 bytes a tag
+    constexpr quint32 kMpet = 0x6D706574;
+    const qint64 tags = word(kTagTable);
+    for (qint64 i = 0; i < tags && kTagTable + 4 + 12 * (i + 1) <= profile.size(); ++i) {
+        const qint64 offset = word(kTagTable + 4 + 12 * i + 4);
+        // Type, 4 reserved bytes, input and output channels, element count.
+        if (word(offset) == kMpet && word(offset + 12) > kMaxProcessingElements) return true;
+    }
+    return false;
 }
 
 // The formats lcms2 reads and writes for a layout and the profile's colour
@@ -211,7 +239,9 @@ void ColourTransform::MatrixShaper::Apply(const unsigned char* in, unsigned char
 }
 
 ColourTransform ColourTransform::FromIccProfile(QByteArrayView data, Pixels pixels) {
-    if (data.isEmpty() || std::size_t(data.size()) > kMaxProfileBytes) return {};
+    if (data.isEmpty() || std::size_t(data.size()) > kMaxProfileBytes ||
+        HoldsLongElementChain(data))
+        return {};
     const Profile profile(
         cmsOpenProfileFromMemTHR(Context(), data.data(), cmsUInt32Number(data.size())));
     return profile ? FromProfile(profile.get(), pixels) : ColourTransform();

@@ -11,8 +11,9 @@
 // grid of colours, not by its name), gets no transform, so its pixels stay
 // exactly as decoded. A profile that lcms2 can't read, that doesn't fit the
 // pixels (an RGB profile on CMYK data, say), that is larger than
-// kMaxProfileBytes or whose transform lcms2 refuses is ignored the same way:
-// the picture is then read as sRGB.
+// kMaxProfileBytes, that chains more floating-point processing elements than
+// a real profile holds, or whose transform lcms2 refuses is ignored the same
+// way: the picture is then read as sRGB.
 class ColourTransform {
 public:
     // Profiles larger than this are ignored.

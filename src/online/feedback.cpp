@@ -49,14 +49,16 @@ ServerTarget FeedbackTarget() {
 bool SendFeedback(const ServerTarget& target, const QStringList& fields) {
     // The window shows the same words for every way the feedback fails to
     // arrive, so why it failed goes to the log only.
-    const base::Result<QString> reply = PostToServer(target, fields);
+    const base::Result<ServerReply> reply = PostToServer(target, fields);
     if (!reply) {
         qCInfo(lcOnline).noquote()
             << "The feedback was not sent:" << reply.Error().MessageWithReason();
         return false;
     }
-    if (!IsAcceptedReply(*reply)) {
-        qCInfo(lcOnline).noquote() << "The server did not accept the feedback:" << *reply;
+    // An error page is no acceptance, whatever its text says.
+    if (!reply->Succeeded() || !IsAcceptedReply(reply->text)) {
+        qCInfo(lcOnline).noquote() << "The server did not accept the feedback: HTTP status"
+                                   << reply->status << reply->text;
         return false;
     }
     return true;

@@ -28,7 +28,8 @@ bool IsAcceptedReply(const QString& reply);
 // The feedback path on the maker's server, 3000 ms to connect and to wait.
 ServerTarget FeedbackTarget();
 
-// Posts the fields to `target` (secure, then plain once) and judges the reply.
+// Posts the fields to `target` (secure, then plain once) and judges the reply:
+// accepted only with a success status and the text IsAcceptedReply takes.
 // Any failure counts as not accepted; why is logged, not returned, as the
 // window words every failure the same way.
 bool SendFeedback(const ServerTarget& target, const QStringList& fields);

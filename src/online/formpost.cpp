@@ -57,7 +57,14 @@ struct Transfer {
     curl_off_t downloaded = 0;
     const std::function<bool()>* keepGoing = nullptr;
     bool stopped = false;
+    bool pastDeadline = false;  // the post as a whole took too long
 };
+
+// Whether the caller wants the post to go on; records when not.
+bool KeepGoing(Transfer& t) {
+    if (!t.stopped && *t.keepGoing && !(*t.keepGoing)()) t.stopped = true;
+    return !t.stopped;
+}
 
 size_t WriteBody(char* data, size_t size, size_t count, void* user) {
     auto* t = static_cast<Transfer*>(user);
@@ -90,11 +97,7 @@ int Progress(void* user, curl_off_t, curl_off_t downloaded, curl_off_t, curl_off
         t->uploaded = uploaded;
         t->lastActivity = Clock::now();
     }
-    if (*t->keepGoing && !(*t->keepGoing)()) {
-        t->stopped = true;
-        return 1;  // makes libcurl stop with CURLE_ABORTED_BY_CALLBACK
-    }
-    return 0;
+    return KeepGoing(*t) ? 0 : 1;  // 1 makes libcurl stop with CURLE_ABORTED_BY_CALLBACK
 }
 
 QString HostOf(const QString& url) {
@@ -143,12 +146,16 @@ void SetUp(CURL* easy, const QByteArray& url, const QByteArray& body, curl_slist
 }
 
 // Runs the transfer, giving up when a wait for reply data lasts longer than
-// `responseTimeoutMs`. Returns libcurl's result, or nothing on that time-out.
-base::Result<std::optional<CURLcode>> Run(CURL* easy, Transfer& transfer, int responseTimeoutMs) {
+// `responseTimeoutMs`, when the whole of it lasts longer than `deadlineMs`
+// (transfer.pastDeadline) or when the caller says stop (transfer.stopped).
+// Returns libcurl's result, or nothing when it gave up.
+base::Result<std::optional<CURLcode>> Run(CURL* easy, Transfer& transfer, int responseTimeoutMs,
+                                          int deadlineMs) {
     std::unique_ptr<CURLM, MultiDeleter> multi(curl_multi_init());
     if (!multi) return Failed(kNotStarted);
     curl_multi_add_handle(multi.get(), easy);
     const auto limit = std::chrono::milliseconds(responseTimeoutMs);
+    const auto deadline = Clock::now() + std::chrono::milliseconds(deadlineMs);
     std::optional<CURLcode> result;
     for (;;) {
         int running = 0;
@@ -162,12 +169,20 @@ base::Result<std::optional<CURLcode>> Run(CURL* easy, Transfer& transfer, int re
             result = message ? message->data.result : CURLE_FAILED_INIT;
             break;
         }
-        int waitMs = kPollSliceMs;
+        if (!KeepGoing(transfer)) break;
+        const auto now = Clock::now();
+        if (now >= deadline) {
+            transfer.pastDeadline = true;
+            break;
+        }
+        const auto beforeDeadline =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now);
+        int waitMs = std::clamp(static_cast<int>(beforeDeadline.count()), 1, kPollSliceMs);
         if (transfer.requestSent) {
             const auto idle = Clock::now() - transfer.lastActivity;
             if (idle >= limit) break;
             const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(limit - idle);
-            waitMs = std::clamp(static_cast<int>(left.count()), 1, kPollSliceMs);
+            waitMs = std::clamp(static_cast<int>(left.count()), 1, waitMs);
         }
         curl_multi_poll(multi.get(), nullptr, 0, waitMs, nullptr);
     }
@@ -177,8 +192,9 @@ base::Result<std::optional<CURLcode>> Run(CURL* easy, Transfer& transfer, int re
 
 }  // namespace
 
-base::Result<QString> PostForm(const QString& url, const QStringList& fields, int connectTimeoutMs,
-                               int responseTimeoutMs, const PostFormOptions& options) {
+base::Result<ServerReply> PostForm(const QString& url, const QStringList& fields,
+                                   int connectTimeoutMs, int responseTimeoutMs,
+                                   const PostFormOptions& options) {
     if (!CurlStarted()) return Failed(kNotStarted);
     const bool secure = url.startsWith(QStringLiteral("https://"), Qt::CaseInsensitive);
     const Procedure how =
@@ -208,11 +224,16 @@ base::Result<QString> PostForm(const QString& url, const QStringList& fields, in
     SetUp(easy.get(), urlBytes, body, headers.get(), how, connectTimeoutMs,
           QFile::encodeName(options.extraCaCertificateFile), transfer, errorText);
 
-    const base::Result<std::optional<CURLcode>> ran = Run(easy.get(), transfer, responseTimeoutMs);
+    const int deadlineMs = connectTimeoutMs + responseTimeoutMs;
+    const base::Result<std::optional<CURLcode>> ran =
+        Run(easy.get(), transfer, responseTimeoutMs, deadlineMs);
     if (!ran) return ran.Error();
     const std::optional<CURLcode>& result = *ran;
     const QString host = HostOf(url);
     if (transfer.stopped) return Failed(QStringLiteral("Posting to %1 was stopped.").arg(host));
+    if (transfer.pastDeadline)
+        return Failed(
+            QStringLiteral("No whole reply from %1 within %2 ms.").arg(host).arg(deadlineMs));
     if (!result)
         return Failed(
             QStringLiteral("No reply from %1 within %2 ms.").arg(host).arg(responseTimeoutMs));
@@ -244,7 +265,7 @@ base::Result<QString> PostForm(const QString& url, const QStringList& fields, in
     if (!text)
         return Failed(QStringLiteral("The reply from %1 is in an unknown character set (%2).")
                           .arg(host, QString::fromLatin1(CharsetOf(contentType))));
-    return *text;
+    return ServerReply{status, *text};
 }
 
 }  // namespace online

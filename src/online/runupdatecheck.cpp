@@ -26,11 +26,11 @@ constexpr int kContactsPerDay = 5;
 // valid reply came.
 base::Result<void> ContactServer(const UpdateCheckSetup& setup, UpdateCheckResult& state,
                                  const QString& lastDate, int lastCount, const QString& today) {
-    const base::Result<QString> text = PostToServer(
+    const base::Result<ServerReply> posted = PostToServer(
         setup.target, CheckFields(setup.appTitle, setup.appVersion, platform::GetOSDescription(),
                                   platform::GetLocaleTag()));
-    if (!text) return text.Error();
-    const std::optional<CheckReply> reply = ParseCheckReply(*text);
+    if (!posted) return posted.Error();
+    const std::optional<CheckReply> reply = ParseCheckReply(posted->text);
     if (!reply) return base::Failure{u"The server's reply is no update check reply."_s, {}, {}};
 
     // Below the daily limit here when the date is today's, so this can't overflow.

@@ -14,16 +14,17 @@ ServerTarget MakerServerTarget(const QString& path, int connectTimeoutMs, int re
     return target;
 }
 
-base::Result<QString> PostToServer(const ServerTarget& target, const QStringList& fields) {
+base::Result<ServerReply> PostToServer(const ServerTarget& target, const QStringList& fields) {
     const auto post = [&](const QString& url) {
         return PostForm(url, fields, target.connectTimeoutMs, target.responseTimeoutMs,
                         target.options);
     };
     // The secure call's failure leads to the plain call; the plain call's
     // failure ends the request.
-    const base::Result<QString> secure = post(target.secureUrl);
+    const base::Result<ServerReply> secure = post(target.secureUrl);
     if (secure) return secure;
-    const base::Result<QString> plain = post(target.plainUrl);
+    if (target.options.keepGoing && !target.options.keepGoing()) return secure.Error();
+    const base::Result<ServerReply> plain = post(target.plainUrl);
     if (plain) return plain;
     return base::Failure{plain.Error().message, secure.Error().message, {}};
 }

@@ -22,9 +22,10 @@ struct ServerTarget {
 ServerTarget MakerServerTarget(const QString& path, int connectTimeoutMs, int responseTimeoutMs);
 
 // Posts `fields` to the secure address and, only when that call fails, once
-// more to the plain one. A secure reply is final whatever it says. When both
-// calls failed, the failure's message says why the plain one did and its
-// reason why the secure one did.
-base::Result<QString> PostToServer(const ServerTarget& target, const QStringList& fields);
+// more to the plain one. A secure reply is final whatever it says and
+// whatever its status. When both calls failed, the failure's message says
+// why the plain one did and its reason why the secure one did; a post the
+// caller stopped makes no second call.
+base::Result<ServerReply> PostToServer(const ServerTarget& target, const QStringList& fields);
 
 }  // namespace online

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include "base/result.h"
+
 namespace platform {
 
 // What the system says about a name, a symbolic link followed to what it
@@ -17,5 +19,10 @@ struct FileStatus {
 // The status of path, named without loss (see FileNameBytes); a path that
 // can't be reached does not exist.
 FileStatus StatusOf(const QString& path);
+
+// Whether the program file at path may be started: it is executable for us
+// and does not lie on a file system mounted without the right to run
+// programs (noexec). A failure names path with the system's reason.
+base::Result<void> MayRun(const QString& path);
 
 }  // namespace platform

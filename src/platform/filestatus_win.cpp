@@ -2,6 +2,9 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
+
+#include "platform/oserror.h"
 #include "platform/wintext.h"
 
 namespace platform {
@@ -14,6 +17,13 @@ FileStatus StatusOf(const QString& path) {
             .isRegular = (info.st_mode & _S_IFMT) == _S_IFREG,
             .size = qint64(info.st_size),
             .modifiedSecs = qint64(info.st_mtime)};
+}
+
+// Windows has no right to run programs apart from reading the file: one
+// that is there may be started.
+base::Result<void> MayRun(const QString& path) {
+    if (!StatusOf(path).isRegular) return OsFailure(ENOENT, path);
+    return base::Done();
 }
 
 }  // namespace platform

@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <QDir>
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <cerrno>
@@ -12,6 +11,7 @@
 
 #include "platform/descriptorwrite.h"
 #include "platform/filenames.h"
+#include "platform/makefolders.h"
 #include "platform/oserror.h"
 
 namespace platform {
@@ -85,7 +85,7 @@ base::Result<PrivateFolder> PrivateFolder::OpenAt(int dirFd, const QByteArray& n
 }
 
 base::Result<PrivateFolder> PrivateFolder::Open(const QString& path, bool create) {
-    if (create) QDir().mkpath(QFileInfo(path).absolutePath());
+    if (create) MakeFolders(QFileInfo(path).absolutePath());
     return OpenAt(AT_FDCWD, FileNameBytes(path), create, path);
 }
 

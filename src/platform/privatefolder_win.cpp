@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <utility>
 
+#include "platform/makefolders.h"
 #include "platform/oserror.h"
 #include "platform/wintext.h"
 
@@ -61,7 +62,7 @@ PrivateFolder::~PrivateFolder() = default;
 
 base::Result<PrivateFolder> PrivateFolder::Open(const QString& path, bool create) {
     const QString absolute = QFileInfo(path).absoluteFilePath();
-    if (create) QDir().mkpath(QFileInfo(absolute).absolutePath());
+    if (create) MakeFolders(QFileInfo(absolute).absolutePath());
     const std::wstring wide = WidePath(absolute);
     if (create && !::CreateDirectoryW(wide.c_str(), nullptr) &&
         ::GetLastError() != ERROR_ALREADY_EXISTS)

@@ -99,6 +99,20 @@ FileRead ReadRegularFileHead(const QString& path, qint64 count, QByteArray* data
     });
 }
 
+FileRead ReadRegularFileInPieces(const QString& path,
+                                 const std::function<bool(QByteArrayView piece)>& take) {
+    return ReadOpenedRegularFile(AT_FDCWD, FileNameBytes(path), 0, [&](int fd, const struct stat&) {
+        char piece[kFilePieceBytes];
+        for (;;) {
+            const ssize_t got = ::read(fd, piece, sizeof piece);
+            if (got < 0 && errno == EINTR) continue;
+            if (got < 0) return SystemFailure(errno);
+            if (got == 0 || !take(QByteArrayView(piece, got)))
+                return FileRead{FileReadStatus::Read, {}};
+        }
+    });
+}
+
 FileRead ReadRegularFileAt(int dirFd, const QByteArray& name, int openFlags, qint64 maxBytes,
                            QByteArray* data) {
     return ReadOpenedRegularFile(dirFd, name, openFlags, [&](int fd, const struct stat& info) {

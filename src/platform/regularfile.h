@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
+#include <functional>
 
 namespace platform {
 
@@ -28,6 +30,14 @@ FileRead ReadRegularFile(const QString& path, qint64 maxBytes, QByteArray* data)
 // The first count bytes of a regular file (all of a shorter one), opened and
 // checked as ReadRegularFile does; for a look at what kind of file it is.
 FileRead ReadRegularFileHead(const QString& path, qint64 count, QByteArray* data);
+
+// Reads the regular file at path, opened and checked as ReadRegularFile does
+// it, a piece of at most kFilePieceBytes at a time: each piece goes to take,
+// until take answers false or the file ends. For readers that need only the
+// head of a file, and for a check that a file can be read at all.
+constexpr qint64 kFilePieceBytes = 8192;
+FileRead ReadRegularFileInPieces(const QString& path,
+                                 const std::function<bool(QByteArrayView piece)>& take);
 
 // The same as ReadRegularFile for `name` inside the folder open as dirFd; openFlags are added
 // to the open (O_NOFOLLOW, say).

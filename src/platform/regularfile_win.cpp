@@ -54,6 +54,19 @@ FileRead ReadRegularFileHead(const QString& path, qint64 count, QByteArray* data
     });
 }
 
+FileRead ReadRegularFileInPieces(const QString& path,
+                                 const std::function<bool(QByteArrayView piece)>& take) {
+    return ReadOpenedRegularFile(path, [&](HANDLE file, qint64) -> FileRead {
+        char piece[kFilePieceBytes];
+        for (;;) {
+            DWORD got = 0;
+            if (!::ReadFile(file, piece, sizeof piece, &got, nullptr))
+                return SystemFailure(::GetLastError());
+            if (got == 0 || !take(QByteArrayView(piece, got))) return {FileReadStatus::Read, {}};
+        }
+    });
+}
+
 FileRead ReadRegularFile(const QString& path, qint64 maxBytes, QByteArray* data) {
     return ReadOpenedRegularFile(path, [&](HANDLE file, qint64 expected) -> FileRead {
         if (expected > maxBytes) return {FileReadStatus::TooLarge, {}};

@@ -35,6 +35,17 @@ QString ProgramFolder() {
     return QCoreApplication::applicationDirPath();
 }
 
+// The program folder is the settings folder whenever it can be written, as
+// the program has always kept it there.
+bool IsSystemProgramFolder(const QString&) {
+    return false;
+}
+
+// Windows keeps the current folder open, so it can't be removed meanwhile.
+base::Result<QString> CurrentFolder() {
+    return QDir::currentPath();
+}
+
 // Only the instance lock asks for it, and on Windows that is a named mutex
 // that needs no folder; the user's temporary folder stands in.
 QString RuntimeFolder() {

@@ -1,8 +1,8 @@
 #include "project/projectfile.h"
 
 #include <QFileInfo>
-#include <QSaveFile>
 
+#include "platform/filewriting.h"
 #include "platform/regularfile.h"
 #include "project/projectformat.h"
 
@@ -20,20 +20,11 @@ constexpr qint64 kLargestProjectBytes = 64 * 1024 * 1024;
 
 base::Result<void> SaveProjectFile(const QString& path, const Show& project) {
     const QFileInfo info(path);
-    const auto failed = [&](const QString& reason) {
-        return base::Failure{u"The project can't be saved as \"%1\"."_s.arg(info.fileName()),
-                             reason, path};
-    };
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return failed(file.errorString());
-    const QByteArray bytes = ProjectBytes(project, info.absolutePath());
-    if (file.write(bytes) != bytes.size()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        return failed(reason);
-    }
-    if (!file.commit()) return failed(file.errorString());
-    return base::Done();
+    const base::Result<void> saved =
+        platform::ReplaceFile(path, ProjectBytes(project, info.absolutePath()));
+    if (saved) return saved;
+    return base::Failure{u"The project can't be saved as \"%1\"."_s.arg(info.fileName()),
+                         saved.Error().reason, path};
 }
 
 base::Result<Show> LoadProjectFile(const QString& path) {

@@ -4,7 +4,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonParseError>
-#include <limits>
+#include <cmath>
 #include <utility>
 
 #include "project/projectpaths.h"
@@ -101,6 +101,10 @@ base::Result<std::vector<ShowEntry>> EntriesFrom(const QJsonValue& images, const
         const QString path = image[u"path"].toString();
         if (path.isEmpty())
             return Damaged(fileName, u"Image %1 of its list has no file name."_s.arg(i + 1));
+        if (path.contains(QChar(0)))
+            return Damaged(fileName,
+                           u"Image %1 of its list has a file name with a NUL "
+                           u"character, which no file name can hold."_s.arg(i + 1));
         entries.push_back(
             {ResolvedPath(path, folder), NumberIn(image[u"durationMs"], 1, kLongestDurationMs, 0)});
     }
@@ -131,21 +135,26 @@ base::Result<Show> ProjectFromBytes(const QByteArray& bytes, const QString& proj
     const QJsonObject root = document.object();
     if (root[u"format"].toString() != kMarker) return NotAProject(fileName);
 
-    const QJsonValue version = root[u"version"];
-    const int number = NumberIn(version, 1, std::numeric_limits<int>::max(), 0);
-    if (number == 0)
+    // Any whole number: a version far beyond this one's is still newer.
+    const double number = root[u"version"].toDouble(0);
+    if (number < 1 || number != std::floor(number))
         return Damaged(fileName, u"Its format version is missing or not a whole number."_s);
     if (number > kFormatVersion)
         return base::Failure{
             u"\"%1\" was made by a newer version of Imagoreel and can't be opened with this one."_s
                 .arg(fileName),
-            u"It has project format %1; this version opens format %2 and older."_s.arg(number).arg(
-                kFormatVersion),
+            u"It has project format %1; this version opens format %2 and older."_s
+                .arg(number < 1e15 ? QString::number(qint64(number)) : QString::number(number))
+                .arg(kFormatVersion),
             {}};
 
     base::Result<std::vector<ShowEntry>> entries =
         EntriesFrom(root[u"images"], projectFolder, fileName);
     if (!entries) return entries.Error();
+    if (root[u"show"][u"audio"].toString().contains(QChar(0)))
+        return Damaged(fileName,
+                       u"Its audio file name has a NUL character, which no file name "
+                       u"can hold."_s);
     return Show{std::move(*entries), ChoicesFrom(root[u"show"].toObject(), projectFolder)};
 }
 

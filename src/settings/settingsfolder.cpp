@@ -5,6 +5,8 @@
 #include <QFileInfo>
 
 #include "platform/folderwritable.h"
+#include "platform/makefolders.h"
+#include "platform/standardpaths.h"
 
 namespace {
 
@@ -32,9 +34,12 @@ QString SetAside(const QString& path) {
 
 QString ChooseSettingsFolder(const QString& programFolder, const QString& appDataFolder,
                              const QString& companyName, const QString& productName) {
-    if (platform::IsFolderWritable(programFolder)) return WithSeparator(programFolder);
+    // A package's folder is no settings folder, even to root, who can write it.
+    if (!platform::IsSystemProgramFolder(programFolder) &&
+        platform::IsFolderWritable(programFolder))
+        return WithSeparator(programFolder);
     const QString folder = QDir(QDir(appDataFolder).filePath(companyName)).filePath(productName);
-    QDir().mkpath(folder);
+    platform::MakeFolders(folder);
     return WithSeparator(folder);
 }
 

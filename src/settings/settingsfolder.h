@@ -5,10 +5,11 @@
 #include "settings/settingsstore.h"
 
 // Chooses the folder that holds settings.ini, once at start: the program
-// folder when a file can be created there (IsFolderWritable), else
-// <appDataFolder>/<companyName>/<productName>, which is created on the way
-// (a failure shows only when the file is written). The result ends with a
-// separator.
+// folder when a file can be created there (IsFolderWritable) and it is not
+// one of the system's program folders (a package's, which root can write),
+// else <appDataFolder>/<companyName>/<productName>, which is created on the
+// way unless the home folder it lies in is missing (a failure shows only
+// when the file is written). The result ends with a separator.
 QString ChooseSettingsFolder(const QString& programFolder, const QString& appDataFolder,
                              const QString& companyName, const QString& productName);
 

@@ -2,13 +2,14 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QLockFile>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <algorithm>
 
 #include "base/text.h"
+#include "platform/filestatus.h"
+#include "platform/filewriting.h"
+#include "platform/regularfile.h"
 
 namespace {
 
@@ -50,23 +51,29 @@ SettingsStore::SettingsStore(QString filePath) : filePath_(std::move(filePath)) 
 
 SettingsStore SettingsStore::Open(const QString& filePath) {
     SettingsStore store(filePath);
-    QFile file(filePath);
-    // Open first and ask about existence only when that fails: another
-    // instance may be replacing the file at this moment, and an existence
-    // test made beforehand can then wrongly say it is missing.
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (!QFileInfo::exists(filePath)) return store;
-        throw SettingsError(QStringLiteral("Cannot read the settings file %1: %2")
-                                .arg(NativePath(filePath), file.errorString()));
+    const auto cannotRead = [&filePath](const QString& reason) {
+        return SettingsError(QStringLiteral("Cannot read the settings file %1: %2")
+                                 .arg(NativePath(filePath), reason));
+    };
+    // Opened without blocking and read only when it is a regular file, so a
+    // named pipe of that name can't hold the program.
+    QByteArray bytes;
+    const platform::FileRead read = platform::ReadRegularFile(filePath, kMaxFileBytes, &bytes);
+    switch (read.status) {
+        case platform::FileReadStatus::Read:
+            break;
+        case platform::FileReadStatus::TooLarge:
+            throw SettingsTooLarge(QStringLiteral("The settings file %1 is larger than 1 MB")
+                                       .arg(NativePath(filePath)));
+        case platform::FileReadStatus::NotRegular:
+            throw cannotRead(QStringLiteral("it is %1, not a file").arg(read.reason));
+        case platform::FileReadStatus::Failed:
+            // Asked only now: another instance may be replacing the file at
+            // this moment, and an existence test made beforehand can then
+            // wrongly say it is missing.
+            if (!platform::StatusOf(filePath).exists) return store;
+            throw cannotRead(read.reason);
     }
-    // One byte more than the limit is enough to tell a file that is too large.
-    const QByteArray bytes = file.read(kMaxFileBytes + 1);
-    if (file.error() != QFileDevice::NoError)
-        throw SettingsError(QStringLiteral("Cannot read the settings file %1: %2")
-                                .arg(NativePath(filePath), file.errorString()));
-    if (bytes.size() > kMaxFileBytes)
-        throw SettingsTooLarge(
-            QStringLiteral("The settings file %1 is larger than 1 MB").arg(NativePath(filePath)));
 
     QString text = DecodeSettingsText(bytes);
     if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
@@ -202,11 +209,10 @@ void SettingsStore::UpdateFile() {
 
     SettingsStore merged = Open(filePath_);
     for (const Change& change : pending_) merged.Apply(change);
-    const QByteArray bytes = merged.Serialize();
-    QSaveFile file(filePath_);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    if (const base::Result<void> saved = platform::ReplaceFile(filePath_, merged.Serialize());
+        !saved)
         throw SettingsError(QStringLiteral("Cannot save the settings to %1: %2")
-                                .arg(NativePath(filePath_), file.errorString()));
+                                .arg(NativePath(filePath_), saved.Error().reason));
     sections_ = std::move(merged.sections_);
     sectionIndex_ = std::move(merged.sectionIndex_);
     pending_.clear();

@@ -43,7 +43,8 @@ public:
     static constexpr qint64 kMaxFileBytes = 1024 * 1024;
 
     // A store holding the file at `filePath`, or an empty one when there is
-    // no file. Throws SettingsError when the file can't be read, and
+    // no file. Throws SettingsError when the file can't be read or is not a
+    // regular file (a named pipe is not even opened for reading), and
     // SettingsTooLarge when it is larger than kMaxFileBytes.
     static SettingsStore Open(const QString& filePath);
 

@@ -11,6 +11,7 @@
 #include <QScreen>
 #include <QTextCursor>
 #include <QVBoxLayout>
+#include <initializer_list>
 
 #include "about/identity.h"
 #include "base/text.h"
@@ -186,13 +187,21 @@ void FeedbackWindow::Send() {
     StartSending(online::FeedbackFields(about::AppTitle(), about::AppVersion(), message, address));
 }
 
-// The post runs on a worker; the window keeps painting but takes no input
-// until the answer is back, at most both attempts' time-outs later.
+// The controls that take the user's input; the window itself stays enabled
+// while a post runs, so that it can be closed.
+void FeedbackWindow::EnableInput(bool enabled) {
+    for (QWidget* control : std::initializer_list<QWidget*>{likePanel_, dislikePanel_, textEdit_,
+                                                            addressEdit_, sendButton_})
+        control->setEnabled(enabled);
+}
+
+// The post runs on a worker; the window keeps painting but its controls take
+// no input until the answer is back, at most both attempts' time-outs later.
 void FeedbackWindow::StartSending(const QStringList& fields) {
     sending_ = true;
     focusBeforeSending_ = focusWidget();
     QGuiApplication::setOverrideCursor(QCursor(Qt::BusyCursor));
-    setEnabled(false);
+    EnableInput(false);
     online::ServerTarget target = target_;
     target.options.keepGoing = [this] { return !channel_.Cancelled(); };
     channel_.Run([this, target, fields] {
@@ -203,7 +212,7 @@ void FeedbackWindow::StartSending(const QStringList& fields) {
 
 void FeedbackWindow::SendingFinished(bool accepted) {
     QGuiApplication::restoreOverrideCursor();
-    setEnabled(true);
+    EnableInput(true);
     if (focusBeforeSending_) focusBeforeSending_->setFocus();
     sending_ = false;
     if (accepted) {
@@ -219,12 +228,23 @@ void FeedbackWindow::SendingFinished(bool accepted) {
     }
 }
 
+// The window is closing: a post in flight stops at once, and whatever it
+// would still have said is dropped.
+void FeedbackWindow::StopSending() {
+    if (!sending_) return;
+    channel_.Cancel();
+    channel_.Clear();
+    QGuiApplication::restoreOverrideCursor();
+    sending_ = false;
+}
+
+void FeedbackWindow::reject() {
+    StopSending();
+    QDialog::reject();
+}
+
 void FeedbackWindow::closeEvent(QCloseEvent* event) {
-    // The post in flight answers to this window; it closes once that is back.
-    if (sending_) {
-        event->ignore();
-        return;
-    }
+    StopSending();
     QDialog::closeEvent(event);
 }
 

@@ -20,8 +20,9 @@ void ShowFeedbackWindow(QWidget* parent);
 
 // The feedback window: like or dislike, a text, an optional reply address,
 // sent to the maker's server. The post runs on the window's worker channel;
-// meanwhile the window shows the busy pointer, takes no input and doesn't
-// close. Destroying the window stops the post and waits for it.
+// meanwhile the window shows the busy pointer and its controls take no input,
+// but it closes as ever (the close box, Escape): that stops the post at once,
+// and no box follows. Destroying the window stops the post and waits for it.
 class FeedbackWindow : public QDialog {
     Q_OBJECT
 public:
@@ -30,6 +31,9 @@ public:
 
     online::FeedbackChoice Choice() const { return choice_; }
     bool IsSending() const { return sending_; }
+
+public slots:
+    void reject() override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -41,6 +45,8 @@ private:
     void LimitText(int position, int added);
     void StartSending(const QStringList& fields);
     void SendingFinished(bool accepted);
+    void StopSending();
+    void EnableInput(bool enabled);
     QString FeedbackText() const;
 
     online::ServerTarget target_;

@@ -307,6 +307,64 @@ TEST_F(CliTest, NamesThatAreNotUtf8AreConvertedLikeAnyOther) {
         3 * 200 / 40);
 }
 
+// Run from a folder that was removed: a relative path (an image, the
+// project to save, the destination) names nothing, and without --dest the
+// video has no folder; each is an error with the system's reason, and
+// nothing lands in the root folder, which Qt takes an unreadable current
+// folder for. Absolute paths work as ever.
+TEST_F(CliTest, WithTheCurrentFolderGoneOnlyAbsolutePathsAreTaken) {
+    const QString image = Image(QStringLiteral("a.png"), 8, 8, "PNG");
+    const QString videos = dir.filePath(QStringLiteral("videos"));
+    const QString relative = QStringLiteral(
+        " is a relative path, and the current folder can't be read: give it as an absolute "
+        "path.\nNo such file or directory\n");
+    struct Case {
+        const char* name;
+        QStringList args;
+        int exitCode;
+        QString err;  // all of standard error
+    } const cases[] = {
+        {"no --dest",
+         {QStringLiteral("--encoder"), QStringLiteral("software"), image},
+         1,
+         QStringLiteral("imagoreel-cli: The current folder can't be read, so the video has no "
+                        "folder to go to: give one with --dest.\nNo such file or directory\n")},
+        {"a relative image",
+         {QStringLiteral("a.png")},
+         1,
+         QStringLiteral("imagoreel-cli: \"a.png\"") + relative},
+        {"a relative project to save",
+         {QStringLiteral("--save-project"), QStringLiteral("x.imagoreel"), image},
+         1,
+         QStringLiteral("imagoreel-cli: \"x.imagoreel\"") + relative},
+        {"absolute paths",
+         {QStringLiteral("--encoder"), QStringLiteral("software"), QStringLiteral("--dest"), videos,
+          image},
+         0,
+         QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QProcess process;
+        StartCli(
+            process,
+            QStringList{QStringLiteral("-c"),
+                        QStringLiteral("mkdir \"$0\" && cd \"$0\" && rmdir \"$0\" && "
+                                       "exec \"$@\""),
+                        dir.filePath(QStringLiteral("gone")),
+                        QDir(testsupport::BinDir()).filePath(QStringLiteral("imagoreel-cli"))} +
+                c.args,
+            QStringLiteral("sh"));
+        ASSERT_TRUE(process.waitForFinished(300000));
+        EXPECT_EQ(process.exitCode(), c.exitCode);
+        EXPECT_EQ(QString::fromUtf8(process.readAllStandardError()), c.err);
+    }
+    EXPECT_TRUE(QFile::exists(QDir(videos).filePath(QStringLiteral("Imagoreel.mp4"))));
+    EXPECT_EQ(
+        QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+        (QStringList{QStringLiteral("a.png"), QStringLiteral("data"), QStringLiteral("videos")}));
+}
+
 // The per-user folder on a small disk of its own (a 256 KB tmpfs, mounted in
 // a mount namespace of the run's own): the encoder program can't be copied
 // into the working folder. The message names the file, the folder and the
@@ -565,7 +623,8 @@ TEST_F(CliTest, ProjectsAreSavedAndConvertedWithOptionsOverTheirChoices) {
 
 // An entry's own duration passes through the command line into a project it
 // saves and into the video; an entry whose file is gone is reported and left
-// out.
+// out, and a project that would lose it is saved only when asked to (a file
+// briefly unavailable would otherwise be gone from the project for good).
 TEST_F(CliTest, AProjectsEntriesKeepTheirDurationsAndAMissingOneIsReported) {
     Image(QStringLiteral("a.png"), 32, 24, "PNG");
     ASSERT_TRUE(testsupport::WriteBytes(dir.filePath(QStringLiteral("in.imagoreel")), R"({
@@ -574,8 +633,19 @@ TEST_F(CliTest, AProjectsEntriesKeepTheirDurationsAndAMissingOneIsReported) {
                    {"path": "a.png"}],
         "show": {"format": "GIF", "imageDurationMs": 120}})"));
 
+    const CliRun unasked = Cli({QStringLiteral("in.imagoreel"), QStringLiteral("--save-project"),
+                                QStringLiteral("out.imagoreel")});
+    EXPECT_EQ(unasked.exitCode, 1);
+    EXPECT_TRUE(unasked.err.endsWith(
+        QStringLiteral("One image of \"in\" could not be added. Save the project without it? "
+                       "[y/N] no (no terminal to ask; --yes answers yes)\n"
+                       "imagoreel-cli: the project was not saved: ") +
+        dir.filePath(QStringLiteral("out.imagoreel")) + QLatin1Char('\n')))
+        << unasked.err.toStdString();
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("out.imagoreel"))));
+
     const CliRun run = Cli({QStringLiteral("in.imagoreel"), QStringLiteral("--save-project"),
-                            QStringLiteral("out.imagoreel")});
+                            QStringLiteral("out.imagoreel"), QStringLiteral("--yes")});
 
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_TRUE(run.err.contains(dir.filePath(QStringLiteral("gone.png"))))

@@ -182,6 +182,28 @@ QByteArray JunkProfile() {
     return profile;
 }
 
+// A floating-point profile (ICC v4: its D2B0 and D2B1 tags, which lcms2
+// prefers to any other) whose chain from the device to the connection space
+// is `elements` matrices that each leave the values as they are, so that the
+// pixels' values are read as XYZ.
+QByteArray ElementChainProfile(int elements) {
+    const Profile profile(cmsCreateProfilePlaceholder(nullptr));
+    cmsSetProfileVersion(profile.get(), 4.3);
+    cmsSetDeviceClass(profile.get(), cmsSigDisplayClass);
+    cmsSetColorSpace(profile.get(), cmsSigRgbData);
+    cmsSetPCS(profile.get(), cmsSigXYZData);
+    const double identity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    cmsPipeline* chain = cmsPipelineAlloc(nullptr, 3, 3);
+    for (int i = 0; i < elements; ++i)
+        cmsPipelineInsertStage(chain, cmsAT_END,
+                               cmsStageAllocMatrix(nullptr, 3, 3, identity, nullptr));
+    cmsWriteTag(profile.get(), cmsSigDToB0Tag, chain);
+    cmsWriteTag(profile.get(), cmsSigDToB1Tag, chain);
+    cmsPipelineFree(chain);
+    cmsWriteTag(profile.get(), cmsSigMediaWhitePointTag, cmsD50_XYZ());
+    return Saved(profile);
+}
+
 bool IsGrey(Space space) {
     return space == Space::LinearGrey;
 }
@@ -463,6 +485,9 @@ TEST_F(ColourTest, UntaggedSrgbAndBrokenProfilesLeaveFramesByteForByte) {
         {"sRGB built from primaries", ProfileBytes(Space::Srgb), {}},
         {"tags of junk", JunkProfile(), {}},
         {"oversized", oversized, IccChunks(oversized, 70)},
+        // lcms2 would link it in quadratic time (with thousands of elements,
+        // minutes for one picture) and then read the pixels as XYZ.
+        {"a chain of 200 floating-point elements", ElementChainProfile(200), {}},
         {"chunks out of order", {}, {chunks[1], chunks[0]}},
         {"a chunk repeated", {}, {chunks[0], chunks[0], chunks[1]}},
         {"a chunk missing", {}, {chunks[0]}},
@@ -486,6 +511,16 @@ TEST_F(ColourTest, UntaggedSrgbAndBrokenProfilesLeaveFramesByteForByte) {
             }
         }
     }
+}
+
+// A floating-point profile of a few processing elements, as real ones are,
+// is applied; one that chains more than a real profile holds is not even
+// given to lcms2.
+TEST_F(ColourTest, FloatingPointProfilesAreAppliedUpToARealChainLength) {
+    EXPECT_TRUE(
+        ColourTransform::FromIccProfile(ElementChainProfile(3), ColourTransform::Pixels::Rgb8));
+    EXPECT_FALSE(
+        ColourTransform::FromIccProfile(ElementChainProfile(17), ColourTransform::Pixels::Rgb8));
 }
 
 // The same profile split over several APP2 markers is put together again.

@@ -17,6 +17,7 @@
 #include "support/formatnamed.h"
 #include "support/imagefixtures.h"
 #include "support/mediaprobe.h"
+#include "support/oddfiles.h"
 #include "support/qtprint.h"
 #include "support/recordinghost.h"
 #include "support/testpaths.h"
@@ -427,6 +428,10 @@ TEST_F(EndToEnd, AFullDiskWhileEncodingLeavesNoPartialVideo) {
         ASSERT_EQ(host.details.size(), 1);
         EXPECT_TRUE(host.details[0].contains(QStringLiteral("File too large")))
             << host.details[0].toStdString();
+        // The scaler's notice about the staged frames' pixel format says
+        // nothing about the failure.
+        EXPECT_FALSE(host.details[0].contains(QStringLiteral("swscaler")))
+            << host.details[0].toStdString();
         EXPECT_TRUE(QDir(settings.destinationFolder)
                         .entryList(QDir::AllEntries | QDir::NoDotAndDotDot)
                         .isEmpty())
@@ -452,16 +457,23 @@ TEST_P(AudioChecks, AreToldBeforeStaging) {
         ASSERT_TRUE(QDir().mkpath(audioPath));
     } else if (kind == QLatin1String("picture")) {
         ASSERT_TRUE(QFile::copy(images.At(0).path, audioPath));
-    } else if (kind == QLatin1String("damaged")) {
+    } else if (kind == QLatin1String("damaged") || kind == QLatin1String("empty")) {
         QFile file(audioPath);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(QByteArray(4096, '\x5a'));
+        if (kind == QLatin1String("damaged")) file.write(QByteArray(4096, '\x5a'));
+    } else if (kind == QLatin1String("pipe")) {
+        ASSERT_TRUE(testsupport::MakeFifo(audioPath));
     }
     for (const char* format : {"MP4", "GIF"}) {
         host = {};
         ConversionSettings settings = Settings(format, EncoderChoice::OpenH264, false);
         settings.audioPath = audioPath;
-        const QString output = Convert(settings);
+        QString output;
+        // A named pipe opened for reading would wait for a writer, beyond
+        // any cancel.
+        ASSERT_TRUE(testsupport::ReturnsWithoutHanging(
+            [&] { output = Convert(settings); },
+            [&] { testsupport::ReleaseFifoReaders(audioPath); }));
         if (qstrcmp(format, "GIF") == 0) {  // GIF takes no audio, so nothing is checked
             EXPECT_FALSE(output.isEmpty()) << log.Text().toStdString();
             continue;
@@ -481,6 +493,8 @@ INSTANTIATE_TEST_SUITE_P(
     Files, AudioChecks,
     ::testing::Values(AudioCase{"missing.mp3", "none", " does not exist."},
                       AudioCase{"folder.mp3", "folder", " is a folder, not an audio file."},
+                      AudioCase{"pipe.mp3", "pipe", " is a named pipe, not an audio file."},
+                      AudioCase{"empty.mp3", "empty", " is empty."},
                       AudioCase{"picture.mp3", "picture", " holds no audio."},
                       AudioCase{"damaged.mp3", "damaged",
                                 " can't be read as audio: " /* then ffmpeg's own reason */}),

@@ -15,6 +15,7 @@
 #include "convert/conversionchecks.h"
 #include "convert/conversionlog.h"
 #include "imagelist/imagefilelist.h"
+#include "support/ownmount.h"
 #include "support/qtprint.h"
 #include "support/recordinghost.h"
 #include "support/testpaths.h"
@@ -448,6 +449,42 @@ TEST_F(RunConversionTest, ADestinationThatCantTakeTheVideoIsToldBeforeStaging) {
         EXPECT_TRUE(host.progress.isEmpty());  // not one frame staged
         EXPECT_FALSE(QDir(WorkingFolder()).exists());
     }
+}
+
+// A relative destination is taken from the current folder; when that was
+// removed, it names nothing (Qt would take the root folder for it), and that
+// is told before anything is staged.
+TEST_F(RunConversionTest, ARelativeDestinationWithTheCurrentFolderGoneIsTold) {
+    AddImage(80, 60);
+    const QString before = QDir::currentPath();
+    const QString gone = root.filePath(QStringLiteral("gone"));
+    ASSERT_TRUE(QDir().mkpath(gone));
+    ASSERT_TRUE(QDir::setCurrent(gone));
+    ASSERT_TRUE(QDir().rmdir(gone));
+    settings.destinationFolder = QStringLiteral("videos");
+    const ConversionOutcome outcome = Run();
+    ASSERT_TRUE(QDir::setCurrent(before));
+
+    EXPECT_EQ(outcome, ConversionOutcome::Failed);
+    EXPECT_EQ(host.calls, (QStringList{QStringLiteral("busy on"), QStringLiteral("events"),
+                                       QStringLiteral("error ERROR|The destination folder "
+                                                      "\"videos\" is a relative path, and the "
+                                                      "current folder can't be read."),
+                                       QStringLiteral("busy off")}));
+    EXPECT_EQ(host.details, QStringList{QStringLiteral("videos: No such file or directory")});
+    EXPECT_TRUE(host.progress.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/videos")));
+}
+
+// A home mounted noexec: the encoder program's copy there can't be run, so
+// the conversion runs the one beside the program and succeeds.
+TEST_F(RunConversionTest, AHomeThatRunsNoProgramStillConverts) {
+    const testsupport::OwnMount home("noexec");
+    if (!home.IsHere()) return;
+    places.appDataFolder = QDir(home.Path()).filePath(QStringLiteral("appdata"));
+    AddImage(80, 60);
+    EXPECT_EQ(Run(), ConversionOutcome::Succeeded) << host.calls.join(u'\n').toStdString();
+    EXPECT_TRUE(QFile::exists(Output()));
 }
 
 // The audio path names a file on disk and nothing else: a URL or one of

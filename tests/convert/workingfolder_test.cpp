@@ -3,6 +3,9 @@
 #include "platform/filelock.h"
 
 #include "support/imagefixtures.h"
+#include "support/ownmount.h"
+#include "support/qtprint.h"
+#include "support/scopedenv.h"
 
 #include <gtest/gtest.h>
 #include <QCoreApplication>
@@ -57,6 +60,7 @@ TEST_F(WorkingFolderTest, EmptiesTheFolderAndCopiesEncoderAndFont) {
     const QFileInfo encoder(Temp() + u"/ffmpeg"_s);
     EXPECT_FALSE(encoder.isSymLink());
     EXPECT_TRUE(encoder.isExecutable());
+    EXPECT_EQ(folder.EncoderProgram(), encoder.filePath());
     QFile copy(encoder.filePath());
     ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
     EXPECT_EQ(copy.readAll(), "#!/bin/sh\n");
@@ -225,4 +229,43 @@ TEST_F(WorkingFolderTest, ACopyThatFailsSaysWhyUnlessTheSourceIsMissing) {
         EXPECT_EQ(failure.item, c.failedFile) << c.name;
         EXPECT_EQ(failure.reason, c.reason) << c.name;
     }
+}
+
+// A home on a file system mounted noexec runs no program, not even the
+// encoder program's copy there: the one in the program folder is run
+// instead, and when that can't be run either, the box says so plainly.
+TEST_F(WorkingFolderTest, AFolderThatMayRunNoProgramLeavesTheEncoderWhereItIs) {
+    const testsupport::OwnMount home("noexec");
+    if (!home.IsHere()) return;
+    const QString appData = QDir(home.Path()).filePath(u"appdata"_s);
+    const WorkingFolder folder =
+        PrepareWorkingFolder(Program(), appData, u"ZELPRAM"_s, u"Imagoreel"_s);
+    ASSERT_TRUE(folder.Prepared().Ok()) << MessageOf(folder).toStdString();
+    EXPECT_EQ(folder.EncoderProgram(), Program() + u"/ffmpeg"_s);
+    EXPECT_TRUE(QFile::exists(folder.Path() + u"/ffmpeg"_s));  // copied all the same
+
+    // The program folder on the same file system.
+    const QString program = QDir(home.Path()).filePath(u"program"_s);
+    ASSERT_TRUE(QDir().mkpath(program));
+    for (const QString& file : {u"ffmpeg"_s, u"font.ttf"_s})
+        ASSERT_TRUE(QFile::copy(Program() + u'/' + file, program + u'/' + file));
+    const WorkingFolder nowhere =
+        PrepareWorkingFolder(program, appData, u"ZELPRAM"_s, u"Imagoreel"_s);
+    EXPECT_EQ(MessageOf(nowhere),
+              u"The encoder program can't be started: neither its copy in the working folder "_s +
+                  nowhere.Path() + u" (Permission denied) nor "_s + program +
+                  u"/ffmpeg (Permission denied) may be run."_s);
+}
+
+// A system account's home folder that does not exist (HOME=/nonexistent) is
+// not made for the working folder: the box says the folder can't be made.
+TEST_F(WorkingFolderTest, AHomeFolderThatIsMissingIsNotMade) {
+    const QString home = root_.path() + u"/nonexistent"_s;
+    const testsupport::ScopedEnv env("HOME", QFile::encodeName(home));
+    const WorkingFolder folder =
+        PrepareWorkingFolder(Program(), home + u"/.local/share"_s, u"ZELPRAM"_s, u"Imagoreel"_s);
+    EXPECT_EQ(MessageOf(folder), u"The working folder "_s + home +
+                                     u"/.local/share/ZELPRAM/Imagoreel/temp could not be made: "
+                                     u"No such file or directory"_s);
+    EXPECT_FALSE(QFileInfo::exists(home));
 }

@@ -13,6 +13,7 @@
 #include "imagelist/datetaken.h"
 #include "imagelist/sortorder.h"
 #include "support/imagefixtures.h"
+#include "support/oddfiles.h"
 
 using namespace Qt::StringLiterals;
 
@@ -108,6 +109,21 @@ TEST_F(SortByTime, TakenThenModifiedWithUnreadableFilesLast) {
     // of taking by its modification time, which is far later than 2023.
     EXPECT_EQ(SortOrder(paths, SortKey::Taken), Indices({2, 1, 0, 4, 3, 5}));
     EXPECT_EQ(SortOrder(paths, SortKey::Modified), Indices({4, 3, 2, 1, 0, 5}));
+}
+
+// A named pipe in the list (a file replaced by one after it was added) is
+// not opened, which would wait for a writer: it has no time of taking and
+// sorts by its modification time, which is now.
+TEST_F(SortByTime, ANamedPipeIsNotOpened) {
+    const QString pipe = dir.filePath(QStringLiteral("pipe.jpg"));
+    ASSERT_TRUE(testsupport::MakeFifo(pipe));
+    const QStringList paths = {pipe, File("photo.jpg", JpegTaken("2023:07:01 12:00:00"), 10)};
+    std::vector<int> order;
+    ASSERT_TRUE(
+        testsupport::ReturnsWithoutHanging([&] { order = SortOrder(paths, SortKey::Taken); },
+                                           [&] { testsupport::ReleaseFifoReaders(pipe); }));
+    EXPECT_EQ(order, Indices({1, 0}));
+    EXPECT_FALSE(DateTaken(pipe).isValid());
 }
 
 }  // namespace

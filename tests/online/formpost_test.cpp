@@ -21,13 +21,13 @@ online::PostFormOptions TrustTestCa() {
 }
 
 // The reply, or a text saying why there was none, to compare with the reply expected.
-QString ReplyOf(const base::Result<QString>& posted) {
-    return posted ? *posted : QStringLiteral("(failed: %1)").arg(posted.Error().message);
+QString ReplyOf(const base::Result<online::ServerReply>& posted) {
+    return posted ? posted->text : QStringLiteral("(failed: %1)").arg(posted.Error().message);
 }
 
-base::Result<QString> PostResult(const QString& url,
-                                 const QStringList& fields = {QStringLiteral("cmd=check")},
-                                 int connectMs = 3000, int responseMs = 3000) {
+base::Result<online::ServerReply> PostResult(
+    const QString& url, const QStringList& fields = {QStringLiteral("cmd=check")},
+    int connectMs = 3000, int responseMs = 3000) {
     return online::PostForm(url, fields, connectMs, responseMs, TrustTestCa());
 }
 
@@ -40,9 +40,9 @@ QString Post(const QString& url, const QStringList& fields = {QStringLiteral("cm
 // returned a reply, and when it threw instead of returning the failure.
 template <typename F>
 QString FailureOf(F post) {
-    const base::Result<QString> posted = post();
+    const base::Result<online::ServerReply> posted = post();
     if (posted) {
-        ADD_FAILURE() << "returned " << posted->toStdString();
+        ADD_FAILURE() << "returned " << posted->text.toStdString();
         return {};
     }
     return posted.Error().message;
@@ -168,6 +168,7 @@ TEST(Status, AnyStatusOverTlsIsAReplyButOnlySuccessOverPlainHttp) {
         s->Start();
     }
     EXPECT_EQ(Post(https.Url("/500")), QStringLiteral("ERROR"));
+    EXPECT_EQ(PostResult(https.Url("/500")).ValueOr({}).status, 500);
     EXPECT_EQ(Post(https.Url("/404")), QStringLiteral("<h1>Not here</h1>"));
     EXPECT_EQ(Post(http.Url("/204")), QString());
     EXPECT_TRUE(
@@ -231,7 +232,7 @@ TEST(Convention, BothAttemptsFailingGivesNoReply) {
                                       200,
                                       200,
                                       {}};
-    const base::Result<QString> posted =
+    const base::Result<online::ServerReply> posted =
         online::PostToServer(target, {QStringLiteral("cmd=check")});
     ASSERT_FALSE(posted.Ok());
     // Why the plain call failed, and why the secure one did before it.
@@ -390,19 +391,8 @@ TEST(Reply, MoreThanOneMebibyteFailsAfterDecompressionToo) {
 
 TEST(Timeouts, TheResponseTimeOutIsAWaitForDataNotForTheWholeReply) {
     TestHttpServer https(Scheme::Https);
-    https.Post("/trickle", [&https](const httplib::Request&, httplib::Response& res) {
-        // Six pieces 150 ms apart: longer than the time-out in all, never idle that long.
-        res.set_chunked_content_provider("application/octet-stream",
-                                         [&https](size_t offset, httplib::DataSink& sink) {
-                                             if (offset >= 6) {
-                                                 sink.done();
-                                                 return true;
-                                             }
-                                             https.Stall(150);
-                                             sink.write("x", 1);
-                                             return true;
-                                         });
-    });
+    // Six pieces 150 ms apart: longer than the time-out in all, never idle that long.
+    https.Trickle("/trickle", 6, 150);
     https.Post("/silent", [&https](const httplib::Request&, httplib::Response& res) {
         https.Stall(30000);
         res.set_content("late", "text/plain");
@@ -413,6 +403,19 @@ TEST(Timeouts, TheResponseTimeOutIsAWaitForDataNotForTheWholeReply) {
     EXPECT_TRUE(FailureOf([&] {
                     return PostResult(https.Url("/silent"), {QStringLiteral("a=1")}, 3000, 300);
                 }).contains(QStringLiteral("No reply")));
+}
+
+// A server that sends a byte now and then, never pausing as long as the
+// response time-out, can't hold a post: it is given up on once the two
+// time-outs have passed in all.
+TEST(Timeouts, ATricklingServerIsGivenUpOnAfterBothTimeOutsInAll) {
+    TestHttpServer https(Scheme::Https);
+    https.Trickle("/trickle", 200, 100);  // 20 s in all
+    https.Start();
+    EXPECT_EQ(FailureOf([&] {
+                  return PostResult(https.Url("/trickle"), {QStringLiteral("a=1")}, 1000, 1000);
+              }),
+              QStringLiteral("No whole reply from 127.0.0.1 within 2000 ms."));
 }
 
 TEST(Timeouts, ASilentHandshakeFailsOnTheConnectTimeOut) {

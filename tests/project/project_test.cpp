@@ -13,6 +13,7 @@
 #include "platform/filenames.h"
 #include "project/projectformat.h"
 #include "project/projectpaths.h"
+#include "support/ownmount.h"
 #include "support/projectprint.h"
 #include "support/qtprint.h"
 
@@ -214,6 +215,20 @@ TEST_F(ProjectFileTest, FilesThatAreNoReadableProjectFailWithTheirOwnMessage) {
         {"a newer version", R"({"format": "imagoreel-project", "version": 2, "images": []})",
          u"\"x.imagoreel\" was made by a newer version of Imagoreel and can't be opened with this one."_s,
          "format 2"},
+        {"a version beyond 32 bits", R"({"format": "imagoreel-project", "version": 1e10,
+                                         "images": []})",
+         u"\"x.imagoreel\" was made by a newer version of Imagoreel and can't be opened with this one."_s,
+         "format 10000000000"},
+        {"a version that is no whole number",
+         R"({"format": "imagoreel-project", "version": 1.5, "images": []})", damaged,
+         "format version"},
+        // A name is cut at a NUL by every file call: "a.jpg\0x" would open a.jpg.
+        {"a NUL in an image's name", R"({"format": "imagoreel-project", "version": 1,
+                                         "images": [{"path": "a.jpg\u0000x"}]})",
+         damaged, "Image 1"},
+        {"a NUL in the audio file's name", R"({"format": "imagoreel-project", "version": 1,
+                                               "images": [], "show": {"audio": "a.mp3\u0000x"}})",
+         damaged, "audio"},
     };
     const QString file = Path(u"x.imagoreel"_s);
     for (const auto& c : cases) {
@@ -267,6 +282,29 @@ TEST_F(ProjectFileTest, AFailedSaveSaysWhyAndLeavesTheOldFile) {
         SaveProjectFile(Path(u"no such folder/x.imagoreel"_s), large);
     ASSERT_FALSE(nowhere);
     EXPECT_FALSE(nowhere.Error().reason.isEmpty());
+}
+
+// A disk without a free byte and a project far smaller than any write
+// buffer: the save fails with the system's reason and the project that was
+// there stays whole (a save flushed only before its rename left it empty
+// and said it had saved).
+TEST(ProjectFileOnAFullDisk, ASaveFailsAndTheOldProjectStaysWhole) {
+    const testsupport::OwnMount disk("size=64k");
+    if (!disk.IsHere()) return;
+    const QString file = QDir(disk.Path()).filePath(u"show.imagoreel"_s);
+    ASSERT_TRUE(SaveProjectFile(file, {{{u"/photos/a.jpg"_s, 0}}, {}}));
+    const base::Result<Show> before = LoadProjectFile(file);
+    ASSERT_TRUE(before);
+    disk.Fill();
+
+    const base::Result<void> saved =
+        SaveProjectFile(file, {{{u"/photos/a.jpg"_s, 0}, {u"/photos/b.jpg"_s, 0}}, {}});
+    ASSERT_FALSE(saved);
+    EXPECT_EQ(saved.Error().message, u"The project can't be saved as \"show.imagoreel\"."_s);
+    EXPECT_EQ(saved.Error().reason, u"No space left on device"_s);
+    const base::Result<Show> after = LoadProjectFile(file);
+    ASSERT_TRUE(after);
+    EXPECT_EQ(after->entries, before->entries);
 }
 
 }  // namespace

@@ -11,6 +11,8 @@
 #include <cstring>
 #include <thread>
 
+#include "support/ownmount.h"
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -242,7 +244,7 @@ TEST_F(SettingsStoreTest, FailedWriteGivesTheSystemReasonAndKeepsTheValue) {
         ADD_FAILURE() << "no error raised";
     } catch (const SettingsError& e) {
         EXPECT_TRUE(QString::fromUtf8(e.what()).contains(Path())) << e.what();
-        EXPECT_TRUE(QString::fromUtf8(e.what()).contains(u"directory"_s)) << e.what();
+        EXPECT_TRUE(QString::fromUtf8(e.what()).contains(u"it is a folder"_s)) << e.what();
     }
     EXPECT_EQ(store.ReadString(kSettings, u"Audio"_s, {}), u"kept.mp3");
 
@@ -261,6 +263,39 @@ TEST_F(SettingsStoreTest, FailedWriteGivesTheSystemReasonAndKeepsTheValue) {
         EXPECT_TRUE(QString::fromUtf8(e.what()).endsWith(QString::fromLocal8Bit(strerror(ENOTDIR))))
             << e.what();
     }
+}
+
+// A disk without a free byte: the file is left exactly as it was (a save
+// flushed only before its rename emptied it), the error gives the system's
+// reason, and the value reaches the file once there is room again.
+TEST(SettingsStoreOnAFullDisk, TheFileStaysWholeAndTheValueWaits) {
+    const testsupport::OwnMount disk("size=64k");
+    if (!disk.IsHere()) return;
+    const QString path = QDir(disk.Path()).filePath(u"settings.ini"_s);
+    SettingsStore store(path);
+    store.WriteString(kSettings, u"Destination"_s, u"/home/ana/Videos"_s);
+    store.UpdateFile();
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+    disk.Fill();
+
+    store.WriteString(kSettings, u"Audio"_s, u"waves.mp3"_s);
+    try {
+        store.UpdateFile();
+        ADD_FAILURE() << "no error raised";
+    } catch (const SettingsError& e) {
+        EXPECT_TRUE(QString::fromUtf8(e.what()).endsWith(u": No space left on device"_s))
+            << e.what();
+    }
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), before);
+    file.close();
+
+    ASSERT_TRUE(QFile::remove(QDir(disk.Path()).filePath(u"filler"_s)));
+    store.UpdateFile();
+    EXPECT_EQ(SettingsStore::Open(path).ReadString(kSettings, u"Audio"_s, {}), u"waves.mp3");
 }
 
 // Two instances with the file open: each write changes only its own key, so

@@ -79,6 +79,21 @@ void TestHttpServer::Answer(const std::string& pattern, int status, const std::s
     });
 }
 
+void TestHttpServer::Trickle(const std::string& pattern, std::size_t bytes, int pauseMs) {
+    Post(pattern, [this, bytes, pauseMs](const httplib::Request&, httplib::Response& res) {
+        res.set_chunked_content_provider(
+            "application/octet-stream",
+            [this, bytes, pauseMs](std::size_t offset, httplib::DataSink& sink) {
+                if (offset >= bytes) {
+                    sink.done();
+                    return true;
+                }
+                Stall(pauseMs);
+                return !stopped_ && sink.write("x", 1);
+            });
+    });
+}
+
 void TestHttpServer::Start() {
     port_ = server_->bind_to_any_port("127.0.0.1");
     if (port_ <= 0) std::abort();

@@ -39,6 +39,10 @@ public:
     // A route answering every post with `status`, `contentType` and `body`.
     void Answer(const std::string& pattern, int status, const std::string& contentType,
                 const std::string& body);
+    // A route answering every post with `bytes` bytes "x" (as binary data,
+    // which is sent as it comes; text would be gzipped in blocks), one at a
+    // time, `pauseMs` apart, until the server stops or the client is gone.
+    void Trickle(const std::string& pattern, std::size_t bytes, int pauseMs);
 
     void Start();
     int Port() const { return port_; }

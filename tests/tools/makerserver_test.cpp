@@ -35,7 +35,8 @@ TEST(MakerServer, FeedbackOverHttpsIsAppendedAsOneJsonLine) {
     for (int i = 0; i < 2; ++i) {
         EXPECT_EQ(
             online::PostToServer(Target(server.HttpsUrl(path), server.HttpUrl(path)), kFeedback)
-                .ValueOr(kNoReply),
+                .ValueOr({0, kNoReply})
+                .text,
             QStringLiteral("OK"));
     }
     EXPECT_EQ(server.FeedbackLines(), (QByteArrayList{kFeedbackLine, kFeedbackLine}));
@@ -48,7 +49,8 @@ TEST(MakerServer, FeedbackGoesOverPlainHttpWhenHttpsIsUnreachable) {
     EXPECT_EQ(
         online::PostToServer(
             Target(refusing.Url(QStringLiteral("https"), path), server.HttpUrl(path)), kFeedback)
-            .ValueOr(kNoReply),
+            .ValueOr({0, kNoReply})
+            .text,
         QStringLiteral("OK"));
     EXPECT_EQ(server.FeedbackLines(), QByteArrayList{kFeedbackLine});
 }
@@ -59,7 +61,8 @@ TEST(MakerServer, PostsThatAreNoFeedbackAreRefusedAndNotRecorded) {
     const auto post = [&](const QStringList& fields) {
         return online::PostForm(url, fields, 3000, 3000,
                                 {testsupport::SharedTestCertificates().caFile})
-            .ValueOr(kNoReply);
+            .ValueOr({0, kNoReply})
+            .text;
     };
     EXPECT_EQ(post({QStringLiteral("cmd=check"), QStringLiteral("feedback=x")}),
               QStringLiteral("ERROR"));
@@ -98,7 +101,8 @@ TEST_P(CheckReply, AnswersFromItsSettingsInTheLinesTheCheckReads) {
              QStringLiteral("version=") + QString::fromLatin1(GetParam().runningVersion),
              QStringLiteral("os=Linux"), QStringLiteral("local=en-US")},
             3000, 3000, {testsupport::SharedTestCertificates().caFile})
-            .ValueOr(kNoReply);
+            .ValueOr({0, kNoReply})
+            .text;
     EXPECT_EQ(
         online::SplitReplyLines(reply),
         (QStringList{
@@ -120,7 +124,8 @@ TEST(MakerServer, ACheckWithoutTheCheckCommandIsAnError) {
     EXPECT_EQ(online::PostForm(server.HttpsUrl(QStringLiteral("/php/check2.php")),
                                {QStringLiteral("cmd=feedback")}, 3000, 3000,
                                {testsupport::SharedTestCertificates().caFile})
-                  .ValueOr(kNoReply),
+                  .ValueOr({0, kNoReply})
+                  .text,
               QStringLiteral("ERROR"));
 }
 

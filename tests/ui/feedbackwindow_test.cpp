@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QUrlQuery>
 #include <atomic>
+#include <functional>
 
 #include "about/identity.h"
 #include "support/makerserver.h"
@@ -174,6 +175,7 @@ TEST_P(SendProcedure, SendsTheFieldsAndTellsTheOutcome) {
         EXPECT_EQ(Child<QPlainTextEdit>("Memo1")->toPlainText(), QString::fromUtf8(c.text));
         EXPECT_EQ(Child<QLineEdit>("Edit1")->text(), QString::fromUtf8(c.address));
         EXPECT_TRUE(form->isEnabled());
+        EXPECT_TRUE(Child<QPlainTextEdit>("Memo1")->isEnabled());
     }
 }
 
@@ -282,6 +284,18 @@ INSTANTIATE_TEST_SUITE_P(
                  {QStringLiteral("feedback=Nice")},
                  kFailure,
                  true},
+        // An error page is no acceptance, whatever its text.
+        SendCase{"ASecureErrorStatusReadingOkIsNotAccepted",
+                 Choice::None,
+                 "Nice",
+                 "",
+                 500,
+                 "OK",
+                 200,
+                 "secure",
+                 {QStringLiteral("feedback=Nice")},
+                 kFailure,
+                 true},
         SendCase{"UnreachableTlsFallsBackToPlainHttp",
                  Choice::Like,
                  "Nice",
@@ -335,16 +349,17 @@ TEST_F(FeedbackWindowTest, TheWindowKeepsRunningWhileThePostWaits) {
     ASSERT_TRUE(form->IsSending());
 
     // Back in the event loop at once: timers run while the post waits, the
-    // busy pointer shows, and the window neither takes input nor closes.
+    // busy pointer shows, and the controls take no input (the window itself
+    // still closes: ClosingWhileSending).
     bool looked = false;
     QTimer::singleShot(10, [&] {
         looked = true;
         EXPECT_TRUE(form->IsSending());
         ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
         EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::BusyCursor);
-        EXPECT_FALSE(form->isEnabled());
-        form->close();
-        EXPECT_TRUE(form->isVisible());
+        EXPECT_TRUE(form->isEnabled());
+        for (const char* control : {"Memo1", "Edit1", "BitBtn1", "Panel4", "Panel5"})
+            EXPECT_FALSE(Child<QWidget>(control)->isEnabled()) << control;
         EXPECT_TRUE(boxes.empty());
         answer = true;
     });
@@ -353,6 +368,57 @@ TEST_F(FeedbackWindowTest, TheWindowKeepsRunningWhileThePostWaits) {
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].title, QStringLiteral("Success"));
 }
+
+struct ClosingCase {
+    const char* name;
+    std::function<void(ui::FeedbackWindow*)> close;
+};
+
+void PrintTo(const ClosingCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ClosingWhileSending : public FeedbackWindowTest,
+                            public ::testing::WithParamInterface<ClosingCase> {};
+
+// A server that sends a byte now and then holds a post for as long as its
+// time-outs allow, here an hour: closing the window stops the post at once,
+// the window goes, no box follows and the pointer is the normal one again.
+TEST_P(ClosingWhileSending, StopsThePostAtOnce) {
+    TestHttpServer https(Scheme::Https);
+    https.Trickle(kPath.toStdString(), std::size_t(-1), 100);
+    https.Start();
+    form = new ui::FeedbackWindow(nullptr, {https.Url(kPath.toStdString()),
+                                            QStringLiteral("http://127.0.0.1:1/x"),
+                                            3600000,
+                                            3600000,
+                                            {testsupport::SharedTestCertificates().caFile}});
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+    Child<QPlainTextEdit>("Memo1")->setPlainText(QStringLiteral("Nice"));
+    QTest::mouseClick(Child<QPushButton>("BitBtn1"), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !https.Requests().empty(); }, 10000));
+    ASSERT_TRUE(form->IsSending());
+
+    GetParam().close(form);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            return form.isNull();
+        },
+        10000));
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, ClosingWhileSending,
+    ::testing::Values(ClosingCase{"TheCloseBox", [](ui::FeedbackWindow* form) { form->close(); }},
+                      ClosingCase{"Escape",
+                                  [](ui::FeedbackWindow* form) {
+                                      QTest::keyClick(form->windowHandle(), Qt::Key_Escape);
+                                  }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // --- Choices, keys, layout ---------------------------------------------------
 
