@@ -1,6 +1,7 @@
 // imagoreel-cli: converts image files and folders to one video from the
 // command line, with the same engine as the window.
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <random>
 #include <variant>
