@@ -1,8 +1,9 @@
 // The program entry: marks the running instance, derives the program's
-// identity from its own executable, chooses the settings folder and shows the
-// main window until it closes.
+// identity from its own executable, chooses the settings folder, shows the
+// main window with the files it was started with until it closes.
 #include <QApplication>
 #include <QTextStream>
+#include <QTimer>
 #include <exception>
 
 #include "about/identity.h"
@@ -13,6 +14,7 @@
 #include "settings/settingsfolder.h"
 #include "ui/mainwindow.h"
 #include "ui/programicon.h"
+#include "ui/startupfiles.h"
 
 using namespace Qt::StringLiterals;
 
@@ -42,5 +44,10 @@ int main(int argc, char** argv) {
     // encoder ended and its unfinished video and working folder removed.
     platform::NotifyStopSignals(&app, [&form] { form.EndForStopSignal(); });
     form.show();
+    // The files it was started with (a project double-clicked in the file
+    // manager, images named on the command line), once the window is up.
+    QTimer::singleShot(0, &form, [&form, files = QCoreApplication::arguments().mid(1)] {
+        ui::OpenStartupFiles(*form.Project(), *form.ListPanel(), files);
+    });
     return QApplication::exec();
 }

@@ -1,6 +1,7 @@
 // imagoreel-cli: converts image files and folders to one video from the
 // command line, with the same engine as the window.
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <random>
 #include <variant>
@@ -121,9 +122,9 @@ int SaveProject(const CliOptions& options, const ImageFileList& list) {
         PrintError(QStringLiteral("imagoreel-cli: ") + saved.Error().MessageWithReason());
         return kExitFailure;
     }
-    std::fputs(
-        qPrintable(QStringLiteral("Project: ") + options.saveProjectPath + QLatin1Char('\n')),
-        stdout);
+    std::fputs(qPrintable(QStringLiteral("Project: ") +
+                          QDir::toNativeSeparators(options.saveProjectPath) + QLatin1Char('\n')),
+               stdout);
     return 0;
 }
 

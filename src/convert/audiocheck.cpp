@@ -85,7 +85,7 @@ QString FirstLine(const QString& text) {
 base::Result<AudioChecked> CheckAudioFile(const QString& audioPath, const QString& workingFolder,
                                           const QString& encoderProgram,
                                           const std::function<bool()>& cancelRequested) {
-    const QString named = u"The audio file "_s + audioPath;
+    const QString named = u"The audio file "_s + QDir::toNativeSeparators(audioPath);
     const auto refused = [&](const QString& what) {
         return base::Failure{named + what, {}, audioPath};
     };
@@ -126,7 +126,7 @@ base::Result<AudioChecked> CheckAudioFile(const QString& audioPath, const QStrin
 base::Result<qint64> MeasureAudioLength(const QString& audioPath, const QString& workingFolder,
                                         const QString& encoderProgram,
                                         const std::function<bool()>& cancelRequested) {
-    const QString named = u"The audio file "_s + audioPath;
+    const QString named = u"The audio file "_s + QDir::toNativeSeparators(audioPath);
     const ProbeRun run =
         RunProbe(encoderProgram, LengthArguments(audioPath), workingFolder, cancelRequested, 0);
     if (run.cancelled) return base::Failure{};

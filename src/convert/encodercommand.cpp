@@ -1,5 +1,7 @@
 #include "convert/encodercommand.h"
 
+#include <QDir>
+
 #include <algorithm>
 
 #include "base/text.h"
@@ -52,6 +54,11 @@ QString Quoted(const QString& s) {
     return QLatin1Char('"') + s + QLatin1Char('"');
 }
 
+// A file named in the command's text, as the system writes it.
+QString QuotedPath(const QString& path) {
+    return Quoted(QDir::toNativeSeparators(path));
+}
+
 // The pieces after the video input, the same for both kinds of input: the
 // audio input, the codec, the filters (none when videoFilters is empty; given
 // as a filter graph over all inputs when filterOption is "-lavfi"), the
@@ -61,7 +68,7 @@ void AppendOutput(EncoderCommand& cmd, const ShowChoices& settings, const QStrin
                   const QString& filterOption = QStringLiteral("-vf")) {
     const bool audio = UsesAudio(settings);
     if (audio) {
-        cmd.text += QStringLiteral("-i ") + Quoted(settings.audioPath);
+        cmd.text += QStringLiteral("-i ") + QuotedPath(settings.audioPath);
         cmd.arguments << QStringLiteral("-i") << settings.audioPath;
     }
     if (UsesOpenH264(settings)) {
@@ -79,7 +86,7 @@ void AppendOutput(EncoderCommand& cmd, const ShowChoices& settings, const QStrin
     }
     cmd.text += QStringLiteral(" -y ");
     cmd.arguments << QStringLiteral("-y") << outputPath;
-    cmd.text += QStringLiteral("  ") + Quoted(outputPath);
+    cmd.text += QStringLiteral("  ") + QuotedPath(outputPath);
 }
 
 }  // namespace
@@ -113,7 +120,7 @@ EncoderCommand BuildStreamCommand(const ShowChoices& settings, const QString& ou
         AppendOutput(cmd, settings, outputPath, frameCount, QString());
         return cmd;
     }
-    cmd.text += QStringLiteral("-i ") + Quoted(palettePath);
+    cmd.text += QStringLiteral("-i ") + QuotedPath(palettePath);
     cmd.arguments << QStringLiteral("-i") << palettePath;
     AppendOutput(cmd, settings, outputPath, frameCount,
                  QStringLiteral("[0:v][1:v]paletteuse=dither=bayer:bayer_scale=3"),
@@ -131,7 +138,7 @@ EncoderCommand BuildPaletteCommand(const QString& palettePath) {
     cmd.text =
         cmd.program +
         QStringLiteral(" -f yuv4mpegpipe -i pipe:0 -vf \"palettegen=stats_mode=full\" -y  ") +
-        Quoted(palettePath);
+        QuotedPath(palettePath);
     return cmd;
 }
 
@@ -148,9 +155,9 @@ EncoderCommand BuildAudioEndCommand(const ShowChoices& settings, const QString& 
                      QStringLiteral("-c:v"), QStringLiteral("copy"),
                      QStringLiteral("-af"),  audioFilters,
                      QStringLiteral("-y"),   outputPath};
-    cmd.text = cmd.program + QStringLiteral(" -i ") + Quoted(videoPath) + QStringLiteral(" -i ") +
-               Quoted(settings.audioPath) +
+    cmd.text = cmd.program + QStringLiteral(" -i ") + QuotedPath(videoPath) +
+               QStringLiteral(" -i ") + QuotedPath(settings.audioPath) +
                QStringLiteral(" -map 0:v:0 -map 1:a:0 -c:v copy -af ") + Quoted(audioFilters) +
-               QStringLiteral(" -y  ") + Quoted(outputPath);
+               QStringLiteral(" -y  ") + QuotedPath(outputPath);
     return cmd;
 }

@@ -37,7 +37,7 @@ base::Result<void> MakeDestinationFolder(const QString& folder) {
             return base::Failure{
                 u"The file could not be created!"_s,
                 u"The destination folder \"%1\" can't be made: \"%2\" is a file."_s.arg(
-                    folder, above.filePath()),
+                    QDir::toNativeSeparators(folder), QDir::toNativeSeparators(above.filePath())),
                 {}};
     }
     return base::Done();

@@ -46,7 +46,8 @@ void ShowFailure(ConversionHost& host, const base::Failure& failure) {
     QString text = failure.message;
     if (!failure.reason.isEmpty()) {
         text += QLatin1Char('\n');
-        if (!failure.item.isEmpty()) text += failure.item + QStringLiteral(": ");
+        if (!failure.item.isEmpty())
+            text += QDir::toNativeSeparators(failure.item) + QStringLiteral(": ");
         text += failure.reason;
     }
     host.ShowError(text, kErrorCaption);
@@ -183,7 +184,8 @@ ConversionOutcome JudgeRun(const ConsoleRunResult& run, OutputReservation& outpu
     // A failed run can leave a partial, non-empty file: that is no success.
     if (run.Succeeded() && FileSize64(output.Path()) > 0) {
         output.Keep();
-        host.ShowInfo(QStringLiteral("Filename: ") + output.Path(), QStringLiteral("SUCCESS"));
+        host.ShowInfo(QStringLiteral("Filename: ") + QDir::toNativeSeparators(output.Path()),
+                      QStringLiteral("SUCCESS"));
         return ConversionOutcome::Succeeded;
     }
     return ReportFailedRun(run, tail, host);

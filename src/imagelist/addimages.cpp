@@ -1,5 +1,7 @@
 #include "imagelist/addimages.h"
 
+#include <QDir>
+
 #include "base/orderedwork.h"
 #include "imagelist/folderlisting.h"
 #include "imaging/imageprobe.h"
@@ -10,7 +12,7 @@
 using namespace Qt::StringLiterals;
 
 QString AddFailureText(const QString& path, const QString& reason) {
-    return path + u"\r\r"_s + reason;
+    return QDir::toNativeSeparators(path) + u"\r\r"_s + reason;
 }
 
 bool AddImageFiles(ImageFileList& list, const QStringList& paths,

@@ -9,8 +9,8 @@
 // Told about a file that could not be added, with the decoder's reason.
 using AddFailureHandler = std::function<void(const QString& path, const QString& reason)>;
 
-// The error box text for a file that could not be added: the path, two
-// carriage returns and the reason.
+// The error box text for a file that could not be added: the path (with the
+// system's separators), two carriage returns and the reason.
 QString AddFailureText(const QString& path, const QString& reason);
 
 // Adds files to the list: each is decoded to learn its size (several at once

@@ -13,6 +13,10 @@
 #include "platform/partialfiles.h"
 #include "platform/wintext.h"
 
+// windows.h names ReplaceFileW as ReplaceFile; ours is the one declared in
+// filewriting.h, which its callers see without windows.h.
+#undef ReplaceFile
+
 namespace platform {
 
 base::Result<bool> CreateNewFile(const QString& path) {

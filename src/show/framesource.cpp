@@ -1,6 +1,7 @@
 #include "show/framesource.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QPainter>
@@ -64,10 +65,11 @@ bool StartsAsPicture(const QString& path, FrameSourceKind kind) {
 }
 
 QString FrameFailureText(const QString& path, FrameSourceKind kind) {
+    const QString shown = QDir::toNativeSeparators(path);
     // Moved or deleted since it was added: that, not its content, is the reason.
     if (!QFileInfo::exists(path))
-        return path +
+        return shown +
                u" no longer exists: it was moved or deleted after it was added to the list."_s;
-    return path + (kind == FrameSourceKind::Jpeg ? u" is NOT a valid JPEG file!"_s
-                                                 : u" is NOT a valid image file!"_s);
+    return shown + (kind == FrameSourceKind::Jpeg ? u" is NOT a valid JPEG file!"_s
+                                                  : u" is NOT a valid image file!"_s);
 }

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QComboBox>
+#include <QDir>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -267,7 +268,7 @@ void ChoiceControls::Bind(Preferences& preferences,
     applyingStored_ = true;
     Apply(StoredChoices(preferences));
     SetDestination(preferences.Destination());
-    if (destinationEdit_->text().isEmpty()) destinationEdit_->setText(platform::DesktopFolder());
+    if (destinationEdit_->text().isEmpty()) SetDestination(platform::DesktopFolder());
     applyingStored_ = false;
     ShowFrameRate();
     EnableAudio();
@@ -293,7 +294,7 @@ int ChoiceControls::Checked(QActionGroup* group) const {
 
 ShowChoices ChoiceControls::Choices() const {
     ShowChoices s;
-    s.audioPath = audioEdit_->text();
+    s.audioPath = QDir::fromNativeSeparators(audioEdit_->text());
     s.durationMs = durationSpin_->value();
     s.format = VideoFormat(formatCombo_->currentData().toInt());
     s.resolution = Resolution(resolutionCombo_->currentData().toInt());
@@ -315,7 +316,7 @@ ShowChoices ChoiceControls::ProjectChoices() const {
 }
 
 QString ChoiceControls::Destination() const {
-    return destinationEdit_->text();
+    return QDir::fromNativeSeparators(destinationEdit_->text());
 }
 
 void ChoiceControls::Choose(QActionGroup* group, int value) {
@@ -324,7 +325,7 @@ void ChoiceControls::Choose(QActionGroup* group, int value) {
 }
 
 void ChoiceControls::Apply(const ShowChoices& choices) {
-    audioEdit_->setText(choices.audioPath);
+    audioEdit_->setText(QDir::toNativeSeparators(choices.audioPath));
     if (showingFitted_) {
         if (preferences_ && preferences_->DurationMs() != choices.durationMs) {
             try {
@@ -358,12 +359,14 @@ void ChoiceControls::ShowTransitionLength(int ms) {
     for (QAction* a : transitionLengths_->actions()) a->setChecked(a->data().toInt() == ms);
 }
 
+// The path fields show paths as the system writes them; settings.ini keeps
+// what they show, the show and projects get "/".
 void ChoiceControls::SetAudioPath(const QString& path) {
-    audioEdit_->setText(path);
+    audioEdit_->setText(QDir::toNativeSeparators(path));
 }
 
 void ChoiceControls::SetDestination(const QString& folder) {
-    destinationEdit_->setText(folder);
+    destinationEdit_->setText(QDir::toNativeSeparators(folder));
 }
 
 void ChoiceControls::ShowFittedDuration(std::optional<int> sharedMs) {
@@ -409,7 +412,7 @@ void ChoiceControls::Store(Choice choice) {
     try {
         switch (choice) {
             case Choice::Audio:
-                preferences_->SetAudioPath(s.audioPath);
+                preferences_->SetAudioPath(audioEdit_->text());
                 break;
             case Choice::Duration:
                 // The share fitted to the track is shown, not chosen.
@@ -425,7 +428,7 @@ void ChoiceControls::Store(Choice choice) {
                 preferences_->SetEncoder(s.encoder);
                 break;
             case Choice::Destination:
-                preferences_->SetDestination(Destination());
+                preferences_->SetDestination(destinationEdit_->text());
                 break;
             case Choice::Fit:
                 preferences_->SetFit(s.fit);

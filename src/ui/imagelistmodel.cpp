@@ -1,5 +1,6 @@
 #include "ui/imagelistmodel.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QMimeData>
 #include <QUuid>
@@ -79,12 +80,12 @@ QVariant ImageListModel::data(const QModelIndex& index, int role) const {
             if (index.column() == kHeightColumn) return QString::number(entry.height);
             if (index.column() == kDurationColumn)
                 return entry.durationMs > 0 ? QString::number(entry.durationMs) : QString();
-            return entry.path;
+            return QDir::toNativeSeparators(entry.path);
         case Qt::AccessibleTextRole:
             if (index.column() == kPathColumn) return QFileInfo(entry.path).fileName();
             return data(index, Qt::DisplayRole);
         case Qt::ToolTipRole:
-            if (index.column() == kPathColumn) return entry.path;
+            if (index.column() == kPathColumn) return QDir::toNativeSeparators(entry.path);
             return {};
         case Qt::DecorationRole:
             if (index.column() != kPathColumn) return {};

@@ -1,5 +1,6 @@
 #include "ui/windowproject.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QMainWindow>
 #include <QTimer>
@@ -26,7 +27,7 @@ QString ProjectName(const QString& path) {
 
 // A file that could not be added, with the reason on a line of its own.
 QString RefusedLine(const ProbedFile& file) {
-    return file.path + u"\n    "_s + file.probe.Error().reason + u'\n';
+    return QDir::toNativeSeparators(file.path) + u"\n    "_s + file.probe.Error().reason + u'\n';
 }
 
 // One box for every file of a project that could not be added.

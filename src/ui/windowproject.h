@@ -56,6 +56,8 @@ public:
     void Changed();
 
     const QString& Path() const { return path_; }
+    // The caption of the project's boxes.
+    const QString& BoxCaption() const { return boxCaption_; }
     bool IsModified() const { return modified_; }
     // Whether the entries of a project being opened are still being added.
     bool IsOpening() const { return opening_; }

@@ -3,6 +3,8 @@
 // ends it once its main window has written the settings file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -35,9 +37,11 @@ protected:
         file.write(bytes);
     }
 
-    // Starts the program and waits until `settingsFile` holds the first
-    // start's settings; answers whether it did, then ends the program.
-    bool RunUntilWritten(const QString& settingsFile) const {
+    // Starts the program with `args` and waits until `settingsFile` holds
+    // each of `expected` (by default the first start's settings); answers
+    // whether it did, then ends the program.
+    bool RunUntilWritten(const QString& settingsFile, const QStringList& args = {},
+                         const QByteArrayList& expected = {"Duration=1000"}) const {
         QProcess process;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
@@ -45,12 +49,15 @@ protected:
         env.insert(u"XDG_DATA_HOME"_s, Folder(u"data"_s));
         env.insert(u"HOME"_s, Folder(u"home"_s));
         process.setProcessEnvironment(env);
-        process.start(Program(), {});
+        process.start(Program(), args);
         if (!process.waitForStarted(10000)) return false;
         const bool written = QTest::qWaitFor(
             [&] {
                 QFile file(settingsFile);
-                return file.open(QIODevice::ReadOnly) && file.readAll().contains("Duration=1000");
+                if (!file.open(QIODevice::ReadOnly)) return false;
+                const QByteArray text = file.readAll();
+                return std::all_of(expected.begin(), expected.end(),
+                                   [&](const QByteArray& line) { return text.contains(line); });
             },
             60000);
         process.kill();
@@ -75,6 +82,17 @@ TEST_F(ProgramEntryTest, AStaleProbeInTheProgramFolderKeepsTheSettingsThere) {
     WriteFile(Folder(u"program/chk.tmp"_s), {});
     EXPECT_TRUE(RunUntilWritten(Folder(u"program/settings.ini"_s)));
     EXPECT_FALSE(QFile::exists(Folder(u"data/ZELPRAM/Imagoreel"_s)));
+}
+
+// As the file manager starts it for a double-clicked project: the project
+// opens, and its choices reach the settings as any choice does.
+TEST_F(ProgramEntryTest, AProjectOnTheCommandLineOpens) {
+    WriteFile(Folder(u"home/slides.imagoreel"_s),
+              R"({"format": "imagoreel-project", "version": 1, "images": [],
+                  "show": {"imageDurationMs": 1750, "format": "WEBM"}})");
+    EXPECT_TRUE(RunUntilWritten(Folder(u"program/settings.ini"_s),
+                                {Folder(u"home/slides.imagoreel"_s)},
+                                {"Duration=1750", "Format=WEBM"}));
 }
 
 TEST_F(ProgramEntryTest, AProgramWithoutItsVersionResourceSaysWhyAndEndsWithAnError) {

@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QTemporaryDir>
 
+#include "project/projectformat.h"
 #include "support/programrun.h"
 #include "support/qtprint.h"
 
@@ -83,8 +84,68 @@ TEST_F(InstallTest, DesktopEntryPassesDesktopFileValidate) {
     EXPECT_EQ(check.exitCode, 0) << check.output.toStdString();
     EXPECT_EQ(check.output.trimmed(), QString()) << "no warnings or hints";
     const QByteArray text = Contents(entry);
-    EXPECT_TRUE(text.contains("\nExec=imagoreel\n"));
+    EXPECT_TRUE(text.contains("\nExec=imagoreel %F\n"));
     EXPECT_TRUE(text.contains("\nIcon=imagoreel\n"));
+    EXPECT_TRUE(text.contains("\nMimeType=application/x-imagoreel-project;\n"));
+}
+
+// The installed share/ as the desktop's data folder, with the caches that the
+// package's triggers make: a project file is of the project type, by its name
+// or, without the suffix, by its first bytes, and it opens in Imagoreel.
+TEST_F(InstallTest, AProjectFileIsOfTheProjectTypeAndOpensInImagoreel) {
+    const QString share = Installed(INSTALL_DATADIR);
+    ASSERT_TRUE(QFileInfo::exists(share + u"/mime/packages/imagoreel.xml"_s));
+    QTemporaryDir scratch;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const QString& desktop : {u"XDG_CURRENT_DESKTOP"_s, u"DESKTOP_SESSION"_s,
+                                   u"KDE_FULL_SESSION"_s, u"GNOME_DESKTOP_SESSION_ID"_s})
+        env.remove(desktop);
+    env.insert(u"HOME"_s, scratch.path());
+    env.insert(u"XDG_CONFIG_HOME"_s, scratch.filePath(u"config"_s));
+    env.insert(u"XDG_DATA_HOME"_s, share);
+    env.insert(u"XDG_DATA_DIRS"_s, u"/usr/share"_s);
+
+    const ProgramRun mime =
+        RunProgram(QStringLiteral(UPDATE_MIME_DATABASE), {share + u"/mime"_s}, env);
+    ASSERT_EQ(mime.exitCode, 0) << mime.output.toStdString();
+    EXPECT_EQ(mime.output.trimmed(), QString()) << "no warnings";
+    const ProgramRun apps =
+        RunProgram(QStringLiteral(UPDATE_DESKTOP_DATABASE), {share + u"/applications"_s}, env);
+    ASSERT_EQ(apps.exitCode, 0) << apps.output.toStdString();
+
+    const auto query = [&](const QStringList& args) {
+        const ProgramRun run =
+            RunProgram(QStringLiteral(XDG_MIME), QStringList{u"query"_s} + args, env);
+        return (run.exitCode == 0 ? QString() : u"exit %1: "_s.arg(run.exitCode)) +
+               run.output.trimmed();
+    };
+
+    const auto write = [&](const QString& name, const QByteArray& bytes) {
+        QFile file(scratch.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly)) << name.toStdString();
+        file.write(bytes);
+        return file.fileName();
+    };
+    const QString project = u"application/x-imagoreel-project"_s;
+    // As the program writes a project of a few images.
+    const QByteArray saved = project::ProjectBytes(
+        {{{u"/home/ana/a.png"_s, 0}, {u"/home/ana/b.png"_s, 2500}}, {}}, u"/home/ana"_s);
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        QString type;
+    } cases[] = {
+        {"holiday photos.imagoreel", saved, project},
+        {"SHOUTED.IMAGOREEL", "{}", project},
+        {"saved without suffix", saved, project},
+        {"compact", "{\"format\":\"imagoreel-project\",\"images\":[]}", project},
+        {"other.json", "{\"format\": \"something else\"}", u"application/json"_s},
+    };
+    for (const auto& c : cases) {
+        const QString path = write(QString::fromUtf8(c.name), c.bytes);
+        EXPECT_EQ(query({u"filetype"_s, path}), c.type) << c.name;
+    }
+    EXPECT_EQ(query({u"default"_s, project}), u"imagoreel.desktop"_s);
 }
 
 TEST_F(InstallTest, AppStreamMetadataPassesAppstreamcliValidate) {

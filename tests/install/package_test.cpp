@@ -104,6 +104,7 @@ TEST_F(PackageTest, HoldsTheProgramFolderLaunchersDesktopFilesAndDocumentation) 
         u"./usr/bin/imagoreel -> ../lib/imagoreel/imagoreel"_s,
         u"./usr/bin/imagoreel-cli -> ../lib/imagoreel/imagoreel-cli"_s,
         u"./usr/share/applications/imagoreel.desktop"_s,
+        u"./usr/share/mime/packages/imagoreel.xml"_s,
         u"./usr/share/icons/hicolor/scalable/apps/imagoreel.svg"_s,
         u"./usr/share/metainfo/"_s + QStringLiteral(APPSTREAM_ID) + u".metainfo.xml"_s,
         u"./usr/share/doc/imagoreel/copyright"_s,

@@ -1,7 +1,8 @@
 // Projects in the main window under the offscreen platform: opening one
 // (its choices, its entries in order with their durations, the files it
-// can't add in one box), files that are no project, the title's mark, and
-// the question to save that only an open, changed project asks.
+// can't add in one box), files that are no project, the title's mark, the
+// question to save that only an open, changed project asks, and the files
+// the program is started with.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -33,6 +34,7 @@
 #include "ui/imagelistpanel.h"
 #include "ui/mainwindow.h"
 #include "ui/messagebox.h"
+#include "ui/startupfiles.h"
 #include "ui/windowproject.h"
 
 using namespace Qt::StringLiterals;
@@ -122,6 +124,20 @@ protected:
     void AddFiles(const QStringList& paths) {
         form_->ListPanel()->AddFiles(paths);
         ASSERT_TRUE(QTest::qWaitFor([&] { return !form_->ListPanel()->IsAdding(); }, 60000));
+    }
+
+    // A fresh window started with `files` in the folder show/, as the file
+    // manager or a command line starts the program, once all has come in.
+    void StartWith(const QStringList& files) {
+        form_ = Open();
+        boxes_.clear();
+        const QString previous = QDir::currentPath();
+        ASSERT_TRUE(QDir::setCurrent(root_.filePath(u"show"_s)));
+        ui::OpenStartupFiles(*form_->Project(), *form_->ListPanel(), files);
+        QDir::setCurrent(previous);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return !form_->Project()->IsOpening() && !form_->ListPanel()->IsAdding(); },
+            60000));
     }
 
     std::vector<ShowEntry> ListEntries() const {
@@ -383,5 +399,69 @@ TEST_F(WindowProjectTest, TheProjectCommandsHaveTheirKeys) {
         EXPECT_EQ(action->text(), QString::fromLatin1(c.text));
         EXPECT_EQ(action->shortcut(), c.keys) << c.name;
         EXPECT_TRUE(fileMenu.contains(action)) << c.name;
+    }
+}
+
+// As a double-click with images beside it would start it: the project opens
+// with its choices, and the images, named relative to the current folder or
+// in full, follow its entries in the order given, although the project's
+// entries are checked in the background.
+TEST_F(WindowProjectTest, StartedWithAProjectItOpensAndTheImagesGivenFollowItsEntries) {
+    const QString a = Picture(u"show/photos/a.png"_s);
+    const QString b = Picture(u"show/photos/b.png"_s);
+    const QString c = Picture(u"show/photos/c c.png"_s);
+    const QString d = Picture(u"ünï d.png"_s);
+    SaveProject(u"show/my show.imagoreel"_s, {{a, 500}, {b, 0}});
+
+    StartWith({u"photos/c c.png"_s, u"./my show.imagoreel"_s, d});
+
+    EXPECT_EQ(ListEntries(), (std::vector<ShowEntry>{{a, 500}, {b, 0}, {c, 0}, {d, 0}}));
+    EXPECT_TRUE(boxes_.isEmpty()) << boxes_.join(u"|"_s).toStdString();
+    EXPECT_EQ(form_->windowTitle(), u"my show[*] - "_s + kTitle);
+    EXPECT_TRUE(form_->GatherSettings() == ProjectChoices());
+}
+
+// Started with what can't be opened: each says so in a box of its own, the
+// images that can be added still are, in order, and the window holds one
+// project.
+TEST_F(WindowProjectTest, StartedWithWhatCantBeOpenedEachGetsItsBoxAndTheRestComesIn) {
+    const QString a = Picture(u"show/photos/a.png"_s);
+    const QString b = Picture(u"show/photos/b.png"_s);
+    const QString first = SaveProject(u"show/first.imagoreel"_s, {{b, 0}});
+    const QString second = SaveProject(u"show/second.IMAGOREEL"_s, {{a, 0}});
+    const auto write = [&](const QString& relative, const QByteArray& bytes) {
+        QFile file(root_.filePath(relative));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return file.fileName();
+    };
+    const QString notAProject = write(u"show/list.imagoreel"_s, "a shopping list\n");
+    const QString notAnImage = write(u"show/notes.txt"_s, "notes\n");
+    const QString missing = root_.filePath(u"show/gone.png"_s);
+
+    const struct {
+        const char* name;
+        QStringList files;
+        std::vector<ShowEntry> list;
+        QString title;
+        QStringList boxesNaming;  // one box naming each, in this order
+    } cases[] = {
+        {"images only",
+         {a, missing, notAnImage, b},
+         {{a, 0}, {b, 0}},
+         kTitle,
+         {missing, notAnImage}},
+        {"no project", {notAProject, a}, {{a, 0}}, kTitle, {u"list.imagoreel"_s}},
+        {"two projects", {first, a, second}, {{b, 0}, {a, 0}}, u"first[*] - "_s + kTitle, {second}},
+        {"nothing", {u""_s}, {}, kTitle, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartWith(c.files);
+        EXPECT_EQ(ListEntries(), c.list);
+        EXPECT_EQ(form_->windowTitle(), c.title);
+        ASSERT_EQ(boxes_.size(), c.boxesNaming.size()) << boxes_.join(u"|"_s).toStdString();
+        for (qsizetype i = 0; i < boxes_.size(); ++i)
+            EXPECT_TRUE(boxes_[i].contains(c.boxesNaming[i])) << boxes_[i].toStdString();
     }
 }
