@@ -59,9 +59,15 @@ bool HoldsLongElementChain(QByteArrayView profile) {
     return false;
 }
 
+// The colour space a profile's header names, as a number: a damaged profile
+// can name any value, which lcms2's enumeration of the known ones can't hold.
+cmsUInt32Number ColourSpace(void* profile) {
+    return cmsUInt32Number(cmsGetColorSpace(profile));
+}
+
 // The formats lcms2 reads and writes for a layout and the profile's colour
 // space; false when the profile doesn't describe such pixels.
-bool Formats(ColourTransform::Pixels pixels, cmsColorSpaceSignature space, cmsUInt32Number& in,
+bool Formats(ColourTransform::Pixels pixels, cmsUInt32Number space, cmsUInt32Number& in,
              cmsUInt32Number& out) {
     using Pixels = ColourTransform::Pixels;
     const bool grey = space == cmsSigGrayData;
@@ -102,7 +108,7 @@ cmsUInt32Number Intent(void* profile) {
 // values where it is, within half a step of 8 bits: it is sRGB, whatever it
 // calls itself, and its pixels need nothing.
 bool ActsAsSrgb(void* profile, void* srgb, cmsUInt32Number intent) {
-    const bool grey = cmsGetColorSpace(profile) == cmsSigGrayData;
+    const bool grey = ColourSpace(profile) == cmsSigGrayData;
     // Not optimised: for a few hundred colours lcms2's tables would cost far
     // more than they save.
     void* probe =
@@ -174,7 +180,7 @@ struct ColourTransform::MatrixShaper {
 
 std::shared_ptr<const ColourTransform::MatrixShaper> ColourTransform::MatrixShaper::FromProfile(
     void* profile, void* linearSrgb, cmsUInt32Number intent) {
-    if (cmsGetColorSpace(profile) != cmsSigRgbData || !cmsIsMatrixShaper(profile) ||
+    if (ColourSpace(profile) != cmsSigRgbData || !cmsIsMatrixShaper(profile) ||
         cmsIsCLUT(profile, intent, LCMS_USED_AS_INPUT)) {
         return nullptr;
     }
@@ -249,7 +255,7 @@ ColourTransform ColourTransform::FromIccProfile(QByteArrayView data, Pixels pixe
 
 ColourTransform ColourTransform::FromProfile(void* profile, Pixels pixels) {
     cmsUInt32Number in = 0, out = 0;
-    if (!Formats(pixels, cmsGetColorSpace(profile), in, out)) return {};
+    if (!Formats(pixels, ColourSpace(profile), in, out)) return {};
     const Profile srgb(cmsCreate_sRGBProfileTHR(Context()));
     if (!srgb) return {};
     const cmsUInt32Number intent = Intent(profile);
@@ -276,7 +282,7 @@ ColourTransform ColourTransform::FromProfile(void* profile, Pixels pixels) {
     // A grey profile is made into a table of lcms2's usual few points, whose
     // straight lines between them would flatten the shadows of a linear
     // profile; it gets the most points lcms2 allows.
-    const bool grey = cmsGetColorSpace(profile) == cmsSigGrayData;
+    const bool grey = ColourSpace(profile) == cmsSigGrayData;
     void* transform =
         cmsCreateTransformTHR(Context(), profile, in, srgb.get(), out, intent,
                               cmsFLAGS_NOCACHE | (grey ? cmsFLAGS_GRIDPOINTS(255) : 0));

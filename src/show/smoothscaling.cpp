@@ -10,6 +10,7 @@ extern "C" {
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -87,6 +88,77 @@ struct Planes {
     std::unique_ptr<unsigned char[]> bytes;
 };
 
+// Resamples rows of in, starting at row `first`, into out with context.
+void Scale(SwsContext* context, const uint8_t* const in[], const int strides[], int first, int rows,
+           Planes& out) {
+    uint8_t* const planes[] = {out.Plane(0), out.Plane(1), out.Plane(2)};
+    const int outStrides[] = {int(out.rowBytes), int(out.rowBytes), int(out.rowBytes)};
+    sws_scale(context, in, strides, first, rows, planes, outStrides);
+}
+
+// libswscale 6.7 (ffmpeg 5.1) follows a wild pointer when a picture comes in
+// bands of rows and one target pixel averages more than about 167 source
+// pixels either way (about 253 without SWS_ACCURATE_RND); the whole picture
+// given at once is resampled soundly. So bands are reduced at most this much
+// each way.
+constexpr int kMaxBandedReduction = 128;
+
+int CeilDiv(int a, int b) {
+    return (a + b - 1) / b;
+}
+
+// Resamples a picture of inWidth x inHeight that comes in bands of rows, top
+// to bottom, into part, which is outWidth x outHeight. A reduction beyond
+// kMaxBandedReduction takes two passes: the bands go into a picture that
+// much smaller, held whole, which one call then reduces to the target. A
+// smaller one goes straight to the target, as one pass would.
+class BandedScaler {
+public:
+    BandedScaler(int inWidth, int inHeight, AVPixelFormat format, int outWidth, int outHeight,
+                 int flags, Planes& part)
+        : inHeight_(inHeight),
+          betweenWidth_(std::max(outWidth, CeilDiv(inWidth, kMaxBandedReduction))),
+          betweenHeight_(std::max(outHeight, CeilDiv(inHeight, kMaxBandedReduction))),
+          part_(part) {
+        if (betweenWidth_ != outWidth || betweenHeight_ != outHeight) {
+            between_.emplace(betweenWidth_, betweenHeight_);
+            whole_.reset(sws_getContext(betweenWidth_, betweenHeight_, AV_PIX_FMT_GBRP, outWidth,
+                                        outHeight, AV_PIX_FMT_GBRP, flags, nullptr, nullptr,
+                                        nullptr));
+            if (!whole_) throw JpegError("The picture could not be resampled");
+        }
+        bands_.reset(sws_getContext(inWidth, inHeight, format, betweenWidth_, betweenHeight_,
+                                    AV_PIX_FMT_GBRP, flags, nullptr, nullptr, nullptr));
+        if (!bands_) throw JpegError("The picture could not be resampled");
+    }
+
+    // The context that takes the bands, for its colour details.
+    SwsContext* Bands() const { return bands_.get(); }
+
+    // Resamples the next `rows` rows; the last band completes the part.
+    void Take(const uint8_t* const in[], const int strides[], int rows) {
+        Scale(bands_.get(), in, strides, taken_, rows, between_ ? *between_ : part_);
+        taken_ += rows;
+        if (between_ && taken_ == inHeight_) {
+            const uint8_t* const planes[] = {between_->Plane(0), between_->Plane(1),
+                                             between_->Plane(2)};
+            const int rowBytes = int(between_->rowBytes);
+            const int planeStrides[] = {rowBytes, rowBytes, rowBytes};
+            Scale(whole_.get(), planes, planeStrides, 0, betweenHeight_, part_);
+        }
+    }
+
+private:
+    int inHeight_;
+    int betweenWidth_;
+    int betweenHeight_;
+    Planes& part_;
+    std::optional<Planes> between_;
+    std::unique_ptr<SwsContext, SwsFree> bands_;
+    std::unique_ptr<SwsContext, SwsFree> whole_;
+    int taken_ = 0;
+};
+
 // Copies the resampled part, held as stored (rows of the stored picture's
 // direction), upright into the frame's target rectangle: each target row is
 // a stored row or column, walked forwards or backwards.
@@ -133,9 +205,8 @@ AVPixelFormat YuvFormat(int shiftX, int shiftY) {
 // when the picture is not stored that way (nothing decoded then).
 bool DrawFromYcbcr(JpegReader& reader, int scale, int left, int top, int width, int height,
                    int outWidth, int outHeight, Planes& part) {
-    std::unique_ptr<SwsContext, SwsFree> context;
+    std::optional<BandedScaler> scaler;
     JpegReader::YcbcrLayout layout;
-    int sliceStart = 0;
     const auto begin = [&](const JpegReader::YcbcrLayout& l) {
         const AVPixelFormat format = YuvFormat(l.chromaShiftX, l.chromaShiftY);
         if (format == AV_PIX_FMT_NONE) return false;
@@ -145,14 +216,11 @@ bool DrawFromYcbcr(JpegReader& reader, int scale, int left, int top, int width, 
         top &= ~((1 << l.chromaShiftY) - 1);
         width = std::min(width, l.width - left);
         height = std::min(height, l.height - top);
-        context.reset(
-            sws_getContext(width, height, format, outWidth, outHeight, AV_PIX_FMT_GBRP,
-                           SWS_AREA | SWS_ACCURATE_RND | SWS_FULL_CHR_H_INT | SWS_FULL_CHR_H_INP,
-                           nullptr, nullptr, nullptr));
-        if (!context) throw JpegError("The picture could not be resampled");
+        scaler.emplace(width, height, format, outWidth, outHeight,
+                       SWS_AREA | SWS_ACCURATE_RND | SWS_FULL_CHR_H_INT | SWS_FULL_CHR_H_INP, part);
         // JPEG's YCbCr: BT.601 over the full range of values.
         const int* const bt601 = sws_getCoefficients(SWS_CS_ITU601);
-        sws_setColorspaceDetails(context.get(), bt601, 1, bt601, 1, 0, 1 << 16, 1 << 16);
+        sws_setColorspaceDetails(scaler->Bands(), bt601, 1, bt601, 1, 0, 1 << 16, 1 << 16);
         return true;
     };
     const auto band = [&](int first, int rows, const unsigned char* const planes[3],
@@ -167,10 +235,7 @@ bool DrawFromYcbcr(JpegReader& reader, int scale, int left, int top, int width, 
             in[p] = planes[p] + std::ptrdiff_t((from - first) >> shiftY) * strides[p] +
                     (left >> shiftX);
         }
-        uint8_t* const out[] = {part.Plane(0), part.Plane(1), part.Plane(2)};
-        const int outStride[] = {int(part.rowBytes), int(part.rowBytes), int(part.rowBytes)};
-        sws_scale(context.get(), in, strides, sliceStart, to - from, out, outStride);
-        sliceStart += to - from;
+        scaler->Take(in, strides, to - from);
     };
     return reader.DecodeYcbcr(begin, band, scale);
 }
@@ -191,24 +256,18 @@ void DrawFromRgb(JpegReader& reader, int scale, int left, int top, int inWidth, 
     const int srcWidth = halve ? (inWidth + 1) / 2 : inWidth;
     const int srcHeight = halve ? (inHeight + 1) / 2 : inHeight;
 
-    const std::unique_ptr<SwsContext, SwsFree> context(sws_getContext(
-        srcWidth, srcHeight, AV_PIX_FMT_RGB24, outWidth, outHeight, AV_PIX_FMT_GBRP,
-        Filter(halve, srcWidth, srcHeight, outWidth, outHeight), nullptr, nullptr, nullptr));
-    if (!context) throw JpegError("The picture could not be resampled");
+    BandedScaler scaler(srcWidth, srcHeight, AV_PIX_FMT_RGB24, outWidth, outHeight,
+                        Filter(halve, srcWidth, srcHeight, outWidth, outHeight), part);
 
     // Rows of the part go to swscale as they come, a slice at a time.
     const std::size_t sliceRowBytes = RowBytes(srcWidth * 3);
     std::vector<unsigned char> slice(sliceRowBytes * kSliceRows + kPadding);
     std::vector<unsigned char> pending(halve ? std::size_t(inWidth) * 3 : 0);
-    int sliceStart = 0;  // the first row in the slice, counted from top
     int sliceRows = 0;
     const auto flush = [&] {
         const uint8_t* const in[] = {slice.data()};
         const int inStride[] = {int(sliceRowBytes)};
-        uint8_t* const out[] = {part.Plane(0), part.Plane(1), part.Plane(2)};
-        const int outStride[] = {int(part.rowBytes), int(part.rowBytes), int(part.rowBytes)};
-        sws_scale(context.get(), in, inStride, sliceStart, sliceRows, out, outStride);
-        sliceStart += sliceRows;
+        scaler.Take(in, inStride, sliceRows);
         sliceRows = 0;
     };
     reader.DecodeRows(

@@ -361,6 +361,45 @@ TEST_F(ResizeJpegTest, SmoothScalingAveragesFineDetailThatSamplingAliases) {
     }
 }
 
+// Reductions far beyond what the scaler takes in bands of rows (more than
+// 128 : 1 either way; a 16 x 4112 picture made 16 x 12 crashed it), from the
+// colour planes and from the RGB rows (colour 4 x 2 times coarser, halved
+// first): the frame still comes close to the exact area average. Each row
+// (or column) along the long side is grey by a ramp with one-pixel stripes
+// across it, so the frame shows where each target pixel took its average
+// from.
+TEST_F(ResizeJpegTest, SmoothScalingReducesFarBeyondTheScalersBands) {
+    const struct {
+        QSize picture;
+        QSize frame;
+        int lumaColumns, lumaRows;
+    } cases[] = {
+        {{16, 4112}, {16, 12}, 2, 2}, {{4112, 16}, {12, 16}, 2, 2}, {{16, 8000}, {16, 12}, 4, 2},
+        {{8000, 16}, {12, 16}, 4, 2}, {{3000, 40}, {16, 12}, 2, 2}, {{16, 3000}, {16, 12}, 1, 1},
+    };
+    for (const auto& c : cases) {
+        const bool tall = c.picture.height() > c.picture.width();
+        const int length = tall ? c.picture.height() : c.picture.width();
+        QImage picture(c.picture, QImage::Format_RGB32);
+        for (int y = 0; y < picture.height(); ++y) {
+            for (int x = 0; x < picture.width(); ++x) {
+                const int along = tall ? y : x;
+                const int grey = 30 + 160 * along / length + (along % 2) * 60;
+                picture.setPixel(x, y, qRgb(grey, grey, grey));
+            }
+        }
+        const QString source =
+            Write(u"long.jpg"_s, YcbcrJpegBytes(picture, c.lumaColumns, c.lumaRows));
+        ASSERT_TRUE(ResizeJpeg(source, Path(u"frame.jpg"_s), 95, c.frame.width(), c.frame.height(),
+                               {ImageFit::Stretch, true}));
+        const QImage frame(Path(u"frame.jpg"_s));
+        ASSERT_EQ(frame.size(), c.frame);
+        EXPECT_LT(MeanDifference(frame, BoxAverage(picture, c.frame.width(), c.frame.height())), 1)
+            << c.picture.width() << "x" << c.picture.height() << " to " << c.frame.width() << "x"
+            << c.frame.height() << " in " << c.lumaColumns << "x" << c.lumaRows;
+    }
+}
+
 // ffmpeg's resize of a picture's full decode with the given swscale flags, as
 // RGB.
 QByteArray FfmpegResize(const QString& source, QSize size, const QString& flags) {
